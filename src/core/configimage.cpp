@@ -1,0 +1,63 @@
+#include "configimage.h"
+
+#include "globals.h"
+
+#include <algorithm>
+
+int ImageLe16(int offset) {
+  const auto i = static_cast<std::size_t>(offset);
+  return ConfigImage[i] | (ConfigImage[i + 1] << 8);
+}
+
+void SetImageLe16(int offset, int value) {
+  const auto i = static_cast<std::size_t>(offset);
+  ConfigImage[i] = static_cast<std::uint8_t>(value & 0xFF);
+  ConfigImage[i + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+int CallCountFromImage() {
+  return std::min(ImageLe16(Area::CallBufferControl), MaxCallCount);
+}
+
+int SubscriberDirNumber(int terminal) {
+  const auto i = static_cast<std::size_t>(Area::SubscriberNumbers + 2 * terminal);
+  return ((ConfigImage[i] & 0x03) << 8) | ConfigImage[i + 1];
+}
+
+void SetSubscriberDirNumber(int terminal, int number) {
+  const auto i = static_cast<std::size_t>(Area::SubscriberNumbers + 2 * terminal);
+  ConfigImage[i] = static_cast<std::uint8_t>((ConfigImage[i] & 0xFC) | ((number >> 8) & 0x03));
+  ConfigImage[i + 1] = static_cast<std::uint8_t>(number & 0xFF);
+}
+
+bool IsValidDirNumber(int number) {
+  return (number >= 10 && number <= 69) || (number >= 100 && number <= 699);
+}
+
+int ParseDirNumber(const QString& text, bool* ok) {
+  const QString t = text.trimmed();
+  int value = 0;
+  qsizetype i = 0;
+  for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+    value = std::min(value * 10 + (t[i].unicode() - '0'), 1000000);
+  }
+  if (ok) *ok = !t.isEmpty() && i == t.size();
+  return value;
+}
+
+int TerminalForTypedNumber(const QString& text) {
+  if (text.trimmed().isEmpty()) return NoTerminal;
+  const int wanted = ParseDirNumber(text) & 0x3FF;
+  for (int t = 0; t < 32; ++t) {
+    if (SubscriberDirNumber(t) == wanted) return t;
+  }
+  return -1;
+}
+
+static void FillImage(int offset, int length, std::uint8_t value) {
+  std::fill_n(ConfigImage.begin() + offset, length, value);
+}
+
+void ClearDoorPhones() { FillImage(Area::DoorPhones, 16, 0xFF); }
+void ClearGroupNumbers() { FillImage(Area::GroupMembers, 16, 0xFF); }
+void ClearDdiTable() { FillImage(Area::DdiTable, 80, 0xFF); }

@@ -1,0 +1,20 @@
+#include "program.h"
+
+#include "dode50v.h"
+#include "version.h"
+
+#include <QApplication>
+
+void SetupApplication(QApplication& app) {
+  app.setApplicationName(QStringLiteral("Ve40"));
+  app.setOrganizationName(QStringLiteral("ZENKAR"));
+  app.setApplicationVersion(QStringLiteral(VE40_VERSION));
+}
+
+void CreateForms(const QStringList& args) {
+  // The main window's creation handler must run before any other form
+  // exists; the others are its children and live as long as it does.
+  new DODE50V(args);
+}
+
+void DestroyForms() { delete MainWindow; }

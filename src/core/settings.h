@@ -1,0 +1,30 @@
+#pragma once
+// The per-user settings: organisation "ZENKAR", application "VE40" in the
+// platform's native store (on Windows the key HKCU "Software\ZENKAR\VE40").
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// The settings store. Tests point it at a file of their own with
+// SetSettingsFileForTest so they never touch the user's settings.
+std::unique_ptr<QSettings> OpenSettings();
+void SetSettingsFileForTest(const QString& iniPath);
+
+// Whether the store holds any of the program's values (the first start
+// for this user has none).
+bool SettingsExist(const QSettings& s);
+
+// Reads the eleven values, each only when present, in the order "COM",
+// "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "PORTTCP", "NUMERIP", "ZEGAR",
+// "NUMER", "ModemString". Returns the "ZEGAR" value (2 when absent);
+// its bit 0 is the clock shown, and bit 1 has been applied to
+// ExchangeVersionFlag. PortIndex is clamped to the port list.
+int ReadSettings(const QSettings& s);
+
+// Writes all eleven values in the order "COM", "MODEM", "DTMF", "VAT", "SPEED",
+// "LPTX", "NUMER", "ModemString", "PORTTCP", "NUMERIP", "ZEGAR". Returns false
+// with the reason when the store could not be written.
+bool WriteSettings(QSettings& s, bool clockShown, QString* error);

@@ -1,0 +1,193 @@
+// Configuration, call-record, numbers-list and firmware files.
+
+#include "configimage.h"
+#include "files.h"
+#include "globals.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+using TestSupport::PathIn;
+using TestSupport::ReadAll;
+using TestSupport::WriteAll;
+
+namespace {
+// A file of `size` bytes whose image content is (offset * 7) & 0xFF.
+QByteArray CodedFile(int size) {
+  QByteArray b(size, '\0');
+  for (int i = 0; i < size; ++i) b[i] = static_cast<char>(((i * 7) & 0xFF) ^ (i & 0xFF));
+  return b;
+}
+}  // namespace
+
+class TestFiles : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    TestSupport::ResetState();
+    FileTestHooks::failWriteAfter = -1;
+  }
+
+  void offsetXor_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("mask");
+    QTest::newRow("0") << 0 << 0x00;
+    QTest::newRow("255") << 255 << 0xFF;
+    QTest::newRow("256") << 256 << 0x00;
+    QTest::newRow("257") << 257 << 0x01;
+  }
+  void offsetXor() {
+    QFETCH(int, offset);
+    QFETCH(int, mask);
+    ConfigImage.fill(0x3C);
+    QVERIFY(SaveImageFile(PathIn(QStringLiteral("a.k40")), ConfigFileLimit, nullptr));
+    const QByteArray file = ReadAll(PathIn(QStringLiteral("a.k40")));
+    QCOMPARE(file.size(), 32768);
+    QCOMPARE(int(static_cast<std::uint8_t>(file[offset])), 0x3C ^ mask);
+    // and the coding is its own inverse
+    std::uint8_t b = 0x3C;
+    OffsetXor(&b, 1, offset);
+    OffsetXor(&b, 1, offset);
+    QCOMPARE(int(b), 0x3C);
+  }
+
+  void loadReadsOnlyWhatTheFileHolds_data() {
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("100-byte k40") << 100 << int(ConfigFileLimit) << 100;
+    QTest::newRow("40000-byte k40") << 40000 << int(ConfigFileLimit) << 32768;
+    QTest::newRow("140000-byte r40") << 140000 << int(CallFileLoadLimit) << 130000;
+  }
+  void loadReadsOnlyWhatTheFileHolds() {
+    QFETCH(int, fileSize);
+    QFETCH(int, limit);
+    QFETCH(int, stored);
+    ConfigImage.fill(0xEE);
+    WriteAll(PathIn(QStringLiteral("f")), CodedFile(fileSize));
+    QVERIFY(LoadImageFile(PathIn(QStringLiteral("f")), limit, nullptr));
+    for (int i = 0; i < stored; ++i) {
+      if (ConfigImage[i] != ((i * 7) & 0xFF)) QFAIL(qPrintable(QStringLiteral("byte %1").arg(i)));
+    }
+    QCOMPARE(int(ConfigImage[stored]), 0xEE);
+    QCOMPARE(int(ConfigImage[ConfigImageSize - 1]), 0xEE);
+  }
+
+  void failedLoadLeavesImage() {
+    ConfigImage.fill(0x11);
+    QString error;
+    QVERIFY(!LoadImageFile(PathIn(QStringLiteral("missing.k40")), ConfigFileLimit, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(int(ConfigImage[0]), 0x11);
+    // a folder is not a file either
+    QVERIFY(!LoadImageFile(TestSupport::Dir(), ConfigFileLimit, &error));
+    QCOMPARE(int(ConfigImage[0]), 0x11);
+  }
+
+  void callCountCappedAt6000_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("count");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("6000") << 6000 << 6000;
+    QTest::newRow("6500") << 6500 << 6000;
+    QTest::newRow("7000") << 7000 << 6000;
+  }
+  void callCountCappedAt6000() {
+    QFETCH(int, stored);
+    QFETCH(int, count);
+    SetImageLe16(Area::CallBufferControl, stored);
+    QCOMPARE(int(ConfigImage[0x5FF0]), stored & 0xFF);
+    QCOMPARE(CallCountFromImage(), count);
+  }
+
+  void callFileLength() {
+    CallCount = 0;
+    QVERIFY(SaveImageFile(PathIn(QStringLiteral("c.r40")), CallFileLength(), nullptr));
+    QCOMPARE(ReadAll(PathIn(QStringLiteral("c.r40"))).size(), 32784);
+    CallCount = 6000;
+    QCOMPARE(CallFileLength(), qsizetype{128784});
+  }
+
+  void saveRoundTrip() {
+    for (int i = 0; i < 0x8010 + 32; ++i) ConfigImage[i] = static_cast<std::uint8_t>(i * 13);
+    CallCount = 2;
+    QVERIFY(SaveImageFile(PathIn(QStringLiteral("r.r40")), CallFileLength(), nullptr));
+    const auto saved = ConfigImage;
+    ConfigImage.fill(0);
+    QVERIFY(LoadImageFile(PathIn(QStringLiteral("r.r40")), CallFileLoadLimit, nullptr));
+    QVERIFY(std::equal(saved.begin(), saved.begin() + 0x8030, ConfigImage.begin()));
+    QCOMPARE(int(ConfigImage[0x8030]), 0);
+  }
+
+  void failedSaveKeepsOldFile() {
+    const QString path = PathIn(QStringLiteral("keep.k40"));
+    const QByteArray old = CodedFile(32768);
+    WriteAll(path, old);
+    ConfigImage.fill(0x77);
+    FileTestHooks::failWriteAfter = 20000;
+    QString error;
+    QVERIFY(!SaveImageFile(path, ConfigFileLimit, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(QDir(TestSupport::Dir()).entryList(QDir::Files), QStringList{QStringLiteral("keep.k40")});
+  }
+
+  void saveIntoMissingFolderFails() {
+    QString error;
+    QVERIFY(!SaveImageFile(PathIn(QStringLiteral("no/such/dir/x.k40")), ConfigFileLimit, &error));
+    QVERIFY(!error.isEmpty());
+  }
+
+  void numbersList() {
+    const QString path = PathIn(QStringLiteral("wykaz.num"));
+    QVERIFY(LoadNumbersList(path, nullptr));  // missing: empty list, no error
+    QCOMPARE(int(NumbersList[0]), 0);
+    for (int i = 0; i < NumbersListSize; ++i) NumbersList[i] = static_cast<std::uint8_t>(i);
+    QVERIFY(SaveNumbersList(path, nullptr));
+    const QByteArray saved = ReadAll(path);
+    QCOMPARE(saved.size(), 4096);
+    QCOMPARE(int(static_cast<std::uint8_t>(saved[4095])), 4095 & 0xFF);
+    NumbersList.fill(0xAB);
+    WriteAll(path, saved.left(100));
+    QVERIFY(LoadNumbersList(path, nullptr));
+    QCOMPARE(int(NumbersList[99]), 99);
+    QCOMPARE(int(NumbersList[100]), 0);    // the rest of the 4,096 is cleared
+    QCOMPARE(int(NumbersList[4095]), 0);
+    QCOMPARE(int(NumbersList[4096]), 0xAB);  // beyond what the file carries
+  }
+
+  void firmwareBuild() {
+    const auto cfg = [](int i) { return (i ^ (i >> 8)) & 0xFF; };
+    for (int i = 0x1000; i < 0x5000; ++i) ConfigImage[i] = static_cast<std::uint8_t>(cfg(i));
+    for (int i = 0x8000; i < 0x8000 + 65000; ++i) ConfigImage[i] = 0xC3;
+    const auto before = ConfigImage;
+    QVERIFY(BuildFirmware(TestSupport::Dir(), nullptr));
+    QByteArray com = ReadAll(PathIn(QStringLiteral("krt41.com")));
+    QCOMPARE(com.size(), 65000);
+    QCOMPARE(int(static_cast<std::uint8_t>(com[0])), 0xC3);
+    QCOMPARE(int(static_cast<std::uint8_t>(com[256])), cfg(0x1000));
+    QCOMPARE(int(static_cast<std::uint8_t>(com[16639])), cfg(0x4FFF));
+    QCOMPARE(int(static_cast<std::uint8_t>(com[16640])), 0xC3);
+    QVERIFY(ConfigImage == before);  // the call records stay intact
+
+    QByteArray bin(300, '\x5A');
+    WriteAll(PathIn(QStringLiteral("krt41.bin")), bin);
+    QVERIFY(BuildFirmware(TestSupport::Dir(), nullptr));
+    com = ReadAll(PathIn(QStringLiteral("krt41.com")));
+    QCOMPARE(int(static_cast<std::uint8_t>(com[255])), 0x5A);
+    QCOMPARE(int(static_cast<std::uint8_t>(com[256])), cfg(0x1000));  // the configuration wins
+    QCOMPARE(int(static_cast<std::uint8_t>(com[20000])), 0xC3);
+  }
+
+  void statusTexts() {
+    QCOMPARE(NoCallsFileStatus(QStringLiteral("a.k40")), QStringLiteral("Brak rozmów       Plik: ( a.k40 )"));
+    QCOMPARE(CallsFileStatus(12, QStringLiteral("b.r40"), 7),
+             QStringLiteral("Ilosc rozmów : 0012       Plik: ( b.r40 )"));
+    QCOMPARE(CallsFileStatus(6000, QStringLiteral("b.r40"), 6),
+             QStringLiteral("Ilosc rozmów : 6000      Plik: ( b.r40 )"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"

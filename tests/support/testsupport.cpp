@@ -1,0 +1,43 @@
+#include "testsupport.h"
+
+#include "globals.h"
+#include "settings.h"
+#include "userprompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace TestSupport {
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+}
+
+void ResetState() {
+  ResetGlobals();
+  UserPrompt::SetScripted(true);
+  UserPrompt::ClearScript();
+  g_dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(g_dir->isValid());
+  QDir::setCurrent(g_dir->path());
+  SetSettingsFileForTest(PathIn(QStringLiteral("settings.ini")));
+}
+
+QString Dir() { return g_dir->path(); }
+QString PathIn(const QString& name) { return g_dir->filePath(name); }
+QString SettingsFile() { return PathIn(QStringLiteral("settings.ini")); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+}  // namespace TestSupport

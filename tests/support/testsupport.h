@@ -1,0 +1,27 @@
+#pragma once
+// Shared set-up of the tests: a known state of the globals, prompts answered
+// by the test, and settings in a file of the test's own.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace TestSupport {
+
+// ResetGlobals(), scripted prompts with an empty script, and settings in a
+// fresh file inside a temporary folder, which also becomes the working
+// directory (the program reads and writes "wykaz.num" there). The folder
+// lives until the next call.
+void ResetState();
+
+// The temporary folder of the current test.
+QString Dir();
+QString PathIn(const QString& name);
+QString SettingsFile();
+
+QByteArray ReadAll(const QString& path);
+void WriteAll(const QString& path, const QByteArray& bytes);
+
+}  // namespace TestSupport
