@@ -59,5 +59,10 @@ static void FillImage(int offset, int length, std::uint8_t value) {
 }
 
 void ClearDoorPhones() { FillImage(Area::DoorPhones, 16, 0xFF); }
-void ClearGroupNumbers() { FillImage(Area::GroupMembers, 16, 0xFF); }
+// The six slots of group "85" and of group "86"; the two bytes after each
+// group are not the editor's and stay as they are.
+void ClearGroupNumbers() {
+  FillImage(Area::GroupMembers, 6, 0xFF);
+  FillImage(Area::GroupMembers + 8, 6, 0xFF);
+}
 void ClearDdiTable() { FillImage(Area::DdiTable, 80, 0xFF); }

@@ -98,7 +98,8 @@ int ParseDirNumber(const QString& text, bool* ok = nullptr);
 // empty text, -1 when no terminal has it.
 int TerminalForTypedNumber(const QString& text);
 
-// Start-up presets of the image, each filling its area with 0xFF.
+// Start-up presets of the image: door phones, group-number slots and the
+// called-number ringing targets 0..39 set to 0xFF (empty).
 void ClearDoorPhones();
 void ClearGroupNumbers();
 void ClearDdiTable();

@@ -128,8 +128,8 @@ class TestImage : public QObject {
     ClearDdiTable();
     QCOMPARE(int(ConfigImage[Area::DoorPhones - 1]), 0);
     QCOMPARE(int(ConfigImage[Area::DoorPhones + 15]), 0xFF);
-    QCOMPARE(int(ConfigImage[Area::GroupMembers + 15]), 0xFF);
-    QCOMPARE(int(ConfigImage[Area::GroupMembers + 16]), 0);
+    const int group[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
+    for (int i = 0; i < 16; ++i) QCOMPARE(int(ConfigImage[Area::GroupMembers + i]), group[i]);
     QCOMPARE(int(ConfigImage[Area::DdiTable + 79]), 0xFF);
     QCOMPARE(int(ConfigImage[Area::DdiTable + 80]), 0);
   }

@@ -50,7 +50,7 @@ class TestStartup : public QObject {
     QCOMPARE(CallSelection.timeFrom, 2400);
     QCOMPARE(int(ConfigImage[0]), 0);  // zeroed, not left over
     QCOMPARE(int(ConfigImage[Area::DoorPhones]), 0xFF);
-    QCOMPARE(int(ConfigImage[Area::GroupMembers + 15]), 0xFF);
+    QCOMPARE(int(ConfigImage[Area::GroupMembers + 13]), 0xFF);
     QCOMPARE(int(ConfigImage[Area::DdiTable + 79]), 0xFF);
     QCOMPARE(int(ConfigImage[Area::DdiTable + 80]), 0);
     QVERIFY(LcrCrcMatches());
