@@ -1,0 +1,364 @@
+#include "lcdscreen.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QtDebug>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+TLCDScreen::RefusalHandler refusalHandler = nullptr;
+
+// System colours as $80000000 + index.
+constexpr quint32 kSystemColor = 0x80000000;
+constexpr quint32 kBtnShadow = kSystemColor + 16;
+constexpr quint32 kBtnHighlight = kSystemColor + 20;
+
+quint32 ToColorValue(const QColor& c) {
+  return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+}
+
+// The palette role that stands for a system colour index.
+QPalette::ColorRole SystemRole(quint32 index) {
+  switch (index) {
+    case 5: return QPalette::Base;               // window background
+    case 8: return QPalette::Text;               // window text
+    case 13: return QPalette::Highlight;
+    case 14: return QPalette::HighlightedText;
+    case 15: return QPalette::Button;            // button face
+    case 16: return QPalette::Dark;              // button shadow
+    case 17: return QPalette::PlaceholderText;   // grey text
+    case 18: return QPalette::ButtonText;
+    case 20: return QPalette::Light;             // button highlight
+    case 21: return QPalette::Shadow;            // dark 3-D shadow
+    case 22: return QPalette::Midlight;          // 3-D light
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    default: return QPalette::Window;
+  }
+}
+
+}  // namespace
+
+TLCDScreen::TLCDScreen(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  timer_ = new QTimer(this);
+  timer_->setInterval(int(model_.settings.scrollSpeed));
+  connect(timer_, &QTimer::timeout, this, &TLCDScreen::TimerOnTimer);
+  resize(model_.ControlSize());
+  UpdateVirginMatrixBitmap();
+  UpdateTrueOnColor();
+}
+
+TLCDScreen::~TLCDScreen() = default;
+
+void TLCDScreen::SetRefusalHandler(RefusalHandler handler) { refusalHandler = handler; }
+
+void TLCDScreen::Refuse(const QString& text) {
+  if (refusalHandler) {
+    refusalHandler(this, text);
+  } else {
+    qWarning().noquote() << objectName() << text;
+  }
+}
+
+QColor TLCDScreen::Resolve(quint32 color) const {
+  if (color & kSystemColor) return palette().color(SystemRole(color & 0xFF));
+  return QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+}
+
+// --- Size, images and colour -------------------------------------------------------
+
+template <typename T>
+bool TLCDScreen::Change(T LcdSettings::*field, T value) {
+  SetCorrectSize();  // a resize not seen yet counts before the new value
+  T& current = model_.settings.*field;
+  if (current == value) return false;
+  current = value;
+  return true;
+}
+
+void TLCDScreen::SetCorrectSize() {
+  const QSize fit = model_.FitTo(size());
+  if (fit != size()) resize(fit);
+  if (fit != hint_) {
+    hint_ = fit;
+    updateGeometry();
+  }
+}
+
+void TLCDScreen::UpdateVirginMatrixBitmap() {
+  SetCorrectSize();
+  const LcdCell& cell = model_.Cell();
+  const LcdSettings& s = model_.settings;
+  offMatrix_ = QImage(cell.width, cell.height, QImage::Format_RGB32);
+  offMatrix_.fill(Resolve(s.color));
+  const QColor off = Resolve(s.pixelOff);
+  QPainter p(&offMatrix_);
+  p.setPen(Qt::NoPen);
+  p.setBrush(off);
+  for (int r = 0; r < cell.rows; ++r) {
+    for (int c = 0; c < cell.columns; ++c) {
+      const QRect dot(c * (cell.dotWidth + s.pixelSpacing), r * (cell.dotHeight + s.pixelSpacing),
+                      cell.dotWidth, cell.dotHeight);
+      if (s.pixelShape == Lcd::psRound && s.pixelSize != Lcd::pix1x1) {
+        p.drawEllipse(dot);
+      } else {
+        p.fillRect(dot, off);
+      }
+    }
+  }
+}
+
+void TLCDScreen::UpdateTrueOnColor() {
+  const LcdSettings& s = model_.settings;
+  const quint32 on = LcdModel::TrueOnColor(ToColorValue(Resolve(s.pixelOn)),
+                                           ToColorValue(Resolve(s.pixelOff)), s.intensity);
+  trueOn_ = Resolve(on);
+}
+
+void TLCDScreen::LinesOnChange() {
+  model_.PrepareText();
+  update();
+}
+
+QSize TLCDScreen::sizeHint() const { return model_.ControlSize(); }
+QSize TLCDScreen::minimumSizeHint() const { return model_.ControlSize(); }
+
+void TLCDScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  SetCorrectSize();
+}
+
+// --- Text -----------------------------------------------------------------------------
+
+void TLCDScreen::SetLines(const QByteArrayList& lines) {
+  model_.lines = lines;
+  LinesOnChange();
+}
+
+void TLCDScreen::ClearLines() {
+  model_.lines.clear();
+  LinesOnChange();
+}
+
+void TLCDScreen::AddRawLine(const QByteArray& line) {
+  model_.lines.append(line);
+  LinesOnChange();
+}
+
+void TLCDScreen::AddLine(const QString& line) { AddRawLine(line.toLatin1()); }
+
+// --- Grid and dots ---------------------------------------------------------------------
+
+void TLCDScreen::SetNoOfLines(quint8 value) {
+  if (value == 0) return Refuse(QStringLiteral("Display needs at least one line!"));
+  if (!Change(&LcdSettings::noOfLines, value)) return;
+  SetCorrectSize();
+  if (timer_->isActive()) {
+    LinesOnChange();
+  } else {
+    update();
+  }
+}
+
+void TLCDScreen::SetNoOfChars(quint8 value) {
+  if (value == 0) return Refuse(QStringLiteral("Brak znaków"));
+  if (!Change(&LcdSettings::noOfChars, value)) return;
+  SetCorrectSize();
+  if (timer_->isActive()) {
+    LinesOnChange();
+  } else {
+    update();
+  }
+}
+
+void TLCDScreen::SetDotMatrix(Lcd::TDotMatrix value) {
+  if (!Change(&LcdSettings::dotMatrix, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+void TLCDScreen::SetPixelSize(Lcd::TPixelSize value) {
+  if (!Change(&LcdSettings::pixelSize, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+void TLCDScreen::SetPixelShape(Lcd::TPixelShape value) {
+  if (!Change(&LcdSettings::pixelShape, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+void TLCDScreen::SetPixelWidth(quint8 value) {
+  if (PixelSize() != Lcd::pixCustom) return;
+  if (value == 0) return Refuse(QStringLiteral("szerokosc minimum 1"));
+  if (!Change(&LcdSettings::pixelWidth, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+void TLCDScreen::SetPixelHeight(quint8 value) {
+  if (PixelSize() != Lcd::pixCustom) return;
+  if (value == 0) return Refuse(QStringLiteral("min 1"));
+  if (!Change(&LcdSettings::pixelHeight, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+void TLCDScreen::SetPixelSpacing(quint8 value) {
+  if (!Change(&LcdSettings::pixelSpacing, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+void TLCDScreen::SetCharSpacing(quint8 value) {
+  if (!Change(&LcdSettings::charSpacing, value)) return;
+  SetCorrectSize();
+  update();
+}
+
+void TLCDScreen::SetLineSpacing(quint8 value) {
+  if (!Change(&LcdSettings::lineSpacing, value)) return;
+  SetCorrectSize();
+  update();
+}
+
+void TLCDScreen::SetBorderSpace(quint8 value) {
+  if (!Change(&LcdSettings::borderSpace, value)) return;
+  SetCorrectSize();
+  update();
+}
+
+void TLCDScreen::SetBorderStyle(Lcd::TLCDBorder value) {
+  if (Change(&LcdSettings::borderStyle, value)) update();
+}
+
+void TLCDScreen::SetBorderColor(quint32 value) {
+  if (Change(&LcdSettings::borderColor, value)) update();
+}
+
+void TLCDScreen::SetColor(quint32 value) {
+  if (!Change(&LcdSettings::color, value)) return;
+  UpdateVirginMatrixBitmap();
+  update();
+}
+
+// While scrolling, a new dot colour shows with the next tick.
+void TLCDScreen::SetPixelOn(quint32 value) {
+  if (!Change(&LcdSettings::pixelOn, value)) return;
+  UpdateTrueOnColor();
+  if (!ScrollActive()) update();
+}
+
+void TLCDScreen::SetPixelOff(quint32 value) {
+  if (!Change(&LcdSettings::pixelOff, value)) return;
+  UpdateVirginMatrixBitmap();
+  UpdateTrueOnColor();
+  if (!ScrollActive()) update();
+}
+
+void TLCDScreen::SetIntensity(quint8 value) {
+  if (!Change(&LcdSettings::intensity, value)) return;
+  UpdateTrueOnColor();
+  if (!ScrollActive()) update();
+}
+
+// --- Scrolling -------------------------------------------------------------------------
+
+void TLCDScreen::SetScrollActive(bool value) {
+  if (!Change(&LcdSettings::scrollActive, value)) return;
+  if (value) {
+    timer_->start();
+  } else {
+    timer_->stop();
+  }
+  LinesOnChange();
+}
+
+void TLCDScreen::SetScrollMode(Lcd::TScrollMode value) {
+  if (Change(&LcdSettings::scrollMode, value)) LinesOnChange();
+}
+
+void TLCDScreen::SetScrollSpeed(quint32 value) {
+  if (!Change(&LcdSettings::scrollSpeed, value)) return;
+  timer_->setInterval(int(std::min<quint32>(value, INT_MAX)));
+}
+
+// The step sizes take effect at the next tick.
+void TLCDScreen::SetScrollHorz(qint8 value) { Change(&LcdSettings::scrollHorz, value); }
+void TLCDScreen::SetScrollVert(qint8 value) { Change(&LcdSettings::scrollVert, value); }
+
+void TLCDScreen::TimerOnTimer() {
+  model_.ScrollStep();
+  update();
+}
+
+// --- Painting ----------------------------------------------------------------------------
+
+void TLCDScreen::paintEvent(QPaintEvent*) {
+  const LcdSettings& s = model_.settings;
+  const int w = width();
+  const int h = height();
+  QPainter p(this);
+  p.fillRect(rect(), Resolve(s.color));
+
+  if (s.borderStyle != Lcd::bsNone) {
+    QColor lowerRight = Resolve(s.borderColor);
+    QColor upperLeft = lowerRight;
+    if (s.borderStyle == Lcd::bsRaised) {
+      lowerRight = Resolve(kBtnShadow);
+      upperLeft = Resolve(kBtnHighlight);
+    } else if (s.borderStyle == Lcd::bsLowered) {
+      lowerRight = Resolve(kBtnHighlight);
+      upperLeft = Resolve(kBtnShadow);
+    }
+    // The right and bottom edges first; the top and left edges over them.
+    p.fillRect(w - 1, 0, 1, h, lowerRight);
+    p.fillRect(0, h - 1, w, 1, lowerRight);
+    p.fillRect(0, 0, w, 1, upperLeft);
+    p.fillRect(0, 0, 1, h - 1, upperLeft);
+  }
+
+  // A disabled screen shows neither lit nor unlit dots.
+  if (!isEnabled()) return;
+  const LcdCell& cell = model_.Cell();
+  const QByteArrayList text = model_.DisplayText();
+  int y = s.borderSpace + 1;
+  for (const QByteArray& line : text) {
+    int x = s.borderSpace + 1;
+    for (char code : line) {
+      DrawOneCharacter(p, x, y, quint8(code));
+      x += cell.width + s.charSpacing;
+    }
+    y += cell.height + s.lineSpacing;
+  }
+}
+
+void TLCDScreen::DrawOneCharacter(QPainter& p, int x, int y, int code) const {
+  p.drawImage(x, y, offMatrix_);
+  if (code == ' ') return;
+  const LcdCell& cell = model_.Cell();
+  const LcdSettings& s = model_.settings;
+  const bool round = s.pixelShape != Lcd::psSquare && s.pixelSize != Lcd::pix1x1;
+  p.setPen(Qt::NoPen);
+  p.setBrush(trueOn_);
+  for (int r = 0; r < cell.rows; ++r) {
+    for (int c = 0; c < cell.columns; ++c) {
+      if (!model_.DotLit(code, r, c)) continue;
+      const QRect dot(x + c * (cell.dotWidth + s.pixelSpacing),
+                      y + r * (cell.dotHeight + s.pixelSpacing), cell.dotWidth, cell.dotHeight);
+      if (round) {
+        p.drawEllipse(dot);
+      } else {
+        p.fillRect(dot, trueOn_);
+      }
+    }
+  }
+}

@@ -1,0 +1,256 @@
+// The dot-matrix screen apart from its drawing: the text as prepared and
+// scrolled, the codes of the grid, the character tables and the lit colour.
+
+#include "lcdfont.h"
+#include "lcdmodel.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArrayList Bytes(const QStringList& lines) {
+  QByteArrayList out;
+  for (const QString& line : lines) out << line.toLatin1();
+  return out;
+}
+
+// The rows of a glyph as text, '#' for a lit dot.
+QStringList GlyphRows(const LcdModel& m, int code) {
+  QStringList rows;
+  for (int r = 0; r < m.Cell().rows; ++r) {
+    QString row;
+    for (int c = 0; c < m.Cell().columns; ++c) row += m.DotLit(code, r, c) ? '#' : '.';
+    rows << row;
+  }
+  return rows;
+}
+
+LcdModel WithMatrix(Lcd::TDotMatrix matrix) {
+  LcdModel m;
+  m.settings.dotMatrix = matrix;
+  m.UpdateCell();
+  return m;
+}
+
+}  // namespace
+
+class TestLcdModel : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { TestSupport::ResetState(); }
+
+  void padding_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("prepared");
+    QTest::newRow("independent lines each reach the width plus a space")
+        << int(Lcd::smIndependant) << 1 << QStringList{"ab", "", "abcdefg"}
+        << QStringList{"ab   ", "", "abcdefg "};
+    QTest::newRow("dependent lines all take the longest plus a space")
+        << int(Lcd::smDependant) << 1 << QStringList{"ab", "", "abcdefg"}
+        << QStringList{"ab      ", "", "abcdefg "};
+    QTest::newRow("missing lines come in as blanks")
+        << int(Lcd::smIndependant) << 3 << QStringList{"x"}
+        << QStringList{"x    ", "     ", "     "};
+    QTest::newRow("no text at all") << int(Lcd::smDependant) << 2 << QStringList{}
+                                    << QStringList{"      ", "      "};
+  }
+  void padding() {
+    QFETCH(int, mode);
+    QFETCH(int, lineCount);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, prepared);
+    LcdModel m;
+    m.settings.noOfChars = 5;
+    m.settings.noOfLines = quint8(lineCount);
+    m.settings.scrollMode = Lcd::TScrollMode(mode);
+    m.lines = Bytes(lines);
+    m.PrepareText();
+    QCOMPARE(m.DisplayCopy(), Bytes(prepared));
+  }
+
+  void scrollStep_data() {
+    QTest::addColumn<int>("horz");
+    QTest::addColumn<int>("vert");
+    QTest::addColumn<QStringList>("after");
+    // Prepared from {"abcde", "xy", "123456"} at 2 lines of 5: "abcde ", "xy   ", "123456 ".
+    QTest::newRow("left by one") << -1 << 0 << QStringList{"bcde a", "y   x", "123456 "};
+    QTest::newRow("right by two") << 2 << 0 << QStringList{"e abcd", "  xy ", "123456 "};
+    QTest::newRow("lines up") << 0 << -1 << QStringList{"xy   ", "123456 ", "abcde "};
+    QTest::newRow("lines down by two") << 0 << 2 << QStringList{"xy   ", "123456 ", "abcde "};
+    QTest::newRow("a line no longer than the step stays")
+        << -6 << 0 << QStringList{"abcde ", "xy   ", "123456 "};
+  }
+  void scrollStep() {
+    QFETCH(int, horz);
+    QFETCH(int, vert);
+    QFETCH(QStringList, after);
+    LcdModel m;
+    m.settings.noOfChars = 5;
+    m.settings.noOfLines = 2;
+    m.settings.scrollHorz = qint8(horz);
+    m.settings.scrollVert = qint8(vert);
+    m.lines = Bytes({"abcde", "xy", "123456"});
+    m.PrepareText();
+    m.ScrollStep();
+    QCOMPARE(m.DisplayCopy(), Bytes(after));
+  }
+
+  // The about box's line: 38 characters and a space travel left one a tick,
+  // and the text enters again from the right after its space.
+  void longLineComesRound() {
+    const QByteArray text = "VE40 - programowanie centrali KRT40 ..";
+    QCOMPARE(text.size(), 38);
+    LcdModel m;
+    m.settings.noOfChars = 38;
+    m.settings.scrollHorz = -1;
+    m.lines = {text};
+    m.PrepareText();
+    m.ScrollStep();
+    QCOMPARE(m.DisplayText().first(), text.mid(1) + ' ');
+    for (int i = 1; i < 38; ++i) m.ScrollStep();
+    QCOMPARE(m.DisplayText().first(), ' ' + text.left(37));
+    m.ScrollStep();
+    QCOMPARE(m.DisplayText().first(), text);
+  }
+
+  void displayText_data() {
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<QByteArrayList>("grid");
+    QTest::newRow("short and long lines, one missing")
+        << QByteArrayList{"AB", "12345678"} << QByteArrayList{"AB   ", "12345", "     "};
+    QTest::newRow("a NUL ends its line")
+        << QByteArrayList{QByteArray("AB\0CD", 5), "x"} << QByteArrayList{"AB   ", "x    ", "     "};
+    QTest::newRow("lines past the grid are not shown")
+        << QByteArrayList{"1", "2", "3", "4"} << QByteArrayList{"1    ", "2    ", "3    "};
+  }
+  void displayText() {
+    QFETCH(QByteArrayList, lines);
+    QFETCH(QByteArrayList, grid);
+    LcdModel m;
+    m.settings.noOfChars = 5;
+    m.settings.noOfLines = 3;
+    // Before the text is prepared the screen is blank.
+    QCOMPARE(m.DisplayText(), (QByteArrayList{"     ", "     ", "     "}));
+    m.lines = lines;
+    m.PrepareText();
+    QCOMPARE(m.DisplayText(), grid);
+  }
+
+  void glyphDots_data() {
+    QTest::addColumn<int>("matrix");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("lit");
+    const int ascii = Lcd::mat5x7, hd = Lcd::Hitachi, hd2 = Lcd::Hitachi2;
+    QTest::newRow("5x7: below the table") << ascii << 31 << 0 << 2 << false;
+    QTest::newRow("5x7: A, first row") << ascii << int('A') << 0 << 1 << true;
+    QTest::newRow("5x7: A, corner") << ascii << int('A') << 0 << 0 << false;
+    QTest::newRow("5x7: last code, tilde") << ascii << int('~') << 1 << 0 << true;
+    QTest::newRow("5x7: past the table") << ascii << 127 << 3 << 0 << false;
+    QTest::newRow("5x7: far past the table") << ascii << 255 << 6 << 4 << false;
+    QTest::newRow("5x7: row past the cell") << ascii << int('A') << 7 << 0 << false;
+    QTest::newRow("display: yen sign") << hd << 92 << 0 << 0 << true;
+    QTest::newRow("display: last code, block") << hd << 223 << 6 << 4 << true;
+    QTest::newRow("display: past the table") << hd << 224 << 0 << 0 << false;
+    QTest::newRow("display: below the table") << hd << 0 << 0 << 0 << false;
+    QTest::newRow("10 rows: A stays in 7") << hd2 << int('A') << 7 << 0 << false;
+    QTest::newRow("10 rows: last 7-row code") << hd2 << 193 << 7 << 0 << false;
+    QTest::newRow("10 rows: first 10-row code") << hd2 << 194 << 9 << 0 << true;
+    QTest::newRow("10 rows: block, last dot") << hd2 << 223 << 9 << 4 << true;
+    QTest::newRow("10 rows: past the table") << hd2 << 224 << 0 << 0 << false;
+    QTest::newRow("tables not drawn show blank") << int(Lcd::mat9x12) << int('A') << 0 << 4 << false;
+  }
+  void glyphDots() {
+    QFETCH(int, matrix);
+    QFETCH(int, code);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(bool, lit);
+    QCOMPARE(WithMatrix(Lcd::TDotMatrix(matrix)).DotLit(code, row, col), lit);
+  }
+
+  void knownGlyphs() {
+    const LcdModel ascii = WithMatrix(Lcd::mat5x7);
+    QCOMPARE(GlyphRows(ascii, 'A'),
+             (QStringList{".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#"}));
+    QCOMPARE(GlyphRows(ascii, '~'),
+             (QStringList{".#.#.", "#.#..", ".....", ".....", ".....", ".....", "....."}));
+    const LcdModel tall = WithMatrix(Lcd::Hitachi2);
+    const QStringList threeUnlit(3, QStringLiteral("....."));
+    QCOMPARE(GlyphRows(tall, 'A'), GlyphRows(ascii, 'A') + threeUnlit);
+    QCOMPARE(GlyphRows(tall, 223), QStringList(10, QStringLiteral("#####")));
+    // A character without a descender keeps its seven-row form in ten rows.
+    QCOMPARE(GlyphRows(tall, 211), GlyphRows(WithMatrix(Lcd::Hitachi), 211) + threeUnlit);
+  }
+
+  // Every drawn sheet reads cleanly and fills its whole range, and every
+  // character but the blanks lights a dot.
+  void sheetsAreComplete_data() {
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QList<int>>("blanks");
+    QTest::newRow("ASCII 5x7") << int(LcdFontId::Char5x7) << QList<int>{32};
+    QTest::newRow("display 5x7") << int(LcdFontId::CharHitachi) << QList<int>{32, 128, 222};
+    QTest::newRow("display 5x10") << int(LcdFontId::CharHitachiExt) << QList<int>{222};
+  }
+  void sheetsAreComplete() {
+    QFETCH(int, font);
+    QFETCH(QList<int>, blanks);
+    const LcdFontTable& t = LcdFont(LcdFontId(font));
+    QCOMPARE(t.dots.size(), qsizetype(t.count) * t.cols * t.rows);
+    for (int code = t.firstCode; code < t.firstCode + t.count; ++code) {
+      bool any = false;
+      for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.cols; ++c) any = any || t.Dot(code, r, c);
+      }
+      QVERIFY2(any != blanks.contains(code), qPrintable(QString::number(code)));
+    }
+    for (const char* sheet : {LcdSheets::kAscii5x7, LcdSheets::kHitachi5x7}) {
+      QCOMPARE(ReadLcdSheet(sheet, 5, 7).errors, QStringList());
+    }
+    const LcdSheetGlyphs ascii = ReadLcdSheet(LcdSheets::kAscii5x7, 5, 7);
+    QCOMPARE(ascii.glyphs.size(), 95);
+    QCOMPARE(ascii.glyphs.firstKey(), 32);
+    QCOMPARE(ReadLcdSheet(LcdSheets::kHitachi5x10, 5, 10).errors, QStringList());
+  }
+
+  void badSheetIsReported_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::newRow("no header") << QByteArray("#.\n.#\n");
+    QTest::newRow("short row") << QByteArray("65: A B\n#. .#\n.# #\n");
+    QTest::newRow("wrong mark") << QByteArray("65: A\n#x\n.#\n");
+    QTest::newRow("rows missing") << QByteArray("65: A\n#.\n");
+    QTest::newRow("drawn twice") << QByteArray("65: A\n#.\n.#\n\n65: A\n.#\n#.\n");
+  }
+  void badSheetIsReported() {
+    QFETCH(QByteArray, sheet);
+    QVERIFY(!ReadLcdSheet(sheet.constData(), 2, 2).errors.isEmpty());
+  }
+
+  void trueOnColor_data() {
+    QTest::addColumn<quint32>("on");
+    QTest::addColumn<quint32>("off");
+    QTest::addColumn<int>("intensity");
+    QTest::addColumn<quint32>("lit");
+    QTest::newRow("yellow on olive, full") << 0x00FFFFu << 0x008080u << 255 << 0x00FFFFu;
+    QTest::newRow("aqua on navy, full") << 0xFFFF00u << 0x800000u << 255 << 0xFFFF00u;
+    QTest::newRow("no intensity is the off colour") << 0x00FFFFu << 0x008080u << 0 << 0x008080u;
+    QTest::newRow("half way up") << 0x00FFFFu << 0x008080u << 128 << 0x00C0C0u;
+    QTest::newRow("half way down") << 0x000000u << 0xAAAAAAu << 128 << 0x555555u;
+    QTest::newRow("mixed channels") << 0x2040F0u << 0xC06010u << 255 << 0x2040F0u;
+  }
+  void trueOnColor() {
+    QFETCH(quint32, on);
+    QFETCH(quint32, off);
+    QFETCH(int, intensity);
+    QFETCH(quint32, lit);
+    QCOMPARE(LcdModel::TrueOnColor(on, off, intensity), lit);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestLcdModel)
+#include "tst_lcdmodel.moc"
