@@ -18,6 +18,8 @@ constexpr quint32 kSystemColor = 0x80000000;
 constexpr quint32 kBtnShadow = kSystemColor + 16;
 constexpr quint32 kBtnHighlight = kSystemColor + 20;
 
+constexpr quint32 kMinScrollInterval = 10;  // ms
+
 quint32 ToColorValue(const QColor& c) {
   return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
 }
@@ -156,85 +158,66 @@ void TLCDScreen::AddLine(const QString& line) { AddRawLine(line.toLatin1()); }
 
 // --- Grid and dots ---------------------------------------------------------------------
 
-void TLCDScreen::SetNoOfLines(quint8 value) {
-  if (value == 0) return Refuse(QStringLiteral("Display needs at least one line!"));
-  if (!Change(&LcdSettings::noOfLines, value)) return;
+// The grid's dimensions: 0 is refused.
+void TLCDScreen::ChangeGrid(quint8 LcdSettings::*field, quint8 value, const QString& refusal) {
+  if (value == 0) return Refuse(refusal);
+  if (!Change(field, value)) return;
   SetCorrectSize();
   if (timer_->isActive()) {
     LinesOnChange();
   } else {
     update();
   }
+}
+
+void TLCDScreen::SetNoOfLines(quint8 value) {
+  ChangeGrid(&LcdSettings::noOfLines, value, QStringLiteral("Display needs at least one line!"));
 }
 
 void TLCDScreen::SetNoOfChars(quint8 value) {
-  if (value == 0) return Refuse(QStringLiteral("Brak znaków"));
-  if (!Change(&LcdSettings::noOfChars, value)) return;
-  SetCorrectSize();
-  if (timer_->isActive()) {
-    LinesOnChange();
-  } else {
-    update();
-  }
+  ChangeGrid(&LcdSettings::noOfChars, value, QStringLiteral("Brak znaków"));
 }
 
-void TLCDScreen::SetDotMatrix(Lcd::TDotMatrix value) {
-  if (!Change(&LcdSettings::dotMatrix, value)) return;
+// Settings that change how a cell's dots are drawn.
+template <typename T>
+void TLCDScreen::ChangeDots(T LcdSettings::*field, T value) {
+  if (!Change(field, value)) return;
   UpdateVirginMatrixBitmap();
   update();
 }
 
-void TLCDScreen::SetPixelSize(Lcd::TPixelSize value) {
-  if (!Change(&LcdSettings::pixelSize, value)) return;
-  UpdateVirginMatrixBitmap();
-  update();
-}
-
+void TLCDScreen::SetDotMatrix(Lcd::TDotMatrix value) { ChangeDots(&LcdSettings::dotMatrix, value); }
+void TLCDScreen::SetPixelSize(Lcd::TPixelSize value) { ChangeDots(&LcdSettings::pixelSize, value); }
 void TLCDScreen::SetPixelShape(Lcd::TPixelShape value) {
-  if (!Change(&LcdSettings::pixelShape, value)) return;
-  UpdateVirginMatrixBitmap();
-  update();
+  ChangeDots(&LcdSettings::pixelShape, value);
+}
+void TLCDScreen::SetPixelSpacing(quint8 value) { ChangeDots(&LcdSettings::pixelSpacing, value); }
+
+// A dot's own size counts only with pixCustom; 0 is refused.
+void TLCDScreen::ChangeDotSize(quint8 LcdSettings::*field, quint8 value, const QString& refusal) {
+  if (PixelSize() != Lcd::pixCustom) return;
+  if (value == 0) return Refuse(refusal);
+  ChangeDots(field, value);
 }
 
 void TLCDScreen::SetPixelWidth(quint8 value) {
-  if (PixelSize() != Lcd::pixCustom) return;
-  if (value == 0) return Refuse(QStringLiteral("szerokosc minimum 1"));
-  if (!Change(&LcdSettings::pixelWidth, value)) return;
-  UpdateVirginMatrixBitmap();
-  update();
+  ChangeDotSize(&LcdSettings::pixelWidth, value, QStringLiteral("szerokosc minimum 1"));
 }
 
 void TLCDScreen::SetPixelHeight(quint8 value) {
-  if (PixelSize() != Lcd::pixCustom) return;
-  if (value == 0) return Refuse(QStringLiteral("min 1"));
-  if (!Change(&LcdSettings::pixelHeight, value)) return;
-  UpdateVirginMatrixBitmap();
-  update();
+  ChangeDotSize(&LcdSettings::pixelHeight, value, QStringLiteral("min 1"));
 }
 
-void TLCDScreen::SetPixelSpacing(quint8 value) {
-  if (!Change(&LcdSettings::pixelSpacing, value)) return;
-  UpdateVirginMatrixBitmap();
-  update();
-}
-
-void TLCDScreen::SetCharSpacing(quint8 value) {
-  if (!Change(&LcdSettings::charSpacing, value)) return;
+// Spaces between and around the cells.
+void TLCDScreen::ChangeSpace(quint8 LcdSettings::*field, quint8 value) {
+  if (!Change(field, value)) return;
   SetCorrectSize();
   update();
 }
 
-void TLCDScreen::SetLineSpacing(quint8 value) {
-  if (!Change(&LcdSettings::lineSpacing, value)) return;
-  SetCorrectSize();
-  update();
-}
-
-void TLCDScreen::SetBorderSpace(quint8 value) {
-  if (!Change(&LcdSettings::borderSpace, value)) return;
-  SetCorrectSize();
-  update();
-}
+void TLCDScreen::SetCharSpacing(quint8 value) { ChangeSpace(&LcdSettings::charSpacing, value); }
+void TLCDScreen::SetLineSpacing(quint8 value) { ChangeSpace(&LcdSettings::lineSpacing, value); }
+void TLCDScreen::SetBorderSpace(quint8 value) { ChangeSpace(&LcdSettings::borderSpace, value); }
 
 void TLCDScreen::SetBorderStyle(Lcd::TLCDBorder value) {
   if (Change(&LcdSettings::borderStyle, value)) update();
@@ -244,31 +227,20 @@ void TLCDScreen::SetBorderColor(quint32 value) {
   if (Change(&LcdSettings::borderColor, value)) update();
 }
 
-void TLCDScreen::SetColor(quint32 value) {
-  if (!Change(&LcdSettings::color, value)) return;
-  UpdateVirginMatrixBitmap();
-  update();
-}
+void TLCDScreen::SetColor(quint32 value) { ChangeDots(&LcdSettings::color, value); }
 
-// While scrolling, a new dot colour shows with the next tick.
-void TLCDScreen::SetPixelOn(quint32 value) {
-  if (!Change(&LcdSettings::pixelOn, value)) return;
+// The colours of the dots. While scrolling, a change shows with the next tick.
+template <typename T>
+void TLCDScreen::ChangeLit(T LcdSettings::*field, T value, bool unlitToo) {
+  if (!Change(field, value)) return;
+  if (unlitToo) UpdateVirginMatrixBitmap();
   UpdateTrueOnColor();
   if (!ScrollActive()) update();
 }
 
-void TLCDScreen::SetPixelOff(quint32 value) {
-  if (!Change(&LcdSettings::pixelOff, value)) return;
-  UpdateVirginMatrixBitmap();
-  UpdateTrueOnColor();
-  if (!ScrollActive()) update();
-}
-
-void TLCDScreen::SetIntensity(quint8 value) {
-  if (!Change(&LcdSettings::intensity, value)) return;
-  UpdateTrueOnColor();
-  if (!ScrollActive()) update();
-}
+void TLCDScreen::SetPixelOn(quint32 value) { ChangeLit(&LcdSettings::pixelOn, value, false); }
+void TLCDScreen::SetPixelOff(quint32 value) { ChangeLit(&LcdSettings::pixelOff, value, true); }
+void TLCDScreen::SetIntensity(quint8 value) { ChangeLit(&LcdSettings::intensity, value, false); }
 
 // --- Scrolling -------------------------------------------------------------------------
 
@@ -288,7 +260,9 @@ void TLCDScreen::SetScrollMode(Lcd::TScrollMode value) {
 
 void TLCDScreen::SetScrollSpeed(quint32 value) {
   if (!Change(&LcdSettings::scrollSpeed, value)) return;
-  timer_->setInterval(int(std::min<quint32>(value, INT_MAX)));
+  // Like the system's GUI timers, never faster than every 10 ms: an interval
+  // of 0 would tick on every pass of the event loop.
+  timer_->setInterval(int(std::clamp<quint32>(value, kMinScrollInterval, INT_MAX)));
 }
 
 // The step sizes take effect at the next tick.

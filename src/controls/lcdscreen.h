@@ -148,6 +148,13 @@ class TLCDScreen : public QWidget {
   // Stores a changed setting; false when it already had the value.
   template <typename T>
   bool Change(T LcdSettings::*field, T value);
+  template <typename T>
+  void ChangeDots(T LcdSettings::*field, T value);
+  template <typename T>
+  void ChangeLit(T LcdSettings::*field, T value, bool unlitToo);
+  void ChangeGrid(quint8 LcdSettings::*field, quint8 value, const QString& refusal);
+  void ChangeDotSize(quint8 LcdSettings::*field, quint8 value, const QString& refusal);
+  void ChangeSpace(quint8 LcdSettings::*field, quint8 value);
   void Refuse(const QString& text);
   QColor Resolve(quint32 color) const;
   void DrawOneCharacter(QPainter& p, int x, int y, int code) const;
