@@ -1,0 +1,121 @@
+#include "flatabstractbutton.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QShortcutEvent>
+
+FlatAbstractButton::FlatAbstractButton(QWidget* parent, TColor colorFocused,
+                                       const QSize& defaultSize)
+    : QAbstractButton(parent),
+      colors_(this, 0xE1EAEB, true),
+      colorFocused_(colorFocused),
+      defaultSize_(defaultSize) {
+  resize(defaultSize);
+}
+
+void FlatAbstractButton::SetColor(TColor value) {
+  colors_.SetColor(value);
+  update();
+}
+
+void FlatAbstractButton::SetParentColor(bool value) {
+  if (colors_.SetParentColor(value)) update();
+}
+
+void FlatAbstractButton::StoreColor(TColor& slot, TColor value) {
+  slot = value;
+  update();
+}
+
+void FlatAbstractButton::SetColorFocused(TColor value) { StoreColor(colorFocused_, value); }
+void FlatAbstractButton::SetColorDown(TColor value) { StoreColor(colorDown_, value); }
+void FlatAbstractButton::SetColorBorder(TColor value) { StoreColor(colorBorder_, value); }
+
+void FlatAbstractButton::SetAdvColors(int index, int value) {
+  if (index < 0 || index > 2) return;
+  advColors_[index] = BoundAdvColors(value);
+  CalcAdvColors();
+  update();
+}
+
+void FlatAbstractButton::SetUseAdvColors(bool value) {
+  if (value == useAdvColors_) return;
+  useAdvColors_ = value;
+  colors_.SetParentColor(value);
+  CalcAdvColors();
+  update();
+}
+
+void FlatAbstractButton::CalcAdvColors() {
+  if (!useAdvColors_) return;
+  const TColor base = Color();
+  colorFocused_ = colors_.Advanced(base, colorFocused_, advColors_[0], TColorCalcType::lighten);
+  colorDown_ = colors_.Advanced(base, colorDown_, advColors_[1], TColorCalcType::darken);
+  colorBorder_ = colors_.Advanced(base, colorBorder_, advColors_[2], TColorCalcType::darken);
+}
+
+void FlatAbstractButton::SetTabStop(bool value) {
+  setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void FlatAbstractButton::MouseEnter() {
+  if (isEnabled() && !hovered_) {
+    hovered_ = true;
+    update();
+  }
+}
+
+void FlatAbstractButton::MouseLeave() {
+  if (isEnabled() && hovered_ && !dragging_) {
+    hovered_ = false;
+    update();
+  }
+}
+
+bool FlatAbstractButton::event(QEvent* e) {
+  if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+    Accelerator();
+    return true;
+  }
+  return QAbstractButton::event(e);
+}
+
+void FlatAbstractButton::changeEvent(QEvent* e) {
+  QAbstractButton::changeEvent(e);
+  switch (e->type()) {
+    case QEvent::PaletteChange:
+      // The parent's or the system's colours changed: derived colours follow.
+      if (useAdvColors_) {
+        colors_.SetParentColor(true);
+        CalcAdvColors();
+      }
+      update();
+      break;
+    case QEvent::EnabledChange:
+      if (!isEnabled()) {
+        hovered_ = false;
+        dragging_ = false;
+      }
+      update();
+      break;
+    case QEvent::FontChange:
+      update();
+      break;
+    default:
+      break;
+  }
+}
+
+void FlatAbstractButton::enterEvent(QEnterEvent* e) {
+  QAbstractButton::enterEvent(e);
+  // An inactive program shows no hover.
+  if (QApplication::activeWindow()) MouseEnter();
+}
+
+void FlatAbstractButton::leaveEvent(QEvent* e) {
+  QAbstractButton::leaveEvent(e);
+  MouseLeave();
+}
+
+void FlatAbstractButton::keyPressEvent(QKeyEvent* e) { QWidget::keyPressEvent(e); }
+void FlatAbstractButton::keyReleaseEvent(QKeyEvent* e) { QWidget::keyReleaseEvent(e); }

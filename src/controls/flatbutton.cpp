@@ -1,0 +1,6 @@
+#include "flatbutton.h"
+
+TFlatButton::TFlatButton(QWidget* parent)
+    : FlatPushButton(parent, QSize(97, 33), blGlyphLeft, &TFlatButton::staticMetaObject) {
+  SetTabStop(false);
+}
