@@ -35,6 +35,19 @@ QPalette::ColorRole RoleOf(TColor system) {
 
 }  // namespace
 
+QString StripMnemonic(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&') {
+      ++i;  // "&&" stands for one '&'; a single one marks the next letter
+      if (i == caption.size()) break;
+    }
+    out += caption[i];
+  }
+  return out;
+}
+
 TColor ColorToRGB(TColor color, const QPalette& palette) {
   if (IsSystemColor(color)) return FromQColor(palette.color(QPalette::Active, RoleOf(color)));
   return color & 0x00FFFFFFu;
@@ -155,10 +168,8 @@ void CalcButtonLayout(const QFontMetrics& metrics, const QRect& client, const QP
   QPoint glyphSize(0, 0);
   if (!glyph.isNull()) glyphSize = QPoint(glyph.width() / BoundNumGlyphs(numGlyphs), glyph.height());
   QPoint textSize(0, 0);
-  if (!caption.isEmpty()) {
-    const QSize measured = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
-    textSize = QPoint(measured.width(), measured.height());
-  }
+  if (!caption.isEmpty())
+    textSize = QPoint(metrics.horizontalAdvance(StripMnemonic(caption)), metrics.height());
   const bool vertical = layout == blGlyphTop || layout == blGlyphBottom;
   // The axis the glyph and caption are lined up on, and the one across it.
   auto along = [vertical](QPoint& p) -> int& { return vertical ? p.ry() : p.rx(); };

@@ -107,6 +107,9 @@ void CalcButtonLayout(const QFontMetrics& metrics, const QRect& client, const QP
                       int numGlyphs, const QString& caption, QRect& textBounds,
                       QPoint& glyphPos);
 
+// The caption as shown: "&&" becomes "&", any other '&' goes.
+QString StripMnemonic(const QString& caption);
+
 // A font's line height with room to spare: the cell height plus an eighth,
 // rounded to even.
 int GetFontHeight(const QFont& font);
