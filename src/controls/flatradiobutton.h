@@ -1,0 +1,37 @@
+#pragma once
+// A radio button: a 10 x 10 circle, with a dot when checked, beside a
+// word-wrapped caption. Checking one unchecks every other TFlatRadioButton of
+// the same GroupIndex under the same parent; only checking fires clicked().
+// A checked button is reached with Tab, an unchecked one is not. Alt + the
+// accelerator only focuses it.
+
+#include "flatcheckbutton.h"
+
+class TFlatRadioButton : public FlatCheckButton {
+  Q_OBJECT
+  Q_PROPERTY(TColor ColorDot READ ColorDot WRITE SetColorDot)
+  Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
+  Q_PROPERTY(TRadioButtonLayout Layout READ Layout WRITE SetLayout)
+
+ public:
+  explicit TFlatRadioButton(QWidget* parent = nullptr);
+
+  void SetChecked(bool value) override;
+
+  TColor ColorDot() const { return MarkColor(); }
+  void SetColorDot(TColor value) { SetMarkColor(value); }
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int value) { groupIndex_ = value; }
+  TRadioButtonLayout Layout() const { return MarkRight() ? radioRight : radioLeft; }
+  void SetLayout(TRadioButtonLayout value) { SetMarkRight(value == radioRight); }
+
+ protected:
+  void Toggle() override;
+  void Accelerator() override;
+  QRect MarkBox() const override;
+  void DrawMark(QPainter& p, const QRect& box, const QColor& fill) const override;
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  int groupIndex_ = 0;
+};

@@ -1,0 +1,281 @@
+// The flat check box and radio button: what changes their state and what
+// they report, and how their mark looks.
+
+#include "controlhost.h"
+#include "flatcheckbox.h"
+#include "flatradiobutton.h"
+#include "testsupport.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using ControlHost::CountNear;
+using ControlHost::Grab;
+using ControlHost::kParentColor;
+using ControlHost::PixelAt;
+using ControlHost::Rgb;
+using ControlHost::System;
+
+class TestFlatCheck : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QWidget> host_;
+
+  static void ClickAt(QWidget* w, QPoint at = QPoint(5, 8)) {
+    QTest::mouseMove(w, at);
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+  }
+
+ private Q_SLOTS:
+  void init() {
+    TestSupport::ResetState();
+    host_ = std::make_unique<QWidget>();
+    QVERIFY(ControlHost::Show(*host_));
+    QTest::mouseMove(host_.get(), QPoint(390, 290));
+  }
+  void cleanup() { host_.reset(); }
+
+  void defaults() {
+    TFlatCheckBox box(host_.get());
+    QCOMPARE(box.size(), QSize(121, 17));
+    QVERIFY(!box.Checked());
+    QVERIFY(box.TabStop());
+    QCOMPARE(box.Layout(), checkboxLeft);
+    QCOMPARE(box.ColorFocused(), TColor(0xFFFFFF));
+    QCOMPARE(box.ColorCheck(), TColor(0));
+    TFlatRadioButton radio(host_.get());
+    QCOMPARE(radio.size(), QSize(121, 17));
+    QVERIFY(!radio.TabStop());
+    QCOMPARE(radio.GroupIndex(), 0);
+    QCOMPARE(radio.Layout(), radioLeft);
+  }
+
+  void checkedFromCode() {
+    for (FlatCheckButton* b : std::initializer_list<FlatCheckButton*>{
+             new TFlatCheckBox(host_.get()), new TFlatRadioButton(host_.get())}) {
+      QSignalSpy toggled(b, &QAbstractButton::toggled);
+      QSignalSpy clicked(b, &QAbstractButton::clicked);
+      b->SetChecked(false);  // the value it has: nothing at all
+      QCOMPARE(toggled.count() + clicked.count(), 0);
+      b->SetChecked(true);  // a change fires the click handlers too
+      QCOMPARE(toggled.count(), 1);
+      QCOMPARE(clicked.count(), 1);
+      b->SetChecked(true);
+      QCOMPARE(clicked.count(), 1);
+      QVERIFY(b->setProperty("Checked", false));
+      QVERIFY(!b->Checked());
+      delete b;
+    }
+  }
+
+  void signalsBlockedWhileFilling() {
+    TFlatCheckBox box(host_.get());
+    QSignalSpy clicked(&box, &QAbstractButton::clicked);
+    {
+      const QSignalBlocker blocker(&box);
+      box.SetChecked(true);
+    }
+    QVERIFY(box.Checked());
+    QCOMPARE(clicked.count(), 0);
+  }
+
+  void clickToggles() {
+    auto* box = new TFlatCheckBox(host_.get());
+    box->show();
+    QSignalSpy clicked(box, &QAbstractButton::clicked);
+    ClickAt(box);
+    QVERIFY(box->Checked());
+    ClickAt(box, QPoint(100, 10));  // on the caption
+    QVERIFY(!box->Checked());
+    QCOMPARE(clicked.count(), 2);
+    QTest::mouseClick(box, Qt::RightButton, {}, QPoint(5, 8));
+    QVERIFY(!box->Checked());
+  }
+
+  // Pressed over the control and released elsewhere: no change, also when
+  // the mouse is still over it as far as the hover look knows.
+  void releaseOutsideDoesNotToggle() {
+    auto* box = new TFlatCheckBox(host_.get());
+    auto* radio = new TFlatRadioButton(host_.get());
+    radio->move(0, 40);
+    for (FlatCheckButton* b : std::initializer_list<FlatCheckButton*>{box, radio}) {
+      b->show();
+      QSignalSpy clicked(b, &QAbstractButton::clicked);
+      QTest::mouseMove(b, QPoint(5, 8));
+      QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 8));
+      QCOMPARE(PixelAt(b, 5, 5), Rgb(b->ColorDown()));
+      QTest::mouseMove(b, QPoint(300, 8));
+      QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(300, 8));
+      QVERIFY(!b->Checked());
+      QCOMPARE(clicked.count(), 0);
+      QTest::mouseMove(host_.get(), QPoint(390, 290));
+      b->clearFocus();
+      QCOMPARE(PixelAt(b, 3, 8), Rgb(kParentColor));  // hover look gone
+    }
+  }
+
+  void keyboard() {
+    auto* box = new TFlatCheckBox(host_.get());
+    box->setText(QStringLiteral("&taryfy"));
+    auto* other = new TFlatCheckBox(host_.get());
+    other->move(0, 40);
+    box->show();
+    other->show();
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Space);  // Space toggles the focused one only
+    QVERIFY(other->Checked());
+    QVERIFY(!box->Checked());
+    QTest::keyClick(host_.get(), Qt::Key_T, Qt::AltModifier);  // accelerator: focus and toggle
+    QVERIFY(box->Checked());
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Space);
+    QVERIFY(!box->Checked());
+    QVERIFY(other->Checked());
+  }
+
+  void radioGroups() {
+    auto* od1 = new TFlatRadioButton(host_.get());
+    auto* od2 = new TFlatRadioButton(host_.get());
+    auto* otherGroup = new TFlatRadioButton(host_.get());
+    auto* plain = new QRadioButton(host_.get());
+    auto* elsewhere = new TFlatRadioButton(new QWidget(host_.get()));
+    otherGroup->SetGroupIndex(1);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{od1, otherGroup, elsewhere})
+      static_cast<FlatCheckButton*>(b)->SetChecked(true);
+    plain->setChecked(true);
+    QSignalSpy clicks1(od1, &QAbstractButton::clicked);
+    QSignalSpy clicks2(od2, &QAbstractButton::clicked);
+    od2->SetChecked(true);
+    QVERIFY(!od1->Checked());
+    QVERIFY(od2->Checked());
+    QVERIFY(otherGroup->Checked());
+    QVERIFY(elsewhere->Checked());
+    QVERIFY(plain->isChecked());
+    QCOMPARE(clicks1.count(), 0);  // unchecking does not click
+    QCOMPARE(clicks2.count(), 1);
+    // Only the checked button of a group is on the Tab chain.
+    QVERIFY(od2->TabStop());
+    QVERIFY(!od1->TabStop());
+  }
+
+  void radioClicks() {
+    auto* a = new TFlatRadioButton(host_.get());
+    auto* b = new TFlatRadioButton(host_.get());
+    a->setText(QStringLiteral("&Kolejno"));
+    b->move(0, 40);
+    a->show();
+    b->show();
+    QSignalSpy clicks(a, &QAbstractButton::clicked);
+    ClickAt(a);
+    ClickAt(a);  // a checked radio button stays checked and stays quiet
+    QVERIFY(a->Checked());
+    QCOMPARE(clicks.count(), 1);
+    ClickAt(b);
+    QVERIFY(!a->Checked());
+    QTest::keyClick(host_.get(), Qt::Key_K, Qt::AltModifier);  // focuses, does not check
+    QVERIFY(a->hasFocus());
+    QVERIFY(!a->Checked());
+    QTest::keyClick(a, Qt::Key_Space);
+    QVERIFY(!a->Checked());
+  }
+
+  // Box fill (read inside the box, off the tick) and the tick's colour.
+  void checkBoxLooks_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<TColor>("fill");
+    QTest::addColumn<TColor>("tick");
+    const TColor none = 0xFFFFFFFF;
+    QTest::newRow("idle") << "idle" << false << kParentColor << none;
+    QTest::newRow("idle, checked") << "idle" << true << kParentColor << TColor(0);
+    QTest::newRow("hovered") << "hovered" << false << TColor(0xFFFFFF) << none;
+    QTest::newRow("focused") << "focused" << true << TColor(0xFFFFFF) << TColor(0);
+    QTest::newRow("pressed") << "pressed" << false << TColor(0xC5D6D9) << none;
+    QTest::newRow("disabled, checked") << "disabled" << true << kParentColor << clBtnShadow;
+    QTest::newRow("right, checked") << "right" << true << kParentColor << TColor(0);
+  }
+  void checkBoxLooks() {
+    QFETCH(QString, state);
+    QFETCH(bool, checked);
+    QFETCH(TColor, fill);
+    QFETCH(TColor, tick);
+    auto* box = new TFlatCheckBox(host_.get());
+    box->setText(QStringLiteral("LCR wlaczony"));
+    box->show();
+    box->SetChecked(checked);
+    if (state == "hovered") QTest::mouseMove(box, QPoint(100, 8));
+    if (state == "focused") box->setFocus();
+    if (state == "pressed") QTest::mousePress(box, Qt::LeftButton, {}, QPoint(100, 8));
+    if (state == "disabled") box->setEnabled(false);
+    if (state == "right") box->SetLayout(checkboxRight);
+    const QImage image = Grab(box);
+    const int left = state == "right" ? box->width() - 12 : 1;  // the box's left edge
+    QCOMPARE(PixelAt(image, left, 8), Rgb(box->ColorBorder()));
+    QCOMPARE(PixelAt(image, left + 10, 8), Rgb(box->ColorBorder()));
+    QCOMPARE(PixelAt(image, left + 5, 3), Rgb(box->ColorBorder()));
+    QCOMPARE(PixelAt(image, left + 2, 5), Rgb(fill));
+    const Rgb tickColour = tick == clBtnShadow ? System(box, clBtnShadow) : Rgb(tick);
+    QCOMPARE(PixelAt(image, left + 3, 8), tick == 0xFFFFFFFF ? Rgb(fill) : tickColour);
+    QCOMPARE(PixelAt(image, left + 8, 6), tick == 0xFFFFFFFF ? Rgb(fill) : tickColour);
+    QCOMPARE(PixelAt(image, 0, 0), Rgb(kParentColor));
+    if (state == "pressed") QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(100, 8));
+  }
+
+  void captionSides() {
+    auto* box = new TFlatCheckBox(host_.get());
+    box->resize(200, 17);
+    box->setText(QStringLiteral("MM"));
+    box->show();
+    const Rgb ink = FromQColor(box->palette().color(QPalette::WindowText));
+    QVERIFY(CountNear(Grab(box), QRect(16, 0, 30, 17), ink) > 5);
+    box->SetLayout(checkboxRight);  // right-aligned, 16 pixels short of the edge
+    QImage image = Grab(box);
+    QCOMPARE(CountNear(image, QRect(16, 0, 30, 17), ink), 0);
+    QVERIFY(CountNear(image, QRect(200 - 50, 0, 34, 17), ink) > 5);
+    QCOMPARE(CountNear(image, QRect(200 - 15, 0, 2, 17), ink), 0);
+    box->setEnabled(false);
+    image = Grab(box);
+    QCOMPARE(CountNear(image, QRect(140, 0, 45, 17), ink), 0);
+    QVERIFY(CountNear(image, QRect(140, 0, 45, 17), System(box, clBtnShadow)) > 5);
+  }
+
+  void radioLooks_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<TColor>("fill");
+    QTest::addColumn<TColor>("dot");
+    QTest::newRow("idle") << "idle" << false << kParentColor << kParentColor;
+    QTest::newRow("checked") << "idle" << true << kParentColor << TColor(0);
+    QTest::newRow("hovered") << "hovered" << true << TColor(0xFFFFFF) << TColor(0);
+    QTest::newRow("pressed") << "pressed" << false << TColor(0xC5D6D9) << TColor(0xC5D6D9);
+    QTest::newRow("disabled, checked") << "disabled" << true << kParentColor << clBtnShadow;
+  }
+  void radioLooks() {
+    QFETCH(QString, state);
+    QFETCH(bool, checked);
+    QFETCH(TColor, fill);
+    QFETCH(TColor, dot);
+    auto* radio = new TFlatRadioButton(host_.get());
+    radio->setText(QStringLiteral("Kolejno"));
+    radio->show();
+    radio->SetChecked(checked);
+    if (state == "hovered") QTest::mouseMove(radio, QPoint(100, 8));
+    if (state == "pressed") QTest::mousePress(radio, Qt::LeftButton, {}, QPoint(100, 8));
+    if (state == "disabled") radio->setEnabled(false);
+    const QImage image = Grab(radio);
+    // The circle's box is (1, 3) to (10, 12); its middle row is 7 and 8.
+    QCOMPARE(PixelAt(image, 1, 8), Rgb(radio->ColorBorder()));
+    QCOMPARE(PixelAt(image, 10, 8), Rgb(radio->ColorBorder()));
+    QCOMPARE(PixelAt(image, 5, 3), Rgb(radio->ColorBorder()));
+    QCOMPARE(PixelAt(image, 3, 8), Rgb(fill));
+    QCOMPARE(PixelAt(image, 5, 7), dot == clBtnShadow ? System(radio, clBtnShadow) : Rgb(dot));
+    QCOMPARE(PixelAt(image, 0, 0), Rgb(kParentColor));
+    if (state == "pressed") QTest::mouseRelease(radio, Qt::LeftButton, {}, QPoint(100, 8));
+  }
+};
+
+QTEST_MAIN(TestFlatCheck)
+#include "tst_flatcheck.moc"
