@@ -1,0 +1,218 @@
+// controls_gallery [name]: every flat control in each of its states, side by
+// side, on a dialog-coloured window. Hover and press are forced by sending
+// the controls the events a mouse would; then the control named `name` gets
+// the keyboard focus ("Edit", the last edit, by default). Object names are
+// the kind and the column: Button0.., Speed0.., Check0.., Radio0.., Edit0..,
+// Combo0.., Gauge0..; the last edit and combo box are "Edit" and "Combo".
+// A check box or radio button loses its hover look with the focus, so its
+// pressed look shows when it is named: controls_gallery Check3.
+
+#include "flatbutton.h"
+#include "flatcheckbox.h"
+#include "flatcombobox.h"
+#include "flatedit.h"
+#include "flatgauge.h"
+#include "flathint.h"
+#include "flatradiobutton.h"
+#include "flatspeedbutton.h"
+#include "gallery.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Things to do once the window is active, when hover is shown.
+struct Forced {
+  QList<QWidget*> hovered;
+  QList<QWidget*> pressed;
+};
+
+// A strip of four 16 x 16 images (up, disabled, down, latched) on a
+// transparent olive background: a black-outlined square filled per state.
+QImage GlyphStrip(int count) {
+  QImage strip(16 * count, 16, QImage::Format_RGB32);
+  strip.fill(QColor(0x80, 0x80, 0x00));
+  QPainter p(&strip);
+  const QColor fills[4] = {Qt::yellow, Qt::gray, Qt::red, Qt::green};
+  for (int i = 0; i < count; ++i) {
+    p.fillRect(QRect(16 * i + 3, 3, 10, 10), Qt::black);
+    p.fillRect(QRect(16 * i + 4, 4, 8, 8), fills[i]);
+  }
+  return strip;
+}
+
+// A section: a title and the states as columns, on the window's own colour
+// so that the controls' parent colour is the one around them.
+QGridLayout* Section(QVBoxLayout* page, const QString& title, const QStringList& states) {
+  page->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(title)));
+  auto* box = new QWidget;
+  page->addWidget(box);
+  auto* grid = new QGridLayout(box);
+  grid->setHorizontalSpacing(10);
+  for (int i = 0; i < states.size(); ++i)
+    grid->addWidget(new QLabel(QStringLiteral("<small>%1</small>").arg(states[i])), 0, i);
+  return grid;
+}
+
+void Place(QGridLayout* grid, int row, int column, QWidget* w, const QString& name) {
+  w->setObjectName(name);
+  w->setFixedSize(w->size());
+  grid->addWidget(w, row, column, Qt::AlignLeft | Qt::AlignTop);
+}
+
+template <typename Button>
+void Buttons(QGridLayout* grid, int row, const QString& kind, Forced& forced) {
+  const QStringList states = {"normal", "hovered", "pressed", "latched", "disabled", "glyph",
+                              "glyph, disabled", "glyph, latched", "empty"};
+  const bool speed = std::is_same_v<Button, TFlatSpeedButton>;
+  for (int i = 0; i < states.size(); ++i) {
+    auto* b = new Button;
+    const QString& state = states[i];
+    b->setText(speed ? QStringLiteral("&Do") : QStringLiteral("&Zamknij"));
+    if (speed) b->resize(40, 40);
+    if (state.startsWith("glyph")) b->SetGlyph(GlyphStrip(speed ? 4 : 1));
+    if (state.endsWith("latched")) {
+      b->SetGroupIndex(10 + i);
+      b->SetDown(true);
+    }
+    if (state.endsWith("disabled")) b->setEnabled(false);
+    if (state == "empty") b->setText(QString());
+    if (state == "hovered") forced.hovered << b;
+    if (state == "pressed") forced.pressed << b;
+    Place(grid, row, i, b, kind + QString::number(i));
+  }
+}
+
+template <typename Check>
+void Checks(QGridLayout* grid, int row, const QString& kind, const QString& caption,
+            Forced& forced) {
+  const QStringList states = {"unchecked", "checked", "hovered", "pressed", "disabled",
+                              "disabled, checked", "right, checked"};
+  for (int i = 0; i < states.size(); ++i) {
+    auto* c = new Check;
+    const QString& state = states[i];
+    c->setText(caption);
+    if (state.endsWith("checked") && !state.endsWith("unchecked")) {
+      c->SetGroupIndexIfAny(i);
+      c->SetChecked(true);
+    }
+    if (state.startsWith("disabled")) c->setEnabled(false);
+    if (state.startsWith("right")) c->SetLayout(decltype(c->Layout())(1));
+    if (state == "hovered") forced.hovered << c;
+    if (state == "pressed") forced.hovered << c;  // a press comes with the mouse over it
+    if (state == "pressed") forced.pressed << c;
+    Place(grid, row, i, c, kind + QString::number(i));
+  }
+}
+
+}  // namespace
+
+// Each radio button of the gallery is alone in its group, so that all the
+// checked ones stay checked.
+class GalleryRadio : public TFlatRadioButton {
+ public:
+  void SetGroupIndexIfAny(int i) { SetGroupIndex(100 + i); }
+};
+class GalleryCheck : public TFlatCheckBox {
+ public:
+  void SetGroupIndexIfAny(int) {}
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString focusName = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Edit");
+
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Flat controls"));
+  QPalette pal = window.palette();
+  pal.setColor(QPalette::Window, QColor(0xEB, 0xEA, 0xE1));  // the dialogs' $E1EAEB
+  window.setPalette(pal);
+  auto* page = new QVBoxLayout(&window);
+  Forced forced;
+
+  auto* buttons = Section(page, QStringLiteral("TFlatButton, TFlatSpeedButton"),
+                          {"normal", "hovered", "pressed", "latched", "disabled", "glyph",
+                           "glyph, disabled", "glyph, latched", "no caption"});
+  Buttons<TFlatButton>(buttons, 1, QStringLiteral("Button"), forced);
+  Buttons<TFlatSpeedButton>(buttons, 2, QStringLiteral("Speed"), forced);
+
+  auto* checks = Section(page, QStringLiteral("TFlatCheckBox, TFlatRadioButton"),
+                         {"unchecked", "checked", "hovered", "pressed", "disabled",
+                          "disabled, checked", "right, checked"});
+  Checks<GalleryCheck>(checks, 1, QStringLiteral("Check"), QStringLiteral("LCR &wlaczony"),
+                       forced);
+  Checks<GalleryRadio>(checks, 2, QStringLiteral("Radio"), QStringLiteral("&Kolejno"), forced);
+
+  auto* fields = Section(page, QStringLiteral("TFlatEdit, TFlatComboBox"),
+                         {"normal", "hovered / list", "with text", "disabled", "focused"});
+  for (int i = 0; i < 5; ++i) {
+    auto* e = new TFlatEdit;
+    if (i == 1) forced.hovered << e;
+    if (i >= 2) e->setText(QStringLiteral("100"));
+    if (i == 3) e->setEnabled(false);
+    Place(fields, 1, i, e, i == 4 ? QStringLiteral("Edit") : QStringLiteral("Edit%1").arg(i));
+  }
+  const QStringList items = {"10 s", "15 s", "20 s", "1 min.", "1 min. 30 s"};
+  for (int i = 0; i < 5; ++i) {
+    auto* c = new TFlatComboBox;
+    c->resize(121, 21);
+    c->addItems(items);
+    c->setCurrentIndex(i);
+    if (i == 1 || i == 4) c->SetStyle(csDropDownList);
+    if (i == 3) c->setEnabled(false);
+    if (i == 2) c->SetColor(0xE1EAEB);
+    Place(fields, 2, i, c, i == 4 ? QStringLiteral("Combo") : QStringLiteral("Combo%1").arg(i));
+  }
+
+  auto* gauges = Section(page, QStringLiteral("TFlatGauge"),
+                         {"0 %", "50 %", "100 %", "Max = Min", "no text"});
+  for (int i = 0; i < 5; ++i) {
+    auto* g = new TFlatGauge;
+    g->resize(145, 25);
+    if (i == 0) g->SetProgress(0);
+    if (i == 1 || i == 4) g->SetProgress(50);
+    if (i == 2) g->SetProgress(100);
+    if (i == 3) {
+      g->SetMaxValue(0);
+      g->SetMinValue(0);
+    }
+    if (i == 4) g->SetShowText(false);
+    Place(gauges, 1, i, g, QStringLiteral("Gauge%1").arg(i));
+  }
+
+  page->addWidget(LcdSection(&window));
+  page->addStretch();
+
+  TFlatHint hint;
+  auto* hinted = new QLabel(QStringLiteral("Hover here for a hint; one shows below the window."));
+  hinted->setToolTip(QStringLiteral("Kod centrali"));
+  page->addWidget(hinted);
+
+  window.move(0, 0);
+  window.show();
+  window.activateWindow();
+
+  QTimer::singleShot(300, &window, [&] {
+    for (QWidget* w : forced.hovered) {
+      QEnterEvent enter(QPointF(3, 3), w->mapTo(&window, QPointF(3, 3)), w->mapToGlobal(QPointF(3, 3)));
+      QApplication::sendEvent(w, &enter);
+    }
+    for (QWidget* w : forced.pressed) {
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &press);
+    }
+    if (auto* focus = window.findChild<QWidget*>(focusName)) focus->setFocus();
+    auto* sample = new QWidget(&window);
+    sample->setToolTip(QStringLiteral("Minimalny czas Flash ktory bedzie akceptowany przez centrale"));
+    hint.ShowHintFor(sample, window.geometry().bottomLeft() + QPoint(40, 10));
+  });
+  return app.exec();
+}
