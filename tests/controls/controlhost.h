@@ -4,6 +4,7 @@
 // pixel reading of a control as it paints.
 
 #include "flatutils.h"
+#include "testsupport.h"
 
 #include <QImage>
 #include <QPalette>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <memory>
 
 namespace ControlHost {
 
@@ -25,6 +27,22 @@ inline bool Show(QWidget& window) {
   window.show();
   window.activateWindow();
   return QTest::qWaitForWindowExposed(&window) && QTest::qWaitForWindowActive(&window);
+}
+
+// A fresh test state and a shown, active window with the mouse in its far
+// corner, away from every control; null when the window would not show.
+inline std::unique_ptr<QWidget> NewHost() {
+  TestSupport::ResetState();
+  auto host = std::make_unique<QWidget>();
+  if (!Show(*host)) return nullptr;
+  QTest::mouseMove(host.get(), QPoint(390, 290));
+  return host;
+}
+
+// A left click as a person makes it: over the control, press, release.
+inline void ClickAt(QWidget* w, QPoint at) {
+  QTest::mouseMove(w, at);
+  QTest::mouseClick(w, Qt::LeftButton, {}, at);
 }
 
 // The control as it paints itself, one image pixel per widget pixel.

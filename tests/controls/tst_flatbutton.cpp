@@ -5,7 +5,6 @@
 #include "controlhost.h"
 #include "flatbutton.h"
 #include "flatspeedbutton.h"
-#include "testsupport.h"
 
 #include <QDialog>
 #include <QSignalSpy>
@@ -26,18 +25,12 @@ class TestFlatButton : public QObject {
 
   std::unique_ptr<QWidget> host_;
 
-  // Left-button click as a person makes it: over the button, press, release.
-  static void ClickAt(QWidget* w, QPoint at = QPoint(10, 10)) {
-    QTest::mouseMove(w, at);
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-  }
+  static void ClickAt(QWidget* w) { ControlHost::ClickAt(w, QPoint(10, 10)); }
 
  private Q_SLOTS:
   void init() {
-    TestSupport::ResetState();
-    host_ = std::make_unique<QWidget>();
-    QVERIFY(ControlHost::Show(*host_));
-    QTest::mouseMove(host_.get(), QPoint(390, 290));  // away from every control
+    host_ = ControlHost::NewHost();
+    QVERIFY(host_);
   }
   void cleanup() { host_.reset(); }
 

@@ -4,7 +4,6 @@
 #include "controlhost.h"
 #include "flatcheckbox.h"
 #include "flatradiobutton.h"
-#include "testsupport.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -24,17 +23,12 @@ class TestFlatCheck : public QObject {
 
   std::unique_ptr<QWidget> host_;
 
-  static void ClickAt(QWidget* w, QPoint at = QPoint(5, 8)) {
-    QTest::mouseMove(w, at);
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-  }
+  static void ClickAt(QWidget* w, QPoint at = QPoint(5, 8)) { ControlHost::ClickAt(w, at); }
 
  private Q_SLOTS:
   void init() {
-    TestSupport::ResetState();
-    host_ = std::make_unique<QWidget>();
-    QVERIFY(ControlHost::Show(*host_));
-    QTest::mouseMove(host_.get(), QPoint(390, 290));
+    host_ = ControlHost::NewHost();
+    QVERIFY(host_);
   }
   void cleanup() { host_.reset(); }
 

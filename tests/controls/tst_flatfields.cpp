@@ -4,7 +4,6 @@
 #include "controlhost.h"
 #include "flatcombobox.h"
 #include "flatedit.h"
-#include "testsupport.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -38,10 +37,8 @@ class TestFlatFields : public QObject {
 
  private Q_SLOTS:
   void init() {
-    TestSupport::ResetState();
-    host_ = std::make_unique<QWidget>();
-    QVERIFY(ControlHost::Show(*host_));
-    QTest::mouseMove(host_.get(), QPoint(390, 290));
+    host_ = ControlHost::NewHost();
+    QVERIFY(host_);
   }
   void cleanup() { host_.reset(); }
 

@@ -3,7 +3,6 @@
 
 #include "controlhost.h"
 #include "flatgauge.h"
-#include "testsupport.h"
 
 #include <QtTest>
 
@@ -20,9 +19,8 @@ class TestFlatGauge : public QObject {
 
  private Q_SLOTS:
   void init() {
-    TestSupport::ResetState();
-    host_ = std::make_unique<QWidget>();
-    QVERIFY(ControlHost::Show(*host_));
+    host_ = ControlHost::NewHost();
+    QVERIFY(host_);
   }
   void cleanup() { host_.reset(); }
 

@@ -3,7 +3,6 @@
 
 #include "controlhost.h"
 #include "flathint.h"
-#include "testsupport.h"
 
 #include <QHelpEvent>
 #include <QtTest>
@@ -21,9 +20,8 @@ class TestFlatHint : public QObject {
 
  private Q_SLOTS:
   void init() {
-    TestSupport::ResetState();
-    host_ = std::make_unique<QWidget>();
-    QVERIFY(ControlHost::Show(*host_));
+    host_ = ControlHost::NewHost();
+    QVERIFY(host_);
   }
   void cleanup() { host_.reset(); }
 
