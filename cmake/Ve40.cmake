@@ -37,6 +37,18 @@ function(ve40_folder_library target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   ve40_library(${target} SOURCES ${sources} LIBS ${ARG_LIBS})
+  # moc must run again when a file joins or leaves the folder, which a build
+  # folder made before would not notice by itself.
+  list(JOIN sources "\n" listed)
+  set(listfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(before "")
+  if(EXISTS ${listfile})
+    file(READ ${listfile} before)
+  endif()
+  if(NOT before STREQUAL listed)
+    file(WRITE ${listfile} "${listed}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()
 
 # Every tst_*.cpp of the current folder becomes a test linking `libs`.
