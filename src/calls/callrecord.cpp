@@ -1,0 +1,212 @@
+#include "callrecord.h"
+
+#include "digits.h"
+
+namespace {
+
+// The number field of a layout as 16 nibbles, high nibble first, left-aligned
+// in 64 bits (the short layout's 12 digits are followed by zeros), and then
+// shifted left over its leading zeros so that a prefix compares from the top.
+template <typename Layout>
+std::uint64_t NumberLeftAligned(const std::uint8_t* b) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < Layout::NumberDigits / 2; ++i) v = (v << 8) | b[Layout::NumberByte + i];
+  v <<= 4 * (16 - Layout::NumberDigits);
+  for (int n = 0; n < 16 && (v >> 60) == 0; ++n) v <<= 4;
+  return v;
+}
+
+// Record bytes 2-7 as the numbers list keeps a number; only a record whose last
+// digit is set can match, and in the long layout only a number of at most 12
+// digits (bytes 0 and 1 empty).
+template <typename Layout>
+std::uint64_t ListKeyOf(const std::uint8_t* b) {
+  if (b[7] == 0) return NoListKey;
+  if (Layout::NumberByte == 0 && (b[0] | b[1]) != 0) return NoListKey;
+  std::uint64_t v = 0;
+  for (int i = 2; i < 8; ++i) v = (v << 8) | b[i];
+  return v;
+}
+
+template <typename Layout>
+void DecodeFields(const Layout r, DecodedCall& c) {
+  c.trunkIndex = static_cast<std::uint8_t>(r.TrunkIndex());
+  c.port = static_cast<std::uint8_t>(r.Port());
+  c.year = static_cast<std::uint8_t>(r.Year());
+  c.month = static_cast<std::uint8_t>(r.Month());
+  c.day = static_cast<std::uint8_t>(r.Day());
+  c.hour = static_cast<std::uint8_t>(r.Hour());
+  c.minute = static_cast<std::uint8_t>(r.Minute());
+  c.durationHours = static_cast<std::uint8_t>(r.DurationHours());
+  c.durationMinutes = static_cast<std::uint8_t>(r.DurationMinutes());
+  c.durationSeconds = static_cast<std::uint8_t>(r.DurationSeconds());
+  c.zone = static_cast<std::uint8_t>(r.Zone());
+  c.pulseDigits = {static_cast<std::uint8_t>(r.PulseThousands()),
+                   static_cast<std::uint8_t>(r.PulseHundreds()),
+                   static_cast<std::uint8_t>(r.PulseTens()), static_cast<std::uint8_t>(r.PulseUnits())};
+  c.pulses = 0;
+  for (const std::uint8_t d : c.pulseDigits) c.pulses = c.pulses * 10 + d;
+  c.numberLeft = NumberLeftAligned<Layout>(r.b);
+  c.listKey = ListKeyOf<Layout>(r.b);
+}
+
+QChar Digit(int value) { return QChar(static_cast<char16_t>(u'0' + value)); }
+
+void AppendTwoDigits(QString& s, int value) {
+  s.append(Digit(value / 10));
+  s.append(Digit(value % 10));
+}
+
+}  // namespace
+
+std::uint8_t PlainToBcd(int value) {
+  return static_cast<std::uint8_t>(((value / 10) << 4) + value % 10);
+}
+
+std::int32_t DateKey(std::uint8_t bcdYear, std::uint8_t bcdMonth, std::uint8_t bcdDay) {
+  auto ordered = [](std::uint8_t v) { return static_cast<std::int32_t>(static_cast<std::int8_t>(v)) + 128; };
+  return (ordered(bcdYear) << 16) | (ordered(bcdMonth) << 8) | ordered(bcdDay);
+}
+
+int SubscriberNumber(int port) {
+  port &= 0x3F;
+  if (port < 32) return SubscriberDirNumber(port);
+  return VirtualSubscriberBase + (port & 31);
+}
+
+DecodedCall DecodeCall(int recordOffset, std::uint8_t layout) {
+  DecodedCall c;
+  for (int i = 0; i < Area::CallRecordSize; ++i)
+    c.raw[static_cast<std::size_t>(i)] = ConfigImage[recordOffset + i];
+  c.index = (recordOffset - Area::CallRecords) / Area::CallRecordSize;
+  c.layout = layout == LongLayout ? LongLayout : ShortLayout;
+  if (c.layout == LongLayout)
+    DecodeFields(LongRecord{{c.raw.data()}}, c);
+  else
+    DecodeFields(ShortRecord{{c.raw.data()}}, c);
+
+  c.subscriber = SubscriberNumber(c.port);
+  c.value = CallValue(c.pulses, c.trunkIndex, c.layout);
+  c.cost = ValueToCost(c.value);
+  c.durationTotal = c.durationHours * 3600 + c.durationMinutes * 60 + c.durationSeconds;
+  c.timeOfDay = c.hour * 100 + c.minute;
+  c.dateKey = DateKey(PlainToBcd(c.year), PlainToBcd(c.month), PlainToBcd(c.day));
+  return c;
+}
+
+DecodedCall DecodeCall(int recordOffset) { return DecodeCall(recordOffset, ExchangeVersionFlag); }
+
+// ---------------------------------------------------------------------------
+
+std::int32_t PriceAt(int offset) {
+  std::int32_t value = 0;
+  for (int n = 0; n < 6; ++n) {
+    const std::uint8_t b = ConfigImage[offset + n / 2];
+    value = value * 10 + ((n % 2 == 0) ? (b >> 4) : (b & 0x0F));
+  }
+  return value;
+}
+
+void DecodePulsePrices() {
+  if (ExchangeVersionFlag == LongLayout) {
+    PulsePrice[0] = PriceAt(Area::UnitPricesV1);
+    PulsePrice[1] = PriceAt(Area::UnitPricesV1 + 3);
+  } else {
+    PulsePrice[0] = PriceAt(Area::UnitPricesV0);
+  }
+}
+
+bool TrunkUsesPrice2(int trunkIndex) {
+  return (ConfigImage[Area::TrunkSettings + 1 + 2 * (trunkIndex & 7)] & 0x80) != 0;
+}
+
+std::int64_t CallValue(int pulses, int trunkIndex, std::uint8_t layout) {
+  const bool price2 = layout == LongLayout && TrunkUsesPrice2(trunkIndex);
+  return static_cast<std::int64_t>(pulses) * PulsePrice[price2 ? 1 : 0];
+}
+
+double ValueToCost(std::int64_t value) {
+  return static_cast<double>(static_cast<long double>(value) * 0.01L);
+}
+
+double CallCost(int recordOffset) { return DecodeCall(recordOffset).cost; }
+
+VatAmounts ApplyVat(double total) {
+  VatAmounts a;
+  a.vat = total * 0.01 * VatPercent;
+  a.gross = total + a.vat;
+  return a;
+}
+
+// ---------------------------------------------------------------------------
+
+QString PositionText(const DecodedCall& c) { return QString::asprintf("%04d", c.index + 1); }
+QString TrunkText(const DecodedCall& c) { return QString::asprintf("%02d", c.trunkIndex + 1); }
+QString SubscriberText(const DecodedCall& c) { return QString::asprintf("%03d", c.subscriber); }
+
+QString DateText(const DecodedCall& c) {
+  // Two-digit years below 70 are this century's.
+  const int tens = c.year / 10;
+  QString s = tens < 7 ? QStringLiteral("20") : QStringLiteral("19");
+  s.reserve(10);
+  s.append(Digit(tens));
+  s.append(Digit(c.year % 10));
+  s.append(u'/');
+  AppendTwoDigits(s, c.month);
+  s.append(u'/');
+  AppendTwoDigits(s, c.day);
+  return s;
+}
+
+QString TimeText(const DecodedCall& c) {
+  QString s;
+  s.reserve(5);
+  AppendTwoDigits(s, c.hour);
+  s.append(u':');
+  AppendTwoDigits(s, c.minute);
+  return s;
+}
+
+QString NumberText(const DecodedCall& c) {
+  const bool isLong = c.layout == LongLayout;
+  const int first = isLong ? LongRecord::NumberByte * 2 : ShortRecord::NumberByte * 2;
+  const int count = isLong ? LongRecord::NumberDigits : ShortRecord::NumberDigits;
+  QString s;
+  s.reserve(count);
+  for (int n = 0; n < count; ++n) s.append(CallDigitChar(NibbleAt(c.raw.data(), first + n)));
+  return s;
+}
+
+QString DurationText(const DecodedCall& c) {
+  // Minutes and seconds are parted by a grave accent, hours by a colon.
+  QString s;
+  s.reserve(8);
+  if (c.layout == LongLayout) {
+    AppendTwoDigits(s, c.durationHours);
+    s.append(u':');
+  }
+  AppendTwoDigits(s, c.durationMinutes);
+  s.append(u'`');
+  AppendTwoDigits(s, c.durationSeconds);
+  return s;
+}
+
+QString ZoneText(const DecodedCall& c) {
+  if (c.zone == NoTariffZone) return QStringLiteral("Txa");
+  QString s;
+  s.append(Digit(c.zone >> 4));
+  s.append(Digit(c.zone & 0x0F));
+  return s;
+}
+
+QString PulsesText(const DecodedCall& c) {
+  QString s;
+  s.reserve(4);
+  for (const std::uint8_t d : c.pulseDigits) s.append(Digit(d));
+  return s;
+}
+
+QString CostText(double cost) {
+  if (cost >= CostShownLimit) return QStringLiteral("      -------");
+  return QString::asprintf(" %9.2f %s", cost, "zl");
+}

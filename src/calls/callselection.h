@@ -1,0 +1,133 @@
+#pragma once
+// The call selection: reading the selection dialog's fields into
+// CallSelection, showing CallSelection as those fields' texts, the entries of
+// the user's numbers list, and the filter that decides which records a
+// listing shows.
+
+#include "callrecord.h"
+#include "globals.h"
+
+#include <QString>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+inline constexpr std::int32_t NoTimeBound = 2400;
+inline constexpr int NotGrouping = 800;  // GroupSubscriber / GroupTrunk outside a pass
+inline constexpr int SelectionListEntries = 11;  // stored by a typed list
+inline constexpr int SelectionListUsed = 8;      // taking part in the filter and shown
+
+// Field lengths of the dialog's edits.
+inline constexpr int SelectionListTextMax = 34;
+inline constexpr int SubscriberListCharsRead = 32;
+inline constexpr int TrunkListCharsRead = 24;
+inline constexpr int PatternTextMax = 17;
+inline constexpr int PatternDigits = 16;
+inline constexpr int DateTextMax = 10;
+inline constexpr int TimeTextMax = 6;
+inline constexpr int AmountTextMax = 8;
+inline constexpr int MaxSubscriberValue = 1023;
+inline constexpr int MaxTrunkValue = 63;
+
+// ---------------------------------------------------------------------------
+// Field readers (each edit's handler stores its result in CallSelection)
+
+// A typed list "101,102,7": entries 0..18 are cleared, then each comma-parted
+// value is stored in turn, at most 11; a value above `maxValue` is stored as 0.
+// Only the first `maxChars` characters are read. Every character other than
+// ',' folds into the running value as its code minus '0'.
+void ParseSelectionList(const QString& text, int maxChars, int maxValue,
+                        std::array<std::int32_t, 20>& list);
+void ParseSubscriberList(const QString& text, CallSelectionT& sel);
+void ParseTrunkList(const QString& text, CallSelectionT& sel);
+
+// A dialled-number prefix: up to 16 nibbles, '0' as 0xA, other characters their
+// code & 0xF, zeros from the end of the text on, byte 16 always 0.
+void ParsePattern(const QString& text, CallSelectionT& sel);
+
+// A date typed "yyyy/mm/dd" into three BCD bytes by character position (2-3
+// year, 5-6 month, 8-9 day); an empty text clears all three (no date).
+void ParseDate(const QString& text, std::uint8_t* date);
+
+// A time typed "hh:mm" as hhmm; an empty text gives NoTimeBound.
+std::int32_t ParseTime(const QString& text);
+
+// The minimum cost typed in "zl", held in whole hundredths.
+double ParseMinCost(const QString& text);
+// The minimum duration typed in seconds.
+std::int32_t ParseMinDuration(const QString& text);
+
+// ---------------------------------------------------------------------------
+// Field texts (empty where the value is not set)
+
+QString SelectionListText(const std::array<std::int32_t, 20>& list);  // "101,102,7,"
+QString SelectionPatternText(const CallSelectionT& sel);
+QString SelectionDateText(const std::uint8_t* date);  // "2001/05/03"
+QString SelectionTimeText(std::int32_t hhmm);         // "08:00"
+QString MinCostText(double minCost);                  // "1.50"
+QString MinDurationText(std::int32_t seconds);
+
+// ---------------------------------------------------------------------------
+// Numbers list entries (100 entries of 24 bytes in NumbersList)
+
+inline constexpr int NumbersListDigits = 12;
+inline constexpr int NumbersListDescriptionOffset = 8;
+inline constexpr int NumbersListDescriptionMax = 16;
+
+// The 12 number nibbles as ".1234567890*#CDE." shows them ("." for 0).
+QString NumbersListNumberText(int entry);
+QString NumbersListDescriptionText(int entry);
+// A typed number: '0' as 0xA, '.' as 0, other characters (code - '0') & 0xF,
+// then right-aligned over the trailing zero nibbles.
+void SetNumbersListNumber(int entry, const QString& text);
+// Up to 16 characters in Windows-1250; the rest of the field is cleared.
+void SetNumbersListDescription(int entry, const QString& text);
+
+// ---------------------------------------------------------------------------
+// The filter
+
+// A selection made ready for testing many records: built once from
+// CallSelection and NumbersList before a listing walks its records. Passes()
+// gives the same verdict as the steps of CallRecordPasses, in any grouping pass.
+class CallFilter {
+ public:
+  CallFilter();  // from CallSelection and NumbersList
+  CallFilter(const CallSelectionT& sel, const ByteBuffer<NumbersListSize>& list);
+
+  // The grouping pass values are read from GroupSubscriber and GroupTrunk.
+  bool Passes(const DecodedCall& c) const { return Passes(c, GroupSubscriber, GroupTrunk); }
+  bool Passes(const DecodedCall& c, int groupSubscriber, int groupTrunk) const;
+
+  bool IsListed(const DecodedCall& c) const;
+
+ private:
+  bool PassesCostTests(const DecodedCall& c) const;
+
+  bool m_costBound = false;
+  std::int64_t m_minValue = 0;
+  std::int32_t m_minDuration = 0;
+  bool m_pattern = false;
+  std::uint64_t m_patternBits = 0;
+  std::uint64_t m_patternMask = 0;
+  bool m_skipListed = false;
+  bool m_onlyListed = false;
+  std::vector<std::uint64_t> m_listKeys;  // sorted
+  bool m_trunks = false;
+  std::uint16_t m_trunkLines = 0;   // bit n: line number n allowed
+  bool m_subscribers = false;
+  std::bitset<1024> m_subscriberSet;
+  std::int32_t m_timeFrom = NoTimeBound;
+  std::int32_t m_timeTo = NoTimeBound;
+  bool m_dateFrom = false;
+  bool m_dateTo = false;
+  std::int32_t m_dateFromKey = 0;
+  std::int32_t m_dateToKey = 0;
+};
+
+// The filter for one record at an image offset, in the layout of
+// ListingLayoutFlag, with CallSelection, NumbersList, GroupSubscriber and
+// GroupTrunk as they stand. A listing that tests many records builds one
+// CallFilter and decodes each record once instead.
+bool CallRecordPasses(int recordOffset);
