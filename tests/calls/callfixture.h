@@ -31,12 +31,16 @@ struct Call {
   QString number = QStringLiteral("0221234567");  // typed digits, right-aligned
 };
 
-// Digits typed as the records code them: '0' is 0xA, '*' 0xB, '#' 0xC.
+// Digits typed as the records code them: '0' is 0xA, '*' 0xB, '#' 0xC, '.' 0.
 inline void PutNumber(Bytes& b, int firstByte, int digits, const QString& number) {
   int n = firstByte * 2 + digits - static_cast<int>(number.size());
   for (const QChar ch : number) {
     const char16_t c = ch.unicode();
-    const int code = c == u'0' ? 0xA : c == u'*' ? 0xB : c == u'#' ? 0xC : (c - u'0') & 0x0F;
+    const int code = c == u'0'   ? 0xA
+                     : c == u'*' ? 0xB
+                     : c == u'#' ? 0xC
+                     : c == u'.' ? 0
+                                 : (c - u'0') & 0x0F;
     std::uint8_t& byte = b[static_cast<std::size_t>(n / 2)];
     byte = static_cast<std::uint8_t>(n % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
     ++n;
