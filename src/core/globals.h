@@ -158,6 +158,8 @@ struct CallSelectionT {
   std::uint8_t skipListed = 0;
   std::uint8_t onlyListed = 0;
   std::uint8_t accepted = 0;     // set before the selection dialog is shown
+
+  bool operator==(const CallSelectionT&) const = default;
 };
 
 extern CallSelectionT CallSelection;

@@ -2,6 +2,7 @@
 
 #include "dode50v.h"
 #include "version.h"
+#include "wybor.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ void CreateForms(const QStringList& args) {
   // The main window's creation handler must run before any other form
   // exists; the others are its children and live as long as it does.
   new DODE50V(args);
+  new Twybierz(MainWindow);
 }
 
 void DestroyForms() { delete MainWindow; }

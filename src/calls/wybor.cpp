@@ -1,0 +1,383 @@
+#include "wybor.h"
+
+#include "callselection.h"
+#include "globals.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+Twybierz* wybierz = nullptr;
+
+namespace {
+constexpr int kListRows = NumbersListEntries + 1;  // title row and one row per entry
+constexpr int kNumberColumn = 1;
+constexpr int kDescriptionColumn = 2;
+
+void SetText(QLineEdit* edit, const QString& text) {
+  const QSignalBlocker block(edit);
+  edit->setText(text);
+}
+}  // namespace
+
+Twybierz::Twybierz(QWidget* parent) : QDialog(parent) {
+  wybierz = this;
+  BuildWindow();
+}
+
+Twybierz::~Twybierz() {
+  if (wybierz == this) wybierz = nullptr;
+}
+
+QLineEdit* Twybierz::AddEdit(const char* name, int maxLength, void (Twybierz::*handler)()) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setMaxLength(maxLength);
+  connect(edit, &QLineEdit::editingFinished, this, handler);
+  return edit;
+}
+
+void Twybierz::BuildWindow() {
+  setObjectName(QStringLiteral("wybierz"));
+  setWindowTitle(QStringLiteral("Wybór"));
+  setModal(true);
+
+  Sys = new QGroupBox(this);
+  Sys->setObjectName(QStringLiteral("Sys"));
+  auto* sysLayout = new QVBoxLayout(Sys);
+  m_sysButtons = new QButtonGroup(this);
+  const QString items[] = {QStringLiteral("Kolejno"), QStringLiteral("Posortowane w/g abonentów"),
+                           QStringLiteral("Posortowane w/g linii")};
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = new QRadioButton(items[i], Sys);
+    m_sysButtons->addButton(radio, i);
+    sysLayout->addWidget(radio);
+  }
+  connect(m_sysButtons, &QButtonGroup::idClicked, this, &Twybierz::ZmienTyp);
+
+  // Decoration only: the searching picture beside the grouping choice.
+  Animate1 = new QLabel(this);
+  Animate1->setObjectName(QStringLiteral("Animate1"));
+  Animate1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
+  Animate1->setAlignment(Qt::AlignCenter);
+
+  Abonent = AddEdit("Abonent", SelectionListTextMax, &Twybierz::ZmienAB);
+  Miasto = AddEdit("Miasto", SelectionListTextMax, &Twybierz::ZmienM);
+  Oddnia = AddEdit("Oddnia", DateTextMax, &Twybierz::NowaData);
+  Dodnia = AddEdit("Dodnia", DateTextMax, &Twybierz::NowaData);
+  StopG = AddEdit("StopG", TimeTextMax, &Twybierz::ZmienDo);
+  StartG = AddEdit("StartG", TimeTextMax, &Twybierz::ZmienOd);
+  Numer = AddEdit("Numer", PatternTextMax, &Twybierz::ZmienNR);
+  odceny = AddEdit("odceny", AmountTextMax, &Twybierz::ZmienDR);
+  dlugie = AddEdit("dlugie", AmountTextMax, &Twybierz::ZmienDL);
+
+  pomin = new QCheckBox(QStringLiteral("pomiń wybrane numery"), this);
+  pomin->setObjectName(QStringLiteral("pomin"));
+  connect(pomin, &QCheckBox::toggled, this, &Twybierz::WybPomin);
+  tylko = new QCheckBox(QStringLiteral("tylko wybrane numery"), this);
+  tylko->setObjectName(QStringLiteral("tylko"));
+  connect(tylko, &QCheckBox::toggled, this, &Twybierz::Wybtylko);
+
+  wykaz1 = new QTableWidget(kListRows, 3, this);
+  wykaz1->setObjectName(QStringLiteral("wykaz1"));
+  wykaz1->horizontalHeader()->hide();
+  wykaz1->verticalHeader()->hide();
+  wykaz1->verticalHeader()->setDefaultSectionSize(wykaz1->fontMetrics().height() + 6);
+  wykaz1->setSelectionMode(QAbstractItemView::SingleSelection);
+  wykaz1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  wykaz1->setMinimumHeight(220);
+  for (int row = 0; row < kListRows; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      auto* item = new QTableWidgetItem;
+      // The title row and the position column are fixed, like a header.
+      if (row == 0 || column == 0) {
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(palette().button());
+      }
+      wykaz1->setItem(row, column, item);
+    }
+  }
+  wykaz1->setEnabled(false);
+  connect(wykaz1, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* item) { StoreCell(item->row(), item->column()); });
+  connect(wykaz1, &QTableWidget::cellClicked, this, &Twybierz::ZmienWykaz1);
+  // Enter ends a cell's edit through its editor, and moves to the number of the row.
+  connect(wykaz1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::SubmitModelCache) ZmienWykaz();
+          });
+  wykaz1->installEventFilter(this);
+
+  FlatButton1 = new QPushButton(QStringLiteral("Rezygnuj"), this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton2 = new QPushButton(QStringLiteral("Przegladaj"), this);
+  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
+  for (QPushButton* b : {FlatButton1, FlatButton2}) b->setAutoDefault(false);
+  connect(FlatButton1, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+  connect(FlatButton2, &QPushButton::clicked, this, [this] { done(ResultBrowse); });
+
+  auto label = [this](const QString& text) { return new QLabel(text, this); };
+  m_abonenciLabel = label(QStringLiteral("Abonenci:"));
+  m_abonenciLabel->installEventFilter(this);
+
+  auto* fields = new QGridLayout;
+  fields->addWidget(m_abonenciLabel, 0, 0);
+  fields->addWidget(Abonent, 0, 1, 1, 3);
+  fields->addWidget(label(QStringLiteral("Linie miejskie:")), 1, 0);
+  fields->addWidget(Miasto, 1, 1, 1, 3);
+  fields->addWidget(label(QStringLiteral("Od dnia:")), 2, 0);
+  fields->addWidget(Oddnia, 2, 1);
+  fields->addWidget(label(QStringLiteral(" godz:")), 2, 2);
+  fields->addWidget(StopG, 2, 3);
+  fields->addWidget(label(QStringLiteral("Do dnia:")), 3, 0);
+  fields->addWidget(Dodnia, 3, 1);
+  fields->addWidget(label(QStringLiteral(" godz:")), 3, 2);
+  fields->addWidget(StartG, 3, 3);
+  fields->addWidget(label(QStringLiteral("Numer wybrany:")), 4, 0);
+  fields->addWidget(Numer, 4, 1, 1, 3);
+  fields->addWidget(label(QStringLiteral("Drozsze niz:")), 5, 0);
+  fields->addWidget(odceny, 5, 1);
+  fields->addWidget(label(QStringLiteral("Dluzsze niz:")), 5, 2);
+  fields->addWidget(dlugie, 5, 3);
+  fields->setColumnStretch(1, 1);
+  fields->setColumnStretch(3, 1);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(Sys, 1);
+  top->addWidget(Animate1);
+
+  auto* switches = new QHBoxLayout;
+  switches->addWidget(pomin);
+  switches->addWidget(tylko);
+  switches->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(FlatButton1);
+  buttons->addWidget(FlatButton2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(fields);
+  layout->addLayout(switches);
+  layout->addWidget(wykaz1, 1);
+  layout->addLayout(buttons);
+  resize(560, 600);
+}
+
+// ---------------------------------------------------------------------------
+
+void Twybierz::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Startuj();
+}
+
+void Twybierz::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) Zamykam();
+  QDialog::hideEvent(event);
+}
+
+void Twybierz::Startuj() {
+  m_cursorEntry = 0;
+  m_cursorColumn = 0;
+  {
+    const QSignalBlocker blockTylko(tylko);
+    const QSignalBlocker blockPomin(pomin);
+    tylko->setChecked(CallSelection.onlyListed != 0);
+    pomin->setChecked(CallSelection.skipListed != 0);
+  }
+  ShowListState();
+
+  const QSignalBlocker block(wykaz1);
+  wykaz1->setColumnWidth(0, 30);
+  wykaz1->setColumnWidth(kNumberColumn, 120);
+  wykaz1->setColumnWidth(kDescriptionColumn, 350);
+  wykaz1->item(0, 0)->setText(QStringLiteral("Lp."));
+  wykaz1->item(0, kNumberColumn)->setText(QStringLiteral("Numer"));
+  wykaz1->item(0, kDescriptionColumn)->setText(QStringLiteral("Opis numeru"));
+  for (int row = 1; row < kListRows; ++row)
+    wykaz1->item(row, 0)->setText(QString::asprintf("%02d", row));
+  SelectionRefresh();
+}
+
+void Twybierz::Zamykam() {
+  CallSelection.onlyListed = tylko->isChecked() ? 1 : 0;
+  CallSelection.skipListed = pomin->isChecked() ? 1 : 0;
+}
+
+void Twybierz::SelectionRefresh() {
+  const CallSelectionT& s = CallSelection;
+  if (QAbstractButton* b = m_sysButtons->button(s.grouping)) {
+    const QSignalBlocker block(m_sysButtons);
+    b->setChecked(true);
+  }
+  SetText(Oddnia, SelectionDateText(s.dateFrom.data()));
+  SetText(Dodnia, SelectionDateText(s.dateTo.data()));
+  SetText(StopG, SelectionTimeText(s.timeFrom));
+  SetText(StartG, SelectionTimeText(s.timeTo));
+  SetText(dlugie, MinDurationText(s.minDuration));
+  SetText(odceny, MinCostText(s.minCost));
+  SetText(Numer, SelectionPatternText(s));
+  SetText(Abonent, SelectionListText(s.subscribers));
+  SetText(Miasto, SelectionListText(s.trunks));
+  FillNumbersList();
+}
+
+void Twybierz::FillNumbersList() {
+  const QSignalBlocker block(wykaz1);
+  for (int entry = 0; entry < NumbersListEntries; ++entry) {
+    wykaz1->item(entry + 1, kNumberColumn)->setText(NumbersListNumberText(entry));
+    wykaz1->item(entry + 1, kDescriptionColumn)->setText(NumbersListDescriptionText(entry));
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+void Twybierz::ZmienTyp(int index) { CallSelection.grouping = index; }
+
+void Twybierz::ZmienAB() {
+  ParseSubscriberList(Abonent->text(), CallSelection);
+  SelectionRefresh();
+}
+
+void Twybierz::ZmienM() {
+  ParseTrunkList(Miasto->text(), CallSelection);
+  SelectionRefresh();
+}
+
+void Twybierz::NowaData() {
+  ParseDate(Oddnia->text(), CallSelection.dateFrom.data());
+  ParseDate(Dodnia->text(), CallSelection.dateTo.data());
+  SelectionRefresh();
+}
+
+void Twybierz::ZmienDo() {
+  CallSelection.timeFrom = ParseTime(StopG->text());
+  SelectionRefresh();
+}
+
+void Twybierz::ZmienOd() {
+  CallSelection.timeTo = ParseTime(StartG->text());
+  SelectionRefresh();
+}
+
+void Twybierz::ZmienNR() {
+  ParsePattern(Numer->text(), CallSelection);
+  SelectionRefresh();
+}
+
+void Twybierz::ZmienDR() {
+  CallSelection.minCost = ParseMinCost(odceny->text());
+  SelectionRefresh();
+}
+
+void Twybierz::ZmienDL() {
+  CallSelection.minDuration = ParseMinDuration(dlugie->text());
+  SelectionRefresh();
+}
+
+// ---------------------------------------------------------------------------
+
+void Twybierz::WybPomin() { ListSwitchClicked(pomin, tylko); }
+void Twybierz::Wybtylko() { ListSwitchClicked(tylko, pomin); }
+
+void Twybierz::ListSwitchClicked(QCheckBox* self, QCheckBox* other) {
+  // At most one of the two list switches is on.
+  if (self->isChecked()) {
+    const QSignalBlocker block(other);
+    other->setChecked(false);
+  }
+  ShowListState();
+}
+
+void Twybierz::ShowListState() {
+  // The list is edited only while one of its switches is on.
+  const bool on = pomin->isChecked() || tylko->isChecked();
+  QPalette p = wykaz1->palette();
+  p.setColor(QPalette::Base, QApplication::palette().color(on ? QPalette::ToolTipBase : QPalette::Button));
+  wykaz1->setPalette(p);
+  wykaz1->setEnabled(on);
+}
+
+void Twybierz::StoreCell(int row, int column) {
+  if (row < 1 || row >= kListRows) return;
+  const QString text = wykaz1->item(row, column)->text();
+  if (column == kNumberColumn)
+    SetNumbersListNumber(row - 1, text);
+  else if (column == kDescriptionColumn)
+    SetNumbersListDescription(row - 1, text);
+}
+
+void Twybierz::ZmienWykaz1(int row, int column) {
+  // A cell is stored when its edit ends (itemChanged), so a click only moves
+  // the cursor: storing an unedited cell again would turn its "*" and "#"
+  // into other digits.
+  if (row < 1 || column < kNumberColumn) return;
+  m_cursorEntry = row - 1;
+  m_cursorColumn = column - kNumberColumn;
+}
+
+void Twybierz::ZmienWykaz() {
+  const int row = wykaz1->currentRow();
+  if (row < 1) return;
+  m_cursorEntry = row - 1;
+  m_cursorColumn = 0;
+  wykaz1->setCurrentCell(row, kNumberColumn);
+  SelectionRefresh();
+}
+
+// ---------------------------------------------------------------------------
+
+void Twybierz::done(int result) {
+  // There is no cancel: the field being edited is stored whichever way the
+  // dialog closes.
+  QWidget* focused = QApplication::focusWidget();
+  if (auto* edit = qobject_cast<QLineEdit*>(focused); edit && edit->parentWidget() == this) {
+    emit edit->editingFinished();
+  } else if (focused && focused->parentWidget() == wykaz1->viewport()) {
+    QMetaObject::invokeMethod(wykaz1, "commitData", Q_ARG(QWidget*, focused));
+  }
+  QDialog::done(result);
+}
+
+void Twybierz::reject() { done(ResultCancel); }
+
+void Twybierz::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      done(ResultCancel);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return;  // no default button: Enter only ends the edit of a field
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+bool Twybierz::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wykaz1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ZmienWykaz();
+      return true;
+    }
+  }
+  if (watched == m_abonenciLabel && event->type() == QEvent::MouseButtonRelease) Startuj();
+  return QDialog::eventFilter(watched, event);
+}
