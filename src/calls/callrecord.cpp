@@ -57,6 +57,16 @@ void AppendTwoDigits(QString& s, int value) {
   s.append(Digit(value % 10));
 }
 
+// "hh:mm", "mm/dd", "mm`ss": two values of two decimal digits each.
+QString DigitPair(int first, char16_t separator, int second) {
+  QString s;
+  s.reserve(5);
+  AppendTwoDigits(s, first);
+  s.append(separator);
+  AppendTwoDigits(s, second);
+  return s;
+}
+
 }  // namespace
 
 std::uint8_t PlainToBcd(int value) {
@@ -148,24 +158,13 @@ QString DateText(const DecodedCall& c) {
   // Two-digit years below 70 are this century's.
   const int tens = c.year / 10;
   QString s = tens < 7 ? QStringLiteral("20") : QStringLiteral("19");
-  s.reserve(10);
   s.append(Digit(tens));
   s.append(Digit(c.year % 10));
   s.append(u'/');
-  AppendTwoDigits(s, c.month);
-  s.append(u'/');
-  AppendTwoDigits(s, c.day);
-  return s;
+  return s + DigitPair(c.month, u'/', c.day);
 }
 
-QString TimeText(const DecodedCall& c) {
-  QString s;
-  s.reserve(5);
-  AppendTwoDigits(s, c.hour);
-  s.append(u':');
-  AppendTwoDigits(s, c.minute);
-  return s;
-}
+QString TimeText(const DecodedCall& c) { return DigitPair(c.hour, u':', c.minute); }
 
 QString NumberText(const DecodedCall& c) {
   const bool isLong = c.layout == LongLayout;
@@ -179,16 +178,12 @@ QString NumberText(const DecodedCall& c) {
 
 QString DurationText(const DecodedCall& c) {
   // Minutes and seconds are parted by a grave accent, hours by a colon.
+  const QString minutes = DigitPair(c.durationMinutes, u'`', c.durationSeconds);
+  if (c.layout != LongLayout) return minutes;
   QString s;
-  s.reserve(8);
-  if (c.layout == LongLayout) {
-    AppendTwoDigits(s, c.durationHours);
-    s.append(u':');
-  }
-  AppendTwoDigits(s, c.durationMinutes);
-  s.append(u'`');
-  AppendTwoDigits(s, c.durationSeconds);
-  return s;
+  AppendTwoDigits(s, c.durationHours);
+  s.append(u':');
+  return s + minutes;
 }
 
 QString ZoneText(const DecodedCall& c) {

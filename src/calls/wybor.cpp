@@ -40,6 +40,9 @@ Twybierz::Twybierz(QWidget* parent) : QDialog(parent) {
 }
 
 Twybierz::~Twybierz() {
+  // The base class hides the dialog as it goes, and the field losing the focus
+  // would then call a handler of this half-destroyed object.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   if (wybierz == this) wybierz = nullptr;
 }
 
