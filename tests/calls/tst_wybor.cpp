@@ -42,7 +42,7 @@ class TestWybor : public QObject {
   Twybierz* Open() {
     m_dialog = std::make_unique<Twybierz>();
     m_dialog->show();
-    QApplication::setActiveWindow(m_dialog.get());
+    m_dialog->activateWindow();
     if (!QTest::qWaitForWindowActive(m_dialog.get())) qWarning("the dialog did not become active");
     return m_dialog.get();
   }
