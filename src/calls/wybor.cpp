@@ -1,6 +1,7 @@
 #include "wybor.h"
 
 #include "callselection.h"
+#include "flatbutton.h"
 #include "globals.h"
 
 #include <QAbstractItemDelegate>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -126,13 +126,14 @@ void Twybierz::BuildWindow() {
           });
   wykaz1->installEventFilter(this);
 
-  FlatButton1 = new QPushButton(QStringLiteral("Rezygnuj"), this);
+  FlatButton1 = new TFlatButton(this);
   FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton2 = new QPushButton(QStringLiteral("Przegladaj"), this);
+  FlatButton1->setText(QStringLiteral("Rezygnuj"));
+  FlatButton1->SetModalResult(ResultCancel);
+  FlatButton2 = new TFlatButton(this);
   FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  for (QPushButton* b : {FlatButton1, FlatButton2}) b->setAutoDefault(false);
-  connect(FlatButton1, &QPushButton::clicked, this, [this] { done(ResultCancel); });
-  connect(FlatButton2, &QPushButton::clicked, this, [this] { done(ResultBrowse); });
+  FlatButton2->setText(QStringLiteral("Przegladaj"));
+  FlatButton2->SetModalResult(ResultBrowse);
 
   auto label = [this](const QString& text) { return new QLabel(text, this); };
   m_abonenciLabel = label(QStringLiteral("Abonenci:"));

@@ -13,8 +13,8 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
+class TFlatButton;
 
 class Twybierz : public QDialog {
   Q_OBJECT
@@ -80,8 +80,8 @@ class Twybierz : public QDialog {
   QCheckBox* pomin = nullptr;
   QCheckBox* tylko = nullptr;
   QTableWidget* wykaz1 = nullptr;
-  QPushButton* FlatButton1 = nullptr;
-  QPushButton* FlatButton2 = nullptr;
+  TFlatButton* FlatButton1 = nullptr;
+  TFlatButton* FlatButton2 = nullptr;
 
   // The numbers-list cell last clicked or entered: entry and column (0 the
   // number, 1 the description).
