@@ -1,0 +1,86 @@
+#include "printcmds.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+TMWPages* Pages = nullptr;
+int TotalPages = 0;
+float tPageWidth = 0;
+float tPageHeight = 0;
+
+QSize PageSizePixels(int dpiX, int dpiY, TPrinterOrientation orientation) {
+  const bool landscape = orientation == poLandscape;
+  const float w = landscape ? tPageHeight : tPageWidth;
+  const float h = landscape ? tPageWidth : tPageHeight;
+  return {static_cast<int>(static_cast<float>(dpiX) * w), static_cast<int>(static_cast<float>(dpiY) * h)};
+}
+
+void TMWPageList::Add(std::unique_ptr<TMWPrintCommand> command) { m_commands.push_back(std::move(command)); }
+
+TMWPrintCommand* TMWPageList::Get(int n) const {
+  if (n < 1 || n > GetCount()) return nullptr;
+  return m_commands[static_cast<std::size_t>(n - 1)].get();
+}
+
+void TMWPages::NewPage() {
+  ++PageCount;
+  m_pages.push_back(std::make_unique<TMWPageList>());
+}
+
+void TMWPages::Add(std::unique_ptr<TMWPrintCommand> command) {
+  if (!m_pages.empty()) m_pages.back()->Add(std::move(command));
+}
+
+TMWPageList* TMWPages::Get(int n) const {
+  if (n < 1 || n > GetCount()) return nullptr;
+  return m_pages[static_cast<std::size_t>(n - 1)].get();
+}
+
+void TMWPages::ClearAll() {
+  while (!m_pages.empty()) m_pages.pop_back();
+  PageCount = 0;
+  FirstPage = 0;
+  LastPage = 0;
+}
+
+int TMWPages::CountCommands() const {
+  int count = 0;
+  for (int p = std::max(FirstPage, 1); p <= std::min(LastPage, GetCount()); ++p) count += Get(p)->GetCount();
+  return count;
+}
+
+void TMWPages::StoreGeneral(CommandSet code) {
+  if (code == commNewPage)
+    NewPage();
+  else
+    Store<TMWPrintCommand>(code);
+}
+
+bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(1, totalPages);
+  dialog.setFromTo(1, totalPages);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool TMWPages::SetPrintOptions(QPrinter& printer, const TMWPrintDialogFn& dialog, QWidget* parent) {
+  const int total = std::max(TotalPages, 1);
+  // A range left over from an earlier print must not be taken for a choice.
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setFromTo(0, 0);
+  const bool accepted = dialog ? dialog(printer, total, parent) : PlatformPrintDialog(printer, total, parent);
+  if (!accepted) return false;
+  int first = 1;
+  int last = total;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = printer.fromPage();
+    last = printer.toPage();
+  }
+  // Whatever was typed, the range stays within the document and is never empty.
+  FirstPage = std::clamp(first, 1, total);
+  LastPage = std::clamp(last, FirstPage, total);
+  return true;
+}

@@ -1,0 +1,1590 @@
+#include "printdrv.h"
+
+#include "printdr1.h"
+#include "printdr2.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPageSize>
+#include <QPrinter>
+#include <QScreen>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+const std::array<TMWPaper, 38> PaperTable = {{
+    {"PAPER_LETTER", 1, 8.5f, 11},         {"PAPER_LETTERSMALL", 2, 8.5f, 11},
+    {"PAPER_TABLOID", 3, 11, 17},          {"PAPER_LEDGER", 4, 17, 11},
+    {"PAPER_LEGAL", 5, 8.5f, 14},          {"PAPER_STATEMENT", 6, 5.5f, 8.5f},
+    {"PAPER_EXECUTIVE", 7, 7.5f, 10.5f},   {"PAPER_A3", 8, 11.7f, 16.5f},
+    {"PAPER_A4", 9, 8.3f, 11.7f},          {"TBA1", 10, 0, 0},
+    {"PAPER_A5", 11, 5.9f, 8.3f},          {"PAPER_B4", 12, 9.9f, 14},
+    {"PAPER_B5", 13, 7.2f, 10.1f},         {"PAPER_FOLIO", 14, 8.5f, 13},
+    {"PAPER_QUARTO", 15, 8.5f, 10.8f},     {"PAPER_10X14", 16, 10, 14},
+    {"PAPER_11X17", 17, 11, 17},           {"PAPER_NOTE", 18, 8.5f, 11},
+    {"PAPER_ENV_9", 19, 3.875f, 8.9f},     {"PAPER_ENV_10", 20, 4.1f, 9.5f},
+    {"PAPER_ENV_11", 21, 4.5f, 10.4f},     {"PAPER_ENV_12", 22, 4.1f, 9.5f},
+    {"PAPER_ENV_14", 23, 5, 11.5f},        {"TBA2", 24, 0, 0},
+    {"TBA3", 25, 0, 0},                    {"TBA4", 26, 0, 0},
+    {"PAPER_ENV_DL", 27, 4.3f, 8.7f},      {"PAPER_ENV_C3", 29, 12.8f, 18},
+    {"PAPER_ENV_C4", 30, 9, 12},           {"PAPER_ENV_C5", 28, 6.4f, 9},
+    {"PAPER_ENV_C6", 31, 4.5f, 6.4f},      {"PAPER_ENV_C65", 32, 4.5f, 9},
+    {"PAPER_ENV_B4", 33, 9.8f, 14},        {"PAPER_ENV_B5", 34, 7, 9.8f},
+    {"PAPER_ENV_B6", 35, 7, 5},            {"PAPER_ENV_ITALY", 36, 4.3f, 9.1f},
+    {"PAPER_ENV_MONARCH", 37, 3.9f, 7.5f}, {"PAPER_ENV_PERSONAL", 38, 3.6f, 6.5f},
+}};
+
+namespace {
+
+const char* ReplayFailureText(CommandSet code) {
+  switch (code) {
+    case commLine: return "Bląd w rysowaniu linii.";
+    case commNewLine: return "Bląd w nastepnej linii.";
+    case commGraphic: return "Blad rysowania.";
+    case commWritePage: return "Blad numerowania stron.";
+    case commDetailArea: return "Blad ustawienia.";
+    case commFont: return "Blad Fontu";
+    case commFooterDim: return "Blad rozmiaru Footera.";
+    case commFooterInf: return "Blad informacji Footera.";
+    case commHeaderDim: return "Blad rozmiaru Headera.";
+    case commHeaderInf: return "Blad Headera.";
+    case commLineWidth: return "Blad grubosci linii.";
+    case commMargins: return "Blad marginesow.";
+    case commOrient: return "Blad orientacji strony.";
+    case commPageNumber: return "Blad numeracji stron.";
+    case commTab: return "Blad tabulacji.";
+    case commTopOfPage: return "Blad ustawienia strony (Top).";
+    case commSetY: return "Blad pozycji pionowej.";
+    case commText: return "Blad pisania linii textu.";
+    case commColumn: return "Blad kolumny.";
+    case commFColor: return "Blad w kolorze Fontu.";
+    case commBColor: return "Blad kolru pedzla.";
+    case commPColor: return "Blad koloru pedzla.";
+    case commMoveTo: return "Blad przesuniecia.";
+    case commLineTo: return "Blad linii.";
+    case commEllipse: return "Blad elipsy.";
+    case commBrushStyle: return "Blad pedzla.";
+    case commFloodFill: return "Error in FloodFill command.";
+    case commFillRect: return "Error in FillRect command.";
+    case commFrameRect: return "Error in FrameRect command.";
+    case commArc: return "Error in Arc command.";
+    case commPie: return "Error in Pie command.";
+    case commPolyLine: return "Error in PolyLine command.";
+    case commPolygon: return "Error in Polygon command.";
+    case commPStyle: return "Error setting pen style.";
+    case commPMode: return "Error setting pen mode.";
+    default: return nullptr;
+  }
+}
+
+// A shade counts when it is not black: black boxes are only framed.
+bool ShadeAboveZero(const QColor& shade) { return (shade.rgb() & 0xFFFFFFu) != 0; }
+
+QColor Grey(quint16 grey) {
+  const int g = grey & 0xFF;
+  return {g, g, g};
+}
+
+std::array<float, 8> EightValues(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+  return {x1, y1, x2, y2, x3, y3, x4, y4};
+}
+
+}  // namespace
+
+std::optional<QString> FormatPageNumber(const QString& format, int number) {
+  QString out;
+  bool used = false;
+  const qsizetype n = format.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (format[i] != QLatin1Char('%')) {
+      out += format[i];
+      continue;
+    }
+    if (++i < n && format[i] == QLatin1Char('%')) {
+      out += QLatin1Char('%');
+      continue;
+    }
+    bool left = false;
+    if (i < n && format[i] == QLatin1Char('-')) {
+      left = true;
+      ++i;
+    }
+    auto readNumber = [&](int& value) {
+      while (i < n && format[i].isDigit()) {
+        value = value * 10 + format[i].digitValue();
+        if (value > 100) return false;
+        ++i;
+      }
+      return true;
+    };
+    int width = 0;
+    int digits = 0;
+    if (!readNumber(width)) return std::nullopt;
+    if (i < n && format[i] == QLatin1Char('.')) {
+      ++i;
+      if (!readNumber(digits)) return std::nullopt;
+    }
+    // Exactly one integer goes in; anything else would read what is not there.
+    if (i >= n || used) return std::nullopt;
+    const QChar type = format[i].toLower();
+    if (type != QLatin1Char('d') && type != QLatin1Char('u')) return std::nullopt;
+    QString text = QString::number(std::abs(static_cast<qint64>(number))).rightJustified(digits, QLatin1Char('0'));
+    if (number < 0) text.prepend(QLatin1Char('-'));
+    out += left ? text.leftJustified(width) : text.rightJustified(width);
+    used = true;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+
+TMWPrintObject::TMWPrintObject(QObject* owner) : QObject(owner) {}
+
+TMWPrintObject::~TMWPrintObject() {
+  if (m_running || Pages) Abort();
+  m_canvas.Detach();  // before the printer it may be painting on goes
+  if (PreviewPrn == this) PreviewPrn = nullptr;
+  if (BarPrn == this) BarPrn = nullptr;
+}
+
+QPrinter* TMWPrintObject::Printer() {
+  if (!m_printer) {
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SetOutputFileName(m_outputFile);
+  }
+  return m_printer.get();
+}
+
+void TMWPrintObject::SetOutputFileName(const QString& pdfPath) {
+  m_outputFile = pdfPath;
+  if (!m_printer) return;
+  if (pdfPath.isEmpty()) {
+    m_printer->setOutputFileName(QString());
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
+  } else {
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(pdfPath);
+  }
+}
+
+QString TMWPrintObject::OutputFileName() const { return m_outputFile; }
+
+void TMWPrintObject::ShowMessage(const QString& text) const {
+  if (Prompts.Message)
+    Prompts.Message(text);
+  else
+    qWarning().noquote() << text;
+}
+
+template <typename F>
+void TMWPrintObject::Guarded(const char* failureText, F&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+    if (failureText) ShowMessage(QString::fromUtf8(failureText));
+  }
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+void TMWPrintObject::CalculateMeasurements() {
+  m_dpiX = std::max(m_canvas.DpiX(), 1);
+  m_dpiY = std::max(m_canvas.DpiY(), 1);
+  if (m_printer && m_canvas.Device() == m_printer.get()) {
+    const QRect paper = m_printer->paperRect(QPrinter::DevicePixel).toRect();
+    const QRect page = m_printer->pageRect(QPrinter::DevicePixel).toRect();
+    m_pageWidthPx = paper.width();
+    m_pageHeightPx = paper.height();
+    m_gutterLeft = page.left() - paper.left();
+    m_gutterTop = page.top() - paper.top();
+    m_gutterRight = m_pageWidthPx - m_gutterLeft - page.width();
+    m_gutterBottom = m_pageHeightPx - m_gutterTop - page.height();
+  } else {
+    const QSize size = PageSizePixels(m_dpiX, m_dpiY, Orientation);
+    m_pageWidthPx = size.width();
+    m_pageHeightPx = size.height();
+    m_gutterLeft = m_gutterTop = m_gutterRight = m_gutterBottom = 0;
+  }
+  m_pageWidthIn = PixelsToInchesHorizontal(m_pageWidthPx);
+  m_pageHeightIn = PixelsToInchesVertical(m_pageHeightPx);
+}
+
+int TMWPrintObject::InchesToPixelsHorizontal(float v) const {
+  return static_cast<int>(static_cast<float>(m_dpiX) * v * m_scale);
+}
+int TMWPrintObject::InchesToPixelsVertical(float v) const {
+  return static_cast<int>(static_cast<float>(m_dpiY) * v * m_scale);
+}
+int TMWPrintObject::MMToPixelsHorizontal(float v) const { return InchesToPixelsHorizontal(MMToInches(v)); }
+int TMWPrintObject::MMToPixelsVertical(float v) const { return InchesToPixelsVertical(MMToInches(v)); }
+float TMWPrintObject::PixelsToInchesHorizontal(int n) const {
+  return static_cast<float>(n) / static_cast<float>(m_dpiX);
+}
+float TMWPrintObject::PixelsToInchesVertical(int n) const {
+  return static_cast<float>(n) / static_cast<float>(m_dpiY);
+}
+float TMWPrintObject::PixelsToMMHorizontal(int n) const { return InchesToMM(PixelsToInchesHorizontal(n)); }
+float TMWPrintObject::PixelsToMMVertical(int n) const { return InchesToMM(PixelsToInchesVertical(n)); }
+
+void TMWPrintObject::GetPixelsPerInch(quint16& x, quint16& y) const {
+  x = static_cast<quint16>(m_dpiX);
+  y = static_cast<quint16>(m_dpiY);
+}
+void TMWPrintObject::GetPixelsPerMM(quint16& x, quint16& y) const {
+  x = static_cast<quint16>(static_cast<float>(m_dpiX) / 25.4f);
+  y = static_cast<quint16>(static_cast<float>(m_dpiY) / 25.4f);
+}
+void TMWPrintObject::GetPixelsPerPage(quint16& width, quint16& height) const {
+  width = static_cast<quint16>(m_pageWidthPx - m_gutterLeft - m_gutterRight);
+  height = static_cast<quint16>(m_pageHeightPx - m_gutterTop - m_gutterBottom);
+}
+void TMWPrintObject::GetGutter(quint16& top, quint16& bottom, quint16& left, quint16& right) const {
+  top = static_cast<quint16>(m_gutterTop);
+  bottom = static_cast<quint16>(m_gutterBottom);
+  left = static_cast<quint16>(m_gutterLeft);
+  right = static_cast<quint16>(m_gutterRight);
+}
+
+int TMWPrintObject::GetLineHeightPixels() const {
+  return static_cast<int>(static_cast<float>(m_canvas.TextHeight()) / m_scale);
+}
+float TMWPrintObject::GetLineHeightInches() const { return PixelsToInchesVertical(GetLineHeightPixels()); }
+float TMWPrintObject::GetLineHeightMM() const { return InchesToMM(GetLineHeightInches()); }
+
+int TMWPrintObject::GetLinesPerPage() const {
+  const int lh = GetLineHeightPixels();
+  return lh > 0 ? (m_pageHeightPx - m_gutterTop - m_gutterBottom) / lh : 0;
+}
+int TMWPrintObject::GetLinesInDetailArea() const {
+  const int lh = GetLineHeightPixels();
+  return lh > 0 ? InchesToPixelsVertical(m_s.DetailBottom - m_s.DetailTop) / lh : 0;
+}
+int TMWPrintObject::GetLinesLeft() const {
+  const float lh = GetLineHeightInches();
+  if (m_s.CurrentY > m_s.DetailBottom || lh <= 0) return 0;
+  return static_cast<int>((m_s.DetailBottom - m_s.CurrentY) / lh);
+}
+int TMWPrintObject::LinesToPixels(int n) const { return (std::max(n, 1) - 1) * GetLineHeightPixels(); }
+int TMWPrintObject::GetColumnsPerLine() const {
+  const int w = m_canvas.TextWidth(QStringLiteral("B"));
+  return w > 0 ? (m_pageWidthPx - m_gutterLeft - m_gutterRight) / w : 0;
+}
+int TMWPrintObject::GetTextWidth(const QString& s) const {
+  return static_cast<int>(static_cast<float>(m_canvas.TextWidth(s)) / m_scale);
+}
+float TMWPrintObject::GetTextWidthInches(const QString& s) const {
+  return PixelsToInchesHorizontal(GetTextWidth(s));
+}
+float TMWPrintObject::GetTextWidthMM(const QString& s) const { return InchesToMM(GetTextWidthInches(s)); }
+
+float TMWPrintObject::PixelRatio() const {
+  return static_cast<float>(std::max(m_dpiX, m_dpiY)) / static_cast<float>(MeasureDpi);
+}
+
+float TMWPrintObject::ToInchesX(float v) const {
+  switch (Measurement) {
+    case mtMM: return MMToInches(v);
+    case mtPixels: return PixelsToInchesHorizontal(static_cast<int>(v));
+    case mtInches: break;
+  }
+  return v;
+}
+float TMWPrintObject::ToInchesY(float v) const {
+  switch (Measurement) {
+    case mtMM: return MMToInches(v);
+    case mtPixels: return PixelsToInchesVertical(static_cast<int>(v));
+    case mtInches: break;
+  }
+  return v;
+}
+float TMWPrintObject::InchesToUnitX(float inches) const {
+  switch (Measurement) {
+    case mtMM: return InchesToMM(inches);
+    case mtPixels: return inches * static_cast<float>(m_dpiX);
+    case mtInches: break;
+  }
+  return inches;
+}
+float TMWPrintObject::PixelsToUnitX(int px) const {
+  return InchesToUnitX(PixelsToInchesHorizontal(px) / m_scale);
+}
+
+// Shape coordinates are kept in pixels of the layout device.
+float TMWPrintObject::StoredX(float v) const {
+  if (Measurement == mtPixels) return v;
+  return static_cast<float>(static_cast<int>(static_cast<float>(m_dpiX) * ToInchesX(v)));
+}
+float TMWPrintObject::StoredY(float v) const {
+  if (Measurement == mtPixels) return v;
+  return static_cast<float>(static_cast<int>(static_cast<float>(m_dpiY) * ToInchesY(v)));
+}
+int TMWPrintObject::DeviceX(float stored) const {
+  return static_cast<int>(stored * PixelRatio() * m_scale) - m_gutterLeft;
+}
+int TMWPrintObject::DeviceY(float stored) const {
+  return static_cast<int>(stored * PixelRatio() * m_scale) - m_gutterTop;
+}
+
+int TMWPrintObject::PrinterPrintableWidth() {
+  const int w = static_cast<int>(Printer()->pageRect(QPrinter::DevicePixel).width());
+  return w > 0 ? w : std::max(m_pageWidthPx, 1);
+}
+
+int TMWPrintObject::ScaledLineWidth(quint16 width) {
+  return static_cast<int>(static_cast<float>(width) * static_cast<float>(m_pageWidthPx) /
+                          static_cast<float>(PrinterPrintableWidth()) * m_scale);
+}
+
+// --- Margins -----------------------------------------------------------------
+
+void TMWPrintObject::SetMargins(float top, float bottom, float left, float right) {
+  if (m_recording) {
+    top = ToInchesY(top);
+    bottom = ToInchesY(bottom);
+    left = ToInchesX(left);
+    right = ToInchesX(right);
+  }
+  SetMarginsInches(top, bottom, left, right);
+}
+
+void TMWPrintObject::SetMarginsInches(float top, float bottom, float left, float right) {
+  if (m_recording) Pages->StoreMargins(top, bottom, left, right);
+  const float gutterLeft = PixelsToInchesHorizontal(m_gutterLeft);
+  const float printRight = PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight);
+  const float gutterTop = PixelsToInchesVertical(m_gutterTop);
+  const float printBottom = PixelsToInchesVertical(m_pageHeightPx - m_gutterBottom);
+  if (left + right > m_pageWidthIn) {
+    left = gutterLeft;
+    right = printRight;
+  }
+  if (left <= 0) left = gutterLeft;
+  if (right <= 0) right = printRight;
+  if (top + bottom >= m_pageHeightIn) {
+    top = gutterTop;
+    bottom = printBottom;
+  }
+  if (top <= 0) top = gutterTop;
+  if (bottom <= 0) bottom = printBottom;
+  m_s.MarginTop = top;
+  m_s.MarginBottom = bottom;
+  m_s.MarginLeft = left;
+  m_s.MarginRight = right;
+}
+
+TMWPrintObject::MarginsInches TMWPrintObject::GetMargins() const {
+  // Kept in inches and clamped into the printable area of the device drawn
+  // on, so a zoomed preview scales them exactly once.
+  auto within = [](float v, float low, float high) { return std::max(low, std::min(v, high)); };
+  const float left = PixelsToInchesHorizontal(m_gutterLeft);
+  const float right = PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight);
+  const float top = PixelsToInchesVertical(m_gutterTop);
+  const float bottom = PixelsToInchesVertical(m_pageHeightPx - m_gutterBottom);
+  return {within(m_s.MarginTop, top, bottom), within(m_s.MarginBottom, top, bottom),
+          within(m_s.MarginLeft, left, right), within(m_s.MarginRight, left, right)};
+}
+
+float TMWPrintObject::LeftMarginInches() const { return GetMargins().Left; }
+int TMWPrintObject::LeftMarginPx() const { return InchesToPixelsHorizontal(GetMargins().Left); }
+int TMWPrintObject::RightMarginPx() const { return InchesToPixelsHorizontal(GetMargins().Right); }
+
+// --- Job ---------------------------------------------------------------------
+
+void TMWPrintObject::Start() {
+  if (m_running || Pages) Abort();  // a job left open never leaks into this one
+  m_running = true;
+  m_printCancelled = false;
+  m_formatErrorShown = false;
+  ReadPrinterSpecs(true);
+  WritePrinterSpecs(false);
+  const TMWPaper& paper = PaperTable[PaperSize];
+  tPageWidth = paper.Width;
+  tPageHeight = paper.Height;
+
+  m_canvas.Detach();  // documents are laid out on the fixed layout device
+  m_printingOnPaper = false;
+  Pages = new TMWPages;
+  Pages->NewPage();
+  Pages->FirstPage = Pages->LastPage = 1;
+  m_recording = true;
+  TotalPages = 1;
+  m_scale = 1.0f;
+  if (ShowProgress) OpenProgress(PrintString(1013), ShowCancelBtn, ProgressBarMax);
+  CalculateMeasurements();
+
+  m_s = TMWLayout{};
+  m_fontStack.clear();
+  m_fontDepth = 0;
+  // The printable area is known in inches whatever unit the caller uses.
+  SetMarginsInches(PixelsToInchesVertical(m_gutterTop), PixelsToInchesVertical(m_pageHeightPx - m_gutterBottom),
+                   PixelsToInchesHorizontal(m_gutterLeft),
+                   PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight));
+  SetAutoPaging(AutomaticPaging);
+  Pages->Get(1)->StartState = CaptureState();
+}
+
+void TMWPrintObject::Quit() {
+  if (!m_running) {
+    CloseProgress();
+  } else {
+    Guarded("Blad zakonczenia strony.", [this] {
+      WriteHeader();
+      WriteFooter();
+      WritePageNumber();
+      OnPageChange();
+    });
+    Guarded("Blad koncowego raportu.", [this] {
+      m_recording = false;
+      CloseProgress();
+      if (Pages) {
+        Pages->FirstPage = 1;
+        Pages->LastPage = Pages->GetCount();
+      }
+    });
+    if (m_running && Pages) {
+      const bool autoPaging = AutomaticPaging;
+      const MeasureType measure = Measurement;
+      AutomaticPaging = false;
+      Measurement = mtInches;
+      Guarded("Blad raportu.", [this] {
+        if (Preview)
+          ShowPreview();
+        else
+          PrintFromPreview();
+      });
+      AutomaticPaging = autoPaging;
+      Measurement = measure;
+    }
+  }
+  Cleanup();
+  Guarded("Error cleaning up report pages.", [] {
+    delete Pages;
+    Pages = nullptr;
+  });
+  m_running = false;
+  m_recording = false;
+  WritePrinterSpecs(true);
+}
+
+void TMWPrintObject::Abort() {
+  Cleanup();
+  if (m_printingOnPaper)
+    m_canvas.Detach();
+  else if (PreviewForm)
+    PreviewForm->Abort();
+  TotalPages = 0;
+  CloseProgress();
+  delete Pages;
+  Pages = nullptr;
+  m_running = false;
+  m_recording = false;
+  WritePrinterSpecs(true);
+}
+
+void TMWPrintObject::Cleanup() {
+  m_s.Header = {};
+  m_s.Footer = {};
+  m_s.Columns = {};
+  m_s.PageNumber = {};
+  m_s.Tab = 0;
+}
+
+void TMWPrintObject::ShowPreview() {
+  if (!Pages) return;
+  TPreviewForm form;
+  form.SetPreviewPrn(this);
+  form.SetOrient(Orientation);
+  form.SetStartPercent(StartPercent);
+  if (PreviewRunner)
+    PreviewRunner(form);
+  else
+    form.exec();
+}
+
+void TMWPrintObject::PrintFromPreview() {
+  if (!Pages || Pages->GetCount() == 0) return;
+  AutomaticPaging = false;
+  WritePrinterSpecs(false);
+  QPrinter* printer = Printer();
+  if (ShowPrintDialog) {
+    if (!Pages->SetPrintOptions(*printer, PrintDialog, QApplication::activeModalWidget())) return;
+    Orientation = printer->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
+    WritePrinterSpecs(false);  // the paper stays the document's
+  }
+  const int total = Pages->GetCount();
+  const int first = std::clamp(Pages->FirstPage, 1, total);
+  const int last = std::clamp(Pages->LastPage, first, total);
+  const float step = 100.0f / static_cast<float>(last - first + 1);
+  float progress = 0;
+
+  if (ShowProgress) {
+    OpenProgress(PrintString(1012), true, 100);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMainWindow*>(w) && w->isVisible()) {
+        PrintBarForm->move(w->x() + (w->width() - PrintBarForm->width()) / 3,
+                           w->y() + (w->height() - PrintBarForm->height()) / 3);
+        break;
+      }
+    }
+  }
+  m_printingPhase = true;
+  m_printCancelled = false;
+  m_printingOnPaper = true;
+  QPaintDevice* previousDevice = m_canvas.Device();
+  const int previousFontDpi = m_canvas.FontDpi();
+  emit BeforePrint(this);
+
+  printer->setDocName(Title);
+  if (m_canvas.Attach(printer)) {
+    m_canvas.SetBlackText(!m_colorPrinter);
+    CalculateMeasurements();
+    emit OnFirstPage(this);
+    for (int p = first; p <= last && Pages; ++p) {
+      // A new sheet only for a page that is printed: a cancel leaves no blank one.
+      if (p > first) {
+        printer->newPage();
+        SetTopOfPage();
+      }
+      PrintPage(Pages->Get(p), p);
+      progress += step;
+      if (m_progressShown && PrintBarForm)
+        PrintBarForm->UpdateBar(static_cast<int>(std::lround(progress)));
+      else
+        QCoreApplication::processEvents();
+      if (m_printCancelled || !m_running) break;
+    }
+    emit OnLastPage(this);
+    if (m_progressShown && PrintBarForm) PrintBarForm->UpdateBar(100);
+    m_canvas.Detach();  // ends the printer's document
+    m_canvas.SetBlackText(false);
+    emit AfterPrint(this);
+  } else {
+    ShowMessage(QStringLiteral("Blad raportu."));
+  }
+  m_canvas.Attach(previousDevice, previousFontDpi);
+  m_printingOnPaper = false;
+  CloseProgress();
+  m_printingPhase = false;
+  m_printCancelled = false;
+  CalculateMeasurements();
+}
+
+void TMWPrintObject::PrintPage(TMWPageList* page, int pageNumber) {
+  if (!page || !m_running || m_recording) return;
+  const MeasureType measure = Measurement;
+  m_replayPage = pageNumber;
+  if (page->StartState) ApplyState(*page->StartState);
+  SetTopOfPage();
+  const auto& commands = page->Commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const TMWPrintCommand& command = *commands[i];
+    if (command.Code() == commWritePage)
+      Guarded(ReplayFailureText(commWritePage), [&] { ReplayPageNumber(commands, i, pageNumber); });
+    else
+      Guarded(ReplayFailureText(command.Code()), [&] { ReplayCommand(command); });
+  }
+  Measurement = measure;
+}
+
+void TMWPrintObject::ReplayCommand(const TMWPrintCommand& c) {
+  switch (c.Code()) {
+    case commLine: {
+      const auto& l = static_cast<const TMWLine&>(c);
+      DrawLine(l.X1, l.Y1, l.X2, l.Y2, l.Width);
+      break;
+    }
+    case commNewLine: NextLine(); break;
+    case commGraphic: {
+      const auto& g = static_cast<const TMWGraphic&>(c);
+      if (g.Copied) PrintGraphic(g.X, g.Y, g.Width, g.Height, g.Picture);
+      break;
+    }
+    case commDetailArea: {
+      const auto& d = static_cast<const TMWDetail&>(c);
+      SetDetailTopBottom(d.Top, d.Bottom);
+      break;
+    }
+    case commFont: SetFontInfo(static_cast<const TMWFont&>(c).Font); break;
+    case commFooterDim:
+    case commHeaderDim: {
+      const auto& b = static_cast<const TMWBoxDim&>(c);
+      SetFurnitureBox(c.Code() == commHeaderDim, b.Left, b.Top, b.Right, b.Bottom, b.Box, b.LineWidth, b.Shade);
+      break;
+    }
+    case commFooterInf:
+    case commHeaderInf: {
+      const auto& f = static_cast<const TMWFurnitureInf&>(c);
+      SetFurnitureLine(c.Code() == commHeaderInf, f.Line, f.Y, f.Text, f.Alignment, f.Font);
+      break;
+    }
+    case commLineWidth: SetLineWidth(static_cast<const TMWLineWidth&>(c).Value); break;
+    case commMargins: {
+      const auto& m = static_cast<const TMWMargins&>(c);
+      SetMargins(m.Top, m.Bottom, m.Left, m.Right);
+      break;
+    }
+    case commOrient:
+      Orientation = static_cast<TPrinterOrientation>(static_cast<const TMWOrient&>(c).Value);
+      break;
+    case commPageNumber: {
+      const auto& p = static_cast<const TMWPageNumber&>(c);
+      SetPageNumberInfo(p.Y, p.Format, p.Alignment, p.ShowTotal, p.Font);
+      break;
+    }
+    case commTab: SetTab(static_cast<const TMWTab&>(c).Value); break;
+    case commTopOfPage: SetTopOfPage(); break;
+    case commSetY: SetYPosition(static_cast<const TMWSetY&>(c).Value); break;
+    case commText: {
+      const auto& t = static_cast<const TMWText&>(c);
+      const QColor brush = m_canvas.Brush.Color;
+      m_canvas.Brush.Color = t.Background;
+      WriteLine(t.X, t.Y, t.Text);
+      m_canvas.Brush.Color = brush;
+      break;
+    }
+    case commColumn: {
+      const auto& col = static_cast<const TMWColumn&>(c);
+      CreateColumn(col.Column, col.Left, col.Width);
+      break;
+    }
+    case commAutoPageTrue: SetAutoPaging(true); break;
+    case commAutoPageFalse: SetAutoPaging(false); break;
+    case commSaveY: SaveCurrentY(); break;
+    case commRestoreY: RestoreCurrentY(); break;
+    case commFColor: SetFontColor(static_cast<const TMWFColor&>(c).Value); break;
+    case commBColor: SetBrushColor(static_cast<const TMWBColor&>(c).Value); break;
+    case commPColor: SetPenColor(static_cast<const TMWPColor&>(c).Value); break;
+    case commMoveTo:
+    case commLineTo: {
+      const auto& p = static_cast<const TMWGraphicPoint&>(c);
+      if (c.Code() == commMoveTo)
+        MoveTo(p.GetX1(), p.GetY1());
+      else
+        LineTo(p.GetX1(), p.GetY1());
+      break;
+    }
+    case commEllipse:
+    case commFillRect:
+    case commFrameRect: {
+      const auto& r = static_cast<const TMWRectCommand&>(c);
+      if (c.Code() == commEllipse) Ellipse(r.GetX1(), r.GetY1(), r.GetX2(), r.GetY2());
+      if (c.Code() == commFillRect) FillRect(r.GetX1(), r.GetY1(), r.GetX2(), r.GetY2());
+      if (c.Code() == commFrameRect) FrameRect(r.GetX1(), r.GetY1(), r.GetX2(), r.GetY2());
+      break;
+    }
+    case commBrushStyle:
+      SetBrushStyle(static_cast<TBrushStyle>(static_cast<const TMWBrushStyle&>(c).Value));
+      break;
+    case commFloodFill: {
+      const auto& f = static_cast<const TMWFloodFill&>(c);
+      FloodFill(f.X, f.Y, f.Color, static_cast<TFillStyle>(f.Style));
+      break;
+    }
+    case commArc:
+    case commPie: {
+      const auto& a = static_cast<const TMWPieArc&>(c);
+      const auto& v = a.Values;
+      if (c.Code() == commArc)
+        Arc(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      else
+        Pie(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      break;
+    }
+    case commPolyLine: PolyLine(static_cast<const TMWPolygon&>(c).Values); break;
+    case commPolygon: Polygon(static_cast<const TMWPolygon&>(c).Values); break;
+    case commPStyle: SetPenStyle(static_cast<TPenStyle>(static_cast<const TMWPStyle&>(c).Value)); break;
+    case commPMode: SetPenMode(static_cast<TPenMode>(static_cast<const TMWPMode&>(c).Value)); break;
+    default: break;  // commMeasure and the codes never stored
+  }
+}
+
+// The commands after commWritePage are the page number written when the page
+// was recorded; it is written again with this page's number and the final
+// total, kept at the same alignment.
+void TMWPrintObject::ReplayPageNumber(const std::vector<std::unique_ptr<TMWPrintCommand>>& commands,
+                                      std::size_t& i, int pageNumber) {
+  std::size_t j = i + 1;
+  auto next = [&](CommandSet code) -> const TMWPrintCommand* {
+    if (j < commands.size() && commands[j]->Code() == code) return commands[j++].get();
+    return nullptr;
+  };
+  if (auto* tab = next(commTab)) SetTab(static_cast<const TMWTab*>(tab)->Value);
+  if (auto* m = next(commMeasure)) SetMeasure(static_cast<MeasureType>(static_cast<const TMWMeasure*>(m)->Value));
+  if (auto* y = next(commSetY)) SetYPosition(static_cast<const TMWSetY*>(y)->Value);
+  if (auto* m = next(commMeasure)) SetMeasure(static_cast<MeasureType>(static_cast<const TMWMeasure*>(m)->Value));
+  if (auto* c = next(commText)) {
+    const auto* t = static_cast<const TMWText*>(c);
+    const QString text = PageNumberText(pageNumber);
+    float x = t->X;
+    const quint16 alignment = m_s.PageNumber.Alignment;
+    if (x >= 0 && (alignment == 1 || alignment == 2)) {
+      const float grow = GetTextWidthInches(text) - GetTextWidthInches(t->Text);
+      x -= alignment == 1 ? grow / 2 : grow;
+    }
+    const QColor brush = m_canvas.Brush.Color;
+    m_canvas.Brush.Color = t->Background;
+    WriteLine(x, t->Y, text);
+    m_canvas.Brush.Color = brush;
+  }
+  i = j - 1;
+}
+
+void TMWPrintObject::OnCancelPrint() {
+  // One cancel per job (or per print): a second click finds nothing to stop.
+  if (m_printingPhase ? m_printCancelled : !m_running) return;
+  if (PrintBarForm) PrintBarForm->hide();
+  const bool yes = Prompts.Confirm ? Prompts.Confirm(QStringLiteral("Abort printing?")) : true;
+  if (yes) {
+    if (m_printingPhase) {
+      // Only the print stops; the document stays for the preview.
+      m_printCancelled = true;
+    } else {
+      m_running = false;
+      emit OnCancel(this);
+    }
+  }
+  if (PrintBarForm) PrintBarForm->show();
+}
+
+void TMWPrintObject::OnPageChange() { emit OnNewPage(this); }
+void TMWPrintObject::AfterPageChange() { emit AfterNewPage(this); }
+
+void TMWPrintObject::NewPage() {
+  if (!m_running) return;
+  SaveCurrentFont();
+  WriteHeader();
+  WriteFooter();
+  WritePageNumber();
+  const bool autoPaging = AutomaticPaging;
+  SetAutoPaging(false);
+  OnPageChange();
+  SetAutoPaging(autoPaging);
+  if (!m_running) return;  // cancelled from the handler
+
+  if (m_recording) {
+    Pages->NewPage();
+    ++TotalPages;
+  } else if (m_printingOnPaper) {
+    Printer()->newPage();
+  }
+  m_s.CurrentY = m_s.DetailTop - GetLineHeightInches();
+  m_s.CurrentX = LeftMarginInches();
+  if (m_recording) Pages->Get(Pages->GetCount())->StartState = CaptureState();
+
+  SetAutoPaging(false);
+  AfterPageChange();
+  SetAutoPaging(autoPaging);
+  SetTopOfPage();
+  RestoreCurrentFont();
+}
+
+void TMWPrintObject::NextLine() {
+  if (!m_running) return;
+  const float lineHeight = GetLineHeightInches();
+  m_s.CurrentY += lineHeight;
+  if (m_recording && AutomaticPaging && m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight) {
+    NewPage();
+  } else if (m_recording) {
+    Pages->StoreGeneral(commNewLine);
+  }
+  m_s.CurrentX = LeftMarginInches();
+}
+
+void TMWPrintObject::NewLines(quint16 n) {
+  for (quint16 k = 0; k < n; ++k) {
+    NextLine();
+    if (std::abs(m_s.CurrentY - m_s.DetailTop) < 0.001f) break;
+  }
+}
+
+void TMWPrintObject::SetTopOfPage() {
+  if (!m_running) return;
+  if (m_recording) Pages->StoreGeneral(commTopOfPage);
+  m_s.CurrentY = m_s.DetailTop;
+  m_s.CurrentX = LeftMarginInches();
+}
+
+TMWPageState TMWPrintObject::CaptureState() const {
+  return {m_s, m_canvas.Font(), m_canvas.Pen, m_canvas.Brush, m_lineWidth, m_showTotalPages};
+}
+
+void TMWPrintObject::ApplyState(const TMWPageState& state) {
+  m_s = state.Layout;
+  m_canvas.SetFont(state.Font);
+  m_canvas.Pen = state.Pen;
+  m_canvas.Brush = state.Brush;
+  m_lineWidth = state.LineWidth;
+  m_canvas.Pen.Width = ScaledLineWidth(state.LineWidth);
+  m_showTotalPages = state.ShowTotalPages;
+}
+
+// --- Progress ----------------------------------------------------------------
+
+void TMWPrintObject::OpenProgress(const QString& caption, bool cancelVisible, int max) {
+  CloseProgress();
+  // Over a modal window (the preview) it must be that window's child, or its
+  // cancel button could not be pressed.
+  PrintBarForm = new TPrintBarForm(QApplication::activeModalWidget());
+  PrintBarForm->SetColors(ProgressFormColor, ProgressTextColor);
+  PrintBarForm->SetCancel(PrintString(1002), cancelVisible);
+  PrintBarForm->SetMax(max);
+  PrintBarForm->SetDisplayText(caption);
+  BarPrn = this;
+  m_progressShown = true;
+  PrintBarForm->show();
+  PrintBarForm->UpdateBar(0);
+}
+
+void TMWPrintObject::CloseProgress() {
+  if (TPrintBarForm* form = PrintBarForm) {
+    PrintBarForm = nullptr;
+    if (form->Busy()) {  // closed from inside its own cancel button
+      form->hide();
+      form->deleteLater();
+    } else {
+      delete form;
+    }
+  }
+  if (BarPrn == this) BarPrn = nullptr;
+  m_progressShown = false;
+}
+
+void TMWPrintObject::IncBar(int n) {
+  if (m_progressShown && PrintBarForm) PrintBarForm->IncBar(n);
+}
+void TMWPrintObject::Increment() { IncBar(ProgressBarInc); }
+void TMWPrintObject::UpdateBar(int n) {
+  if (m_progressShown && PrintBarForm) PrintBarForm->UpdateBar(n);
+}
+void TMWPrintObject::SetProgressMax(int max) {
+  if (m_progressShown && PrintBarForm) PrintBarForm->SetMax(max);
+}
+
+// --- Printer settings --------------------------------------------------------
+
+void TMWPrintObject::ReadPrinterSpecs(bool saveOnly) {
+  QPrinter* printer = Printer();
+  const QPageLayout layout = printer->pageLayout();
+  const int code = layout.pageSize().windowsId();
+  const TPrinterOrientation orientation =
+      layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  // Font colours go to paper only on a printer that prints in colour.
+  m_colorPrinter = printer->colorMode() == QPrinter::Color;
+  if (saveOnly) {
+    m_savedPaperCode = code;
+    m_savedOrientation = orientation;
+    m_savedSpecsValid = true;
+    return;
+  }
+  // A paper no row carries leaves PaperSize as it is.
+  for (std::size_t i = 0; i < PaperTable.size(); ++i) {
+    if (PaperTable[i].Code == code) {
+      PaperSize = static_cast<PaperSizes>(i);
+      break;
+    }
+  }
+  Orientation = orientation;
+}
+
+void TMWPrintObject::WritePrinterSpecs(bool restore) {
+  if (!m_running && !restore) return;
+  if (restore && !m_savedSpecsValid) return;
+  QPrinter* printer = Printer();
+  const int code = restore ? m_savedPaperCode : PaperTable[PaperSize].Code;
+  const TPrinterOrientation orientation = restore ? m_savedOrientation : Orientation;
+  const QPageSize::PageSizeId id = QPageSize::id(code);
+  if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
+  printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  // A PDF has no unprintable edge: positions stay measured from the paper's corner.
+  if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
+void TMWPrintObject::GetPrinterSpecs() {
+  const bool running = m_running;
+  m_running = true;
+  ReadPrinterSpecs(false);
+  m_running = running;
+}
+
+void TMWPrintObject::SetPrinterSpecs() {
+  const bool running = m_running;
+  m_running = true;
+  WritePrinterSpecs(false);
+  m_running = running;
+}
+
+// --- Layout setters ----------------------------------------------------------
+
+void TMWPrintObject::SetMeasure(MeasureType m) {
+  if (m_recording) Pages->StoreMeasure(m);
+  Measurement = m;
+}
+
+void TMWPrintObject::SetDetailTopBottom(float top, float bottom) {
+  if (!m_running) return;
+  if (m_recording) {
+    top = ToInchesY(top);
+    bottom = ToInchesY(bottom);
+    Pages->StoreDetailArea(top, bottom);
+  }
+  m_s.DetailTop = top;
+  m_s.DetailBottom = bottom;
+  m_s.CurrentY = top - GetLineHeightInches();  // the first NextLine lands on the top
+}
+
+void TMWPrintObject::SetYPosition(float y) {
+  if (!m_running) return;
+  if (m_recording) {
+    y = ToInchesY(y);
+    Pages->StoreSetY(y);
+  }
+  m_s.CurrentY = y;
+}
+
+float TMWPrintObject::GetYPosition() const {
+  switch (Measurement) {
+    case mtMM: return InchesToMM(m_s.CurrentY);
+    case mtPixels: return static_cast<float>(InchesToPixelsVertical(m_s.CurrentY));
+    case mtInches: break;
+  }
+  return m_s.CurrentY;
+}
+
+void TMWPrintObject::SaveCurrentY() {
+  if (!m_running) return;
+  if (m_s.YDepth < MaxStackDepth) m_s.YStack.append(m_s.CurrentY);
+  ++m_s.YDepth;
+  if (m_recording) Pages->StoreGeneral(commSaveY);
+}
+
+void TMWPrintObject::RestoreCurrentY() {
+  if (!m_running) return;
+  if (m_s.YDepth > 0) {
+    // Saves beyond the stack's room were only counted.
+    if (m_s.YDepth <= MaxStackDepth) m_s.CurrentY = m_s.YStack.takeLast();
+    --m_s.YDepth;
+  }
+  if (m_recording) Pages->StoreGeneral(commRestoreY);
+}
+
+void TMWPrintObject::SetTab(float inches) {
+  if (!m_running) return;
+  if (m_recording) Pages->StoreTab(inches);
+  m_s.Tab = inches;
+}
+
+bool TMWPrintObject::ColumnValid(quint16 column) const { return column >= 1 && column <= MaxColumns; }
+
+void TMWPrintObject::CreateColumn(quint16 column, float left, float width) {
+  if (!m_running) return;
+  if (!ColumnValid(column)) {
+    ShowMessage(QStringLiteral("Wartosc Kolumny musi byc z zakresu 1 i %1.").arg(MaxColumns));
+    return;
+  }
+  if (m_recording) {
+    left = ToInchesX(left);
+    width = ToInchesX(width);
+    Pages->StoreColumn(column, left, width);
+  }
+  m_s.Columns[column - 1u] = {left, width};
+}
+
+float TMWPrintObject::GetColumnLeft(quint16 column) const {
+  return ColumnValid(column) ? m_s.Columns[column - 1u].Left : 0;
+}
+
+float TMWPrintObject::GetColumnRight(quint16 column) const {
+  return ColumnValid(column) ? m_s.Columns[column - 1u].Left + m_s.Columns[column - 1u].Width : 0;
+}
+
+void TMWPrintObject::SetAutoPaging(bool on) {
+  if (m_recording) Pages->StoreGeneral(on ? commAutoPageTrue : commAutoPageFalse);
+  AutomaticPaging = on;
+}
+
+void TMWPrintObject::SetPreviewMode(bool preview) {
+  if (!m_running || !preview) return;
+  m_canvas.Detach();
+  CalculateMeasurements();
+}
+
+void TMWPrintObject::SetPrnPrinter(QImage* image, int fontDpi) {
+  m_canvas.Attach(image, fontDpi);
+  CalculateMeasurements();
+}
+
+void TMWPrintObject::SetScale(float scale) {
+  if (scale <= 0) return;
+  m_scale = scale;
+  CalculateMeasurements();
+}
+
+// --- Text --------------------------------------------------------------------
+
+void TMWPrintObject::WriteLine(float x, float y, const QString& text) {
+  if (!m_running) return;
+  if (m_recording) {
+    if (x > -0.01f) x = ToInchesX(x);
+    if (y > -0.01f) y = ToInchesY(y);
+  }
+  int h;
+  if (x >= 0)
+    h = InchesToPixelsHorizontal(x);
+  else if (x == -1.0f)
+    h = InchesToPixelsHorizontal(m_s.CurrentX);  // right after the previous text
+  else
+    h = LeftMarginPx();
+  h = std::max(h, m_gutterLeft);
+  if (m_s.Tab > 0) h += InchesToPixelsHorizontal(m_s.Tab);
+
+  const float lineHeight = GetLineHeightInches();
+  int row;
+  if (y > -0.01f) {
+    row = std::clamp(InchesToPixelsVertical(y), m_gutterTop, std::max(m_gutterTop, m_pageHeightPx - m_gutterBottom));
+    m_s.CurrentY = y;
+  } else if (y == -1.0f) {
+    if (m_recording && AutomaticPaging && m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight) NewPage();
+    row = InchesToPixelsVertical(m_s.CurrentY + lineHeight);
+    m_s.CurrentY += lineHeight;
+  } else if (y == -2.0f) {
+    if (m_recording && AutomaticPaging && m_s.DetailBottom / m_scale < m_s.CurrentY) NewPage();
+    row = InchesToPixelsVertical(m_s.CurrentY);
+  } else {
+    row = 0;
+  }
+  if (!m_running) return;  // cancelled at the page break
+
+  const TBrushStyle brushStyle = m_canvas.Brush.Style;
+  m_canvas.Brush.Style = Transparent ? bsClear : bsSolid;
+  const MeasureType measure = Measurement;
+  SetMeasure(mtInches);
+  SetYPosition(m_s.CurrentY);
+  SetMeasure(measure);
+  m_s.CurrentX = PixelsToInchesHorizontal(
+      static_cast<int>(static_cast<float>(m_canvas.TextWidth(text)) / m_scale) +
+      static_cast<int>(static_cast<float>(h) / m_scale));
+  if (m_recording)
+    Pages->StoreText(x, m_s.CurrentY, text, m_canvas.Brush.Color);
+  else
+    m_canvas.TextOut(h - m_gutterLeft, row - m_gutterTop, text);
+  m_canvas.Brush.Style = brushStyle;
+}
+
+// Writes at a computed X with no tab in force.
+void TMWPrintObject::WriteAligned(float x, float y, const QString& text) {
+  const float tab = m_s.Tab;
+  SetTab(0);
+  WriteLine(x, y, text);
+  SetTab(tab);
+}
+
+void TMWPrintObject::WriteLineCenter(float y, const QString& text) {
+  if (!m_running) return;
+  const int left = LeftMarginPx();
+  WriteAligned(PixelsToUnitX(left + (RightMarginPx() - left - m_canvas.TextWidth(text)) / 2), y, text);
+}
+
+void TMWPrintObject::WriteLineRight(float y, const QString& text) {
+  if (!m_running) return;
+  WriteAligned(PixelsToUnitX(RightMarginPx() - m_canvas.TextWidth(text)), y, text);
+}
+
+void TMWPrintObject::WriteLineColumn(quint16 column, float y, const QString& text) {
+  if (!m_running || !ColumnValid(column)) return;
+  WriteLine(InchesToUnitX(GetColumnLeft(column) + 0.02f), y, text);
+}
+
+void TMWPrintObject::WriteLineColumnCenter(quint16 column, float y, const QString& text) {
+  if (!m_running || !ColumnValid(column)) return;
+  const int left = InchesToPixelsHorizontal(GetColumnLeft(column));
+  const int width = InchesToPixelsHorizontal(m_s.Columns[column - 1u].Width);
+  WriteAligned(PixelsToUnitX(left + width / 2 - m_canvas.TextWidth(text) / 2), y, text);
+}
+
+void TMWPrintObject::WriteLineColumnRight(quint16 column, float y, const QString& text) {
+  if (!m_running || !ColumnValid(column)) return;
+  const int right = InchesToPixelsHorizontal(GetColumnRight(column)) - m_canvas.TextWidth(text);
+  WriteAligned(InchesToUnitX(PixelsToInchesHorizontal(right) / m_scale - 0.02f), y, text);
+}
+
+QStringList TMWPrintObject::WrapText(const QString& text, float left, float right) const {
+  const float available = ToInchesX(right) - ToInchesX(left);
+  QStringList lines;
+  qsizetype lineStart = 0;
+  qsizetype lastBlank = -1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char(' ')) lastBlank = i;
+    // The line is measured from its own start, so no line outgrows the width.
+    if (GetTextWidthInches(text.mid(lineStart, i - lineStart + 1)) <= available) continue;
+    if (lastBlank >= lineStart && lastBlank < i) {
+      lines.append(text.mid(lineStart, lastBlank - lineStart));
+      lineStart = lastBlank + 1;
+    } else if (i > lineStart) {
+      // A word wider than the line is broken where it overflows.
+      lines.append(text.mid(lineStart, i - lineStart));
+      lineStart = i;
+    }
+  }
+  lines.append(text.mid(lineStart));
+  return lines;
+}
+
+void TMWPrintObject::WriteLineWrap(float left, float right, float y, const QString& text, bool saveY,
+                                   bool keepTogether) {
+  if (!m_running) return;
+  QStringList lines = WrapText(text, left, right);
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  if (saveY) SaveCurrentY();
+  if (y == -1.0f)
+    NextLine();
+  else if (y != -2.0f)
+    SetYPosition(y);
+  if (keepTogether && lines.size() > GetLinesLeft()) {
+    if (saveY) RestoreCurrentY();  // only a Y saved here is taken back
+    NewPage();
+    if (saveY) SaveCurrentY();
+  }
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) NextLine();
+    WriteLine(left, -2, lines[i]);
+  }
+  if (saveY) RestoreCurrentY();
+}
+
+void TMWPrintObject::WriteLineColumnWrap(quint16 column, float y, const QString& text, bool saveY,
+                                         bool keepTogether) {
+  if (!m_running || !ColumnValid(column)) return;
+  WriteLineWrap(InchesToUnitX(GetColumnLeft(column)), InchesToUnitX(GetColumnRight(column)), y, text, saveY,
+                keepTogether);
+}
+
+void TMWPrintObject::WriteInColumn(quint16 column, quint16 alignment, const QString& text) {
+  switch (alignment) {
+    case 0: WriteLineColumn(column, -2, text); break;
+    case 1: WriteLineColumnCenter(column, -2, text); break;
+    case 2: WriteLineColumnRight(column, -2, text); break;
+    default: break;
+  }
+}
+
+void TMWPrintObject::WriteLineColumnArray(float y, const QList<int>& columns, const QList<int>& alignments,
+                                          const QStringList& texts, bool saveY, bool keepTogether) {
+  if (!m_running) return;
+  if (columns.size() != alignments.size() || columns.size() != texts.size()) {
+    ShowMessage(QStringLiteral("TMWPrintObject Error: array sizes different."));
+    return;
+  }
+  QList<QStringList> cells;
+  qsizetype rows = 0;
+  for (qsizetype k = 0; k < columns.size(); ++k) {
+    const int c = columns[k];
+    QStringList lines;
+    if (c >= 1 && c <= MaxColumns) {
+      const auto column = static_cast<quint16>(c);
+      lines = WrapText(texts[k], InchesToUnitX(GetColumnLeft(column)), InchesToUnitX(GetColumnRight(column)));
+    }
+    rows = std::max(rows, lines.size());
+    cells.append(lines);
+  }
+  if (y == -1.0f)
+    NextLine();
+  else if (y != -2.0f)
+    SetYPosition(y);
+  if (keepTogether && GetLinesLeft() < rows) NewPage();
+  const int pagesBefore = TotalPages;
+  if (saveY) SaveCurrentY();
+  for (qsizetype r = 0; r < rows; ++r) {
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+      if (cells[k].size() > r && columns[k] >= 1 && columns[k] <= MaxColumns && alignments[k] >= 0)
+        WriteInColumn(static_cast<quint16>(columns[k]), static_cast<quint16>(alignments[k]), cells[k][r]);
+    }
+    NextLine();
+    if (!AutomaticPaging && m_s.DetailBottom < m_s.CurrentY + GetLineHeightInches()) NewPage();
+  }
+  if (saveY) {
+    RestoreCurrentY();  // taken back in any case, so the stack stays balanced
+    if (TotalPages != pagesBefore) SetTopOfPage();
+  }
+}
+
+// --- Fonts, pens, brushes ----------------------------------------------------
+
+void TMWPrintObject::SetFontInfo(const TMWFontInfo& font) {
+  if (!m_running) return;
+  if (m_recording) Pages->StoreFontChange(font);
+  m_canvas.SetFont(font);
+}
+
+void TMWPrintObject::SetFontInformation(const QString& name, double size, TFontStyles style) {
+  if (!m_running) return;
+  TMWFontInfo font = m_canvas.Font();
+  font.Name = name;
+  font.Size = size;
+  font.Style = style;
+  SetFontInfo(font);
+}
+
+void TMWPrintObject::SetFontColor(const QColor& color) {
+  if (!m_running) return;
+  if (m_recording) Pages->StoreFColor(color);
+  m_canvas.SetFontColor(color);
+}
+
+void TMWPrintObject::SaveCurrentFont() {
+  if (!m_running) return;
+  if (m_fontDepth < MaxStackDepth) m_fontStack.append(m_canvas.Font());
+  ++m_fontDepth;
+}
+
+void TMWPrintObject::RestoreCurrentFont() {
+  if (!m_running || m_fontDepth == 0) return;
+  --m_fontDepth;
+  // Saves beyond the stack's room were only counted.
+  if (m_fontDepth < MaxStackDepth) SetFontInfo(m_fontStack.takeLast());
+}
+
+void TMWPrintObject::SetBrushColor(const QColor& color) {
+  if (m_recording) Pages->StoreBColor(color);
+  m_canvas.Brush.Color = color;
+}
+void TMWPrintObject::SetBrushStyle(TBrushStyle style) {
+  if (m_recording) Pages->StoreBStyle(style);
+  m_canvas.Brush.Style = style;
+}
+void TMWPrintObject::SetPenColor(const QColor& color) {
+  if (m_recording) Pages->StorePColor(color);
+  m_canvas.Pen.Color = color;
+}
+void TMWPrintObject::SetPenStyle(TPenStyle style) {
+  if (m_recording) Pages->StorePStyle(style);
+  m_canvas.Pen.Style = style;
+}
+void TMWPrintObject::SetPenMode(TPenMode mode) {
+  if (m_recording) Pages->StorePMode(mode);
+  m_canvas.Pen.Mode = mode;
+}
+void TMWPrintObject::SetPenWidth(int width) {
+  const auto w = static_cast<quint16>(std::clamp(width, 0, 0xFFFF));
+  if (m_recording) Pages->StoreLineWidth(w);
+  m_lineWidth = w;
+  m_canvas.Pen.Width = w;
+}
+void TMWPrintObject::SetLineWidth(quint16 width) {
+  if (m_recording) Pages->StoreLineWidth(width);
+  m_lineWidth = width;
+  m_canvas.Pen.Width = ScaledLineWidth(width);
+}
+
+// --- Page furniture ----------------------------------------------------------
+
+void TMWPrintObject::SetFurnitureLine(bool header, int line, float y, const QString& text, quint16 alignment,
+                                      const TMWFontInfo& font) {
+  if (!m_running || line < 1 || line > MaxFurnitureLines) return;
+  const QString kept = text.left(240);
+  (header ? m_s.Header : m_s.Footer)[static_cast<std::size_t>(line - 1)] = {kept, y, alignment, font};
+  if (m_recording) {
+    if (header)
+      Pages->StoreHeaderInf(line, ToInchesY(y), kept, alignment, font);
+    else
+      Pages->StoreFooterInf(line, ToInchesY(y), kept, alignment, font);
+  }
+}
+
+void TMWPrintObject::SetHeaderInfo(int line, float y, const QString& text, quint16 alignment,
+                                   const TMWFontInfo& font) {
+  SetFurnitureLine(true, line, y, text, alignment, font);
+}
+
+void TMWPrintObject::SetFooterInfo(int line, float y, const QString& text, quint16 alignment,
+                                   const TMWFontInfo& font) {
+  SetFurnitureLine(false, line, y, text, alignment, font);
+}
+
+namespace {
+// A line's font with a new name, size and style; its colour stays.
+TMWFontInfo Restyled(TMWFontInfo font, const QString& name, double size, TFontStyles style) {
+  font.Name = name;
+  font.Size = size;
+  font.Style = style;
+  return font;
+}
+const TMWFontInfo* LineFont(const std::array<TMWFurnitureLine, MaxFurnitureLines>& lines, int line) {
+  return line >= 1 && line <= MaxFurnitureLines ? &lines[static_cast<std::size_t>(line - 1)].Font : nullptr;
+}
+}  // namespace
+
+void TMWPrintObject::SetHeaderInformation(int line, float y, const QString& text, quint16 alignment,
+                                          const QString& fontName, double fontSize, TFontStyles style) {
+  if (const TMWFontInfo* f = LineFont(m_s.Header, line))
+    SetFurnitureLine(true, line, y, text, alignment, Restyled(*f, fontName, fontSize, style));
+}
+
+void TMWPrintObject::SetFooterInformation(int line, float y, const QString& text, quint16 alignment,
+                                          const QString& fontName, double fontSize, TFontStyles style) {
+  if (const TMWFontInfo* f = LineFont(m_s.Footer, line))
+    SetFurnitureLine(false, line, y, text, alignment, Restyled(*f, fontName, fontSize, style));
+}
+
+void TMWPrintObject::SetFurnitureBox(bool header, float left, float top, float right, float bottom, bool box,
+                                     quint16 lineWidth, const QColor& shade) {
+  if (!m_running) return;
+  (header ? m_s.HeaderBox : m_s.FooterBox) = {left, top, right, bottom, box, lineWidth, shade};
+  if (!m_recording) return;
+  const float l = ToInchesX(left), t = ToInchesY(top), r = ToInchesX(right), b = ToInchesY(bottom);
+  if (header)
+    Pages->StoreHeaderDim(l, t, r, b, box, lineWidth, shade);
+  else
+    Pages->StoreFooterDim(l, t, r, b, box, lineWidth, shade);
+}
+
+void TMWPrintObject::SetHeaderDim(float left, float top, float right, float bottom, bool box,
+                                  quint16 lineWidth, const QColor& shade) {
+  SetFurnitureBox(true, left, top, right, bottom, box, lineWidth, shade);
+}
+void TMWPrintObject::SetHeaderDimensions(float left, float top, float right, float bottom, bool box,
+                                         quint16 lineWidth, quint16 grey) {
+  SetFurnitureBox(true, left, top, right, bottom, box, lineWidth, Grey(grey));
+}
+void TMWPrintObject::SetFooterDim(float left, float top, float right, float bottom, bool box,
+                                  quint16 lineWidth, const QColor& shade) {
+  SetFurnitureBox(false, left, top, right, bottom, box, lineWidth, shade);
+}
+void TMWPrintObject::SetFooterDimensions(float left, float top, float right, float bottom, bool box,
+                                         quint16 lineWidth, quint16 grey) {
+  SetFurnitureBox(false, left, top, right, bottom, box, lineWidth, Grey(grey));
+}
+
+void TMWPrintObject::SetPageNumberInfo(float y, const QString& format, quint16 alignment, bool showTotal,
+                                       const TMWFontInfo& font) {
+  if (!m_running) return;
+  const QString kept = format.left(240);
+  m_s.PageNumber = {kept, y, alignment, font};
+  m_showTotalPages = showTotal;
+  if (m_recording) Pages->StorePageNumber(ToInchesY(y), kept, alignment, font, showTotal);
+}
+
+void TMWPrintObject::SetPageNumberInformation(float y, const QString& format, quint16 alignment, bool showTotal,
+                                              const QString& fontName, double fontSize, TFontStyles style) {
+  SetPageNumberInfo(y, format, alignment, showTotal, Restyled(m_s.PageNumber.Font, fontName, fontSize, style));
+}
+
+int TMWPrintObject::GetPageNumber() const { return m_running ? CurrentPageNumber() : -1; }
+
+// While recording, the page being written; while replaying, the page drawn.
+int TMWPrintObject::CurrentPageNumber() const { return m_recording ? TotalPages : m_replayPage; }
+
+QString TMWPrintObject::PageNumberText(int page) {
+  const QString& format = m_s.PageNumber.Format;
+  QString text;
+  if (const auto formatted = FormatPageNumber(format, page)) {
+    text = *formatted;
+  } else {
+    if (!m_formatErrorShown) ShowMessage(QStringLiteral("Blad formatowania."));
+    m_formatErrorShown = true;
+    text = format;
+  }
+  if (m_showTotalPages) text += QStringLiteral(" z ") + QString::number(TotalPages);
+  return text;
+}
+
+void TMWPrintObject::WriteFurniture(const TMWFurnitureBox& box,
+                                    const std::array<TMWFurnitureLine, MaxFurnitureLines>& lines) {
+  if (!m_running) return;
+  if (box.Box) {
+    if (ShadeAboveZero(box.Shade))
+      DrawBoxShade(box.Left, box.Top, box.Right, box.Bottom, box.LineWidth, box.Shade);
+    else
+      DrawBox(box.Left, box.Top, box.Right, box.Bottom, box.LineWidth);
+  }
+  SaveCurrentFont();
+  for (const TMWFurnitureLine& line : lines) {
+    if (line.Text.isEmpty()) continue;
+    SetFontInfo(line.Font);
+    float x = box.Left;
+    if (line.Alignment == 1)
+      x = box.Left + (box.Right - box.Left) / 2 - PixelsToUnitX(m_canvas.TextWidth(line.Text) / 2);
+    else if (line.Alignment == 2)
+      x = box.Right - PixelsToUnitX(m_canvas.TextWidth(line.Text));
+    WriteLine(x, line.Y, line.Text);
+  }
+  RestoreCurrentFont();
+}
+
+void TMWPrintObject::WriteHeader() { WriteFurniture(m_s.HeaderBox, m_s.Header); }
+void TMWPrintObject::WriteFooter() { WriteFurniture(m_s.FooterBox, m_s.Footer); }
+
+void TMWPrintObject::WritePageNumber() {
+  if (!m_running || !PrintPageNumbers || m_s.PageNumber.Format.isEmpty()) return;
+  const QString text = PageNumberText(CurrentPageNumber());
+  const TMWPageNumberInfo number = m_s.PageNumber;
+  SaveCurrentFont();
+  SetFontInfo(number.Font);
+  const bool autoPaging = AutomaticPaging;
+  SetAutoPaging(false);
+  if (m_recording) Pages->StoreGeneral(commWritePage);
+  if (number.Alignment == 1)
+    WriteLineCenter(number.Y, text);
+  else if (number.Alignment == 2)
+    WriteLineRight(number.Y, text);
+  else
+    WriteLine(InchesToUnitX(LeftMarginInches()), number.Y, text);
+  SetAutoPaging(autoPaging);
+  RestoreCurrentFont();
+}
+
+// --- Drawing -----------------------------------------------------------------
+
+void TMWPrintObject::DrawLine(float x1, float y1, float x2, float y2, quint16 width) {
+  if (!m_running) return;
+  if (m_recording) {
+    Pages->StoreLine(ToInchesX(x1), ToInchesY(y1), ToInchesX(x2), ToInchesY(y2), width);
+    return;
+  }
+  const int pen = m_canvas.Pen.Width;
+  m_canvas.Pen.Width = ScaledLineWidth(width);
+  m_canvas.MoveTo(InchesToPixelsHorizontal(x1) - m_gutterLeft, InchesToPixelsVertical(y1) - m_gutterTop);
+  m_canvas.LineTo(InchesToPixelsHorizontal(x2) - m_gutterLeft, InchesToPixelsVertical(y2) - m_gutterTop);
+  m_canvas.Pen.Width = pen;
+}
+
+void TMWPrintObject::DrawBox(float x1, float y1, float x2, float y2, quint16 width) {
+  if (!m_running) return;
+  const QColor brush = m_canvas.Brush.Color;
+  const quint16 lineWidth = m_lineWidth;
+  SetBrushColor(Qt::black);
+  SetLineWidth(width);
+  FrameRect(x1, y1, x2, y2);
+  SetLineWidth(lineWidth);
+  SetBrushColor(brush);
+}
+
+void TMWPrintObject::DrawBoxShade(float x1, float y1, float x2, float y2, quint16 width, const QColor& shade) {
+  if (!m_running) return;
+  const QColor brush = m_canvas.Brush.Color;
+  const quint16 lineWidth = m_lineWidth;
+  SetLineWidth(width);
+  SetBrushColor(shade);
+  FillRect(x1, y1, x2, y2);
+  SetBrushColor(Qt::black);
+  FrameRect(x1, y1, x2, y2);
+  SetLineWidth(lineWidth);
+  SetBrushColor(brush);
+}
+
+void TMWPrintObject::DrawBoxShaded(float x1, float y1, float x2, float y2, quint16 width, quint16 grey) {
+  DrawBoxShade(x1, y1, x2, y2, width, Grey(grey));
+}
+
+void TMWPrintObject::DrawTextBox(float x1, float y1, float x2, float y2, quint16 width, quint16 grey,
+                                 const QString& text, int column, quint16 alignment) {
+  TextColumnBox(x1, y1, x2, y2, width, Grey(grey), text, column, alignment);
+}
+
+void TMWPrintObject::TextColumnBox(float x1, float y1, float x2, float y2, quint16 width, const QColor& shade,
+                                   const QString& text, int column, quint16 alignment) {
+  if (!m_running) return;
+  DrawBoxShade(x1, y1, x2, y2, width, shade);
+  if (column >= 1 && column <= MaxColumns) WriteInColumn(static_cast<quint16>(column), alignment, text);
+}
+
+void TMWPrintObject::MoveTo(float x, float y) {
+  if (m_recording) Pages->StoreMoveTo(x = StoredX(x), y = StoredY(y));
+  m_canvas.MoveTo(DeviceX(x), DeviceY(y));
+}
+
+void TMWPrintObject::LineTo(float x, float y) {
+  if (m_recording) Pages->StoreLineTo(x = StoredX(x), y = StoredY(y));
+  m_canvas.LineTo(DeviceX(x), DeviceY(y));
+}
+
+void TMWPrintObject::Ellipse(float x1, float y1, float x2, float y2) {
+  if (m_recording) Pages->StoreEllipse(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  m_canvas.Ellipse(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
+}
+
+void TMWPrintObject::FillRect(float x1, float y1, float x2, float y2) {
+  if (m_recording) Pages->StoreFillRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  m_canvas.FillRect(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
+}
+
+void TMWPrintObject::FrameRect(float x1, float y1, float x2, float y2) {
+  if (m_recording) Pages->StoreFrameRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  m_canvas.FrameRect(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
+}
+
+void TMWPrintObject::FloodFill(float x, float y, const QColor& color, TFillStyle style) {
+  if (m_recording) Pages->StoreFloodFill(x = StoredX(x), y = StoredY(y), color, style);
+  m_canvas.FloodFill(DeviceX(x), DeviceY(y), color, style);
+}
+
+// While recording, values at even positions become stored x values and
+// those at odd positions stored y values.
+void TMWPrintObject::StoreValues(float* values, std::size_t count) const {
+  if (!m_recording) return;
+  for (std::size_t k = 0; k < count; ++k) values[k] = k % 2 ? StoredY(values[k]) : StoredX(values[k]);
+}
+
+std::array<int, 8> TMWPrintObject::DeviceValues(const std::array<float, 8>& values) const {
+  std::array<int, 8> device{};
+  for (std::size_t k = 0; k < values.size(); ++k) device[k] = k % 2 ? DeviceY(values[k]) : DeviceX(values[k]);
+  return device;
+}
+
+// An odd value at the end has no partner and is dropped.
+QPolygon TMWPrintObject::DevicePolygon(const QList<float>& values) const {
+  QPolygon points;
+  for (qsizetype k = 0; k + 1 < values.size(); k += 2) points << QPoint(DeviceX(values[k]), DeviceY(values[k + 1]));
+  return points;
+}
+
+void TMWPrintObject::Arc(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+  std::array<float, 8> v = EightValues(x1, y1, x2, y2, x3, y3, x4, y4);
+  StoreValues(v.data(), v.size());
+  if (m_recording) Pages->StoreArc(v);
+  m_canvas.Arc(DeviceValues(v));
+}
+
+void TMWPrintObject::Pie(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+  std::array<float, 8> v = EightValues(x1, y1, x2, y2, x3, y3, x4, y4);
+  StoreValues(v.data(), v.size());
+  if (m_recording) Pages->StorePie(v);
+  m_canvas.Pie(DeviceValues(v));
+}
+
+void TMWPrintObject::PolyLine(const QList<float>& values) {
+  QList<float> v = values.mid(0, TMWPolygon::MaxValues);
+  StoreValues(v.data(), static_cast<std::size_t>(v.size()));
+  if (m_recording) Pages->StorePolyLine(v);
+  m_canvas.PolyLine(DevicePolygon(v));
+}
+
+void TMWPrintObject::Polygon(const QList<float>& values) {
+  QList<float> v = values.mid(0, TMWPolygon::MaxValues);
+  StoreValues(v.data(), static_cast<std::size_t>(v.size()));
+  if (m_recording) Pages->StorePolygon(v);
+  m_canvas.Polygon(DevicePolygon(v));
+}
+
+void TMWPrintObject::PrintGraphic(float x, float y, float width, float height, const QImage& picture) {
+  if (!m_running) return;
+  if (m_recording) {
+    auto inchesX = [this](float v) { return v == -1.0f ? v : ToInchesX(v); };
+    auto inchesY = [this](float v) { return v == -1.0f ? v : ToInchesY(v); };
+    Pages->StoreGraphic(inchesX(x), inchesY(y), inchesX(width), inchesY(height), picture);
+    return;
+  }
+  if (picture.isNull()) return;
+  const float ratio = PixelRatio() * m_scale;
+  const int w = width == -1.0f ? static_cast<int>(static_cast<float>(picture.width()) * ratio)
+                               : InchesToPixelsHorizontal(width);
+  const int h = height == -1.0f ? static_cast<int>(static_cast<float>(picture.height()) * ratio)
+                                : InchesToPixelsVertical(height);
+  const int pageW = static_cast<int>(static_cast<float>(m_pageWidthPx) * m_scale);
+  const int pageH = static_cast<int>(static_cast<float>(m_pageHeightPx) * m_scale);
+  const int left = x == -1.0f ? (w < pageW ? (pageW - w - m_gutterLeft) / 2 : 0)
+                              : InchesToPixelsHorizontal(x) - m_gutterLeft;
+  const int top = y == -1.0f ? (h < pageH ? (pageH - h - m_gutterTop) / 2 : 0)
+                             : InchesToPixelsVertical(y) - m_gutterTop;
+  m_canvas.StretchDraw(QRect(left, top, w, h), picture);
+}
