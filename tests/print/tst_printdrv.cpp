@@ -1,0 +1,614 @@
+// The print object: page geometry, the job from Start to a PDF file, page
+// ranges, page numbers, cancelling, paging and the writing calls.
+
+#include "printdr1.h"
+#include "printdr2.h"
+#include "printtest.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace PrintTest;
+
+namespace {
+
+// Answers the page-range dialog with a range (0, 0 for "all pages").
+TMWPrintDialogFn Range(int first, int last, int* offered = nullptr) {
+  return [=](QPrinter& printer, int total, QWidget*) {
+    if (offered) *offered = total;
+    if (first > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(first, last);
+    }
+    return true;
+  };
+}
+
+bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// The listing, whose tab and font change on page 2 and stay so.
+void RecordStateChangeOnPage2(TMWPrintObject& p) {
+  StartListing(p);
+  while (TotalPages < 2) WriteBody(p, 1);
+  p.SetTab(1.5f);
+  p.SetFontInformation(QStringLiteral("DejaVu Sans"), 12, fsBold);
+  p.SetFontColor(Qt::red);
+  while (TotalPages < 4) WriteBody(p, 1);
+}
+
+// The leftmost dark pixel between the header and the footer of a page at 96 dpi.
+int LeftmostBodyInk(const QImage& page) {
+  int leftmost = page.width();
+  for (int y = 150; y < 930 && y < page.height(); ++y)
+    for (int x = 0; x < leftmost; ++x)
+      if (qGray(page.pixel(x, y)) < 160) leftmost = x;
+  return leftmost;
+}
+
+}  // namespace
+
+class TestPrintObject : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { TestSupport::ResetState(); }
+
+  void marginsFallBackToThePrintableArea_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<float>>("given");     // top, bottom, left, right
+    QTest::addColumn<QList<float>>("expected");  // in inches
+    QTest::newRow("inside the page") << int(mtInches) << QList<float>{0.5f, 10.25f, 0.6f, 7.6f}
+                                     << QList<float>{0.5f, 10.25f, 0.6f, 7.6f};
+    QTest::newRow("left and right wider than the page") << int(mtInches) << QList<float>{0.5f, 10.25f, 1, 8}
+                                                        << QList<float>{0.5f, 10.25f, 0, 8.5f};
+    QTest::newRow("left 0, right negative") << int(mtInches) << QList<float>{0.5f, 10.25f, 0, -1}
+                                            << QList<float>{0.5f, 10.25f, 0, 8.5f};
+    QTest::newRow("top and bottom as high as the page") << int(mtInches) << QList<float>{1, 10, 0.6f, 7.6f}
+                                                        << QList<float>{0, 11, 0.6f, 7.6f};
+    QTest::newRow("right beyond the paper is clamped") << int(mtInches) << QList<float>{0.5f, 10.25f, 0.2f, 8.3f}
+                                                       << QList<float>{0.5f, 10.25f, 0.2f, 8.3f};
+    QTest::newRow("millimetres") << int(mtMM) << QList<float>{12.7f, 260.35f, 15.24f, 193.04f}
+                                 << QList<float>{0.5f, 10.25f, 0.6f, 7.6f};
+    QTest::newRow("layout pixels") << int(mtPixels) << QList<float>{48, 984, 57.6f, 729.6f}
+                                   << QList<float>{0.5f, 10.25f, 57.0f / 96, 729.0f / 96};
+  }
+
+  void marginsFallBackToThePrintableArea() {
+    QFETCH(int, unit);
+    QFETCH(QList<float>, given);
+    QFETCH(QList<float>, expected);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.Measurement = static_cast<MeasureType>(unit);
+    p.Start();
+    // Start's own margins are the printable area, whatever the caller's unit.
+    const auto start = p.GetMargins();
+    QCOMPARE(start.Top, 0.0f);
+    QCOMPARE(start.Bottom, 11.0f);
+    QCOMPARE(start.Right, 8.5f);
+    p.SetMargins(given[0], given[1], given[2], given[3]);
+    const auto m = p.GetMargins();
+    const QList<float> got{m.Top, m.Bottom, m.Left, m.Right};
+    for (int i = 0; i < 4; ++i) QVERIFY2(std::abs(got[i] - expected[i]) < 1e-4f, qPrintable(QString::number(i)));
+    p.Abort();
+  }
+
+  // Values recorded in layout pixels land on a 600-dpi device 6.25 times as far.
+  void devicePixelsScaleToTheDevice() {
+    QImage device(1300, 700, QImage::Format_RGB32);
+    device.fill(Qt::white);
+    device.setDotsPerMeterX(23622);  // 600 dpi
+    device.setDotsPerMeterY(23622);
+    TMWPrintObject p;
+    p.Measurement = mtPixels;
+    p.SetPrnPrinter(&device);
+    QCOMPARE(p.PixelRatio(), 6.25f);
+    p.SetPenColor(Qt::black);
+    p.MoveTo(96, 96);
+    p.LineTo(192, 96);
+    p.SetPrnPrinter(nullptr);
+    QVERIFY(!Dark(device, 599, 600));
+    QVERIFY(Dark(device, 600, 600));
+    QVERIFY(Dark(device, 1199, 600));
+    QVERIFY(!Dark(device, 1201, 600));
+    QVERIFY(!Dark(device, 900, 599));
+  }
+
+  // A job whose caller writes nothing still has its one page, with the
+  // header, the footer and the page number.
+  void emptyJobPrintsOnePage() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("empty.pdf"));
+    p.SetOutputFileName(pdf);
+    p.PrintPageNumbers = true;
+    p.Start();
+    p.SetHeaderInfo(1, 0.6f, QStringLiteral("NAGLOWEK"), 0, HeaderFont());
+    p.SetFooterDim(0.6f, 9.95f, 7.6f, 10.25f, true, 4, Qt::white);
+    p.SetFooterInfo(1, 10.0f, QStringLiteral("STOPKA"), 2, HeaderFont());
+    p.SetPageNumberInfo(10.5f, QStringLiteral("Strona %d"), 1, true, HeaderFont());
+    p.Quit();
+    QVERIFY(!Pages);
+    QCOMPARE(PdfPages(pdf), 1);
+    const QString text = PdfText(pdf);
+    QVERIFY2(text.contains(QLatin1String("NAGLOWEK")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("STOPKA")));
+    QVERIFY(text.contains(QLatin1String("Strona 1 z 1")));
+    QVERIFY(messages.isEmpty());
+  }
+
+  // The range chosen in the dialog is printed, within the document; every
+  // page carries its own number and the final total.
+  void printsTheChosenRange_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    // -1 stands for the last page.
+    QTest::newRow("2 to 3") << 2 << 3 << 2 << 3;
+    QTest::newRow("all pages") << 0 << 0 << 1 << -1;
+    QTest::newRow("beyond the last page") << 4 << 999 << 4 << -1;
+    QTest::newRow("the last page") << -1 << -1 << -1 << -1;
+  }
+
+  void printsTheChosenRange() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.ShowPrintDialog = true;
+    const QString pdf = TestSupport::PathIn(QStringLiteral("range.pdf"));
+    p.SetOutputFileName(pdf);
+    int printed = 0;
+    connect(&p, &TMWPrintObject::OnLastPage, [&] { ++printed; });
+    StartListing(p);
+    WriteBody(p, 300);
+    const int total = TotalPages;
+    QVERIFY(total >= 5);
+    auto which = [total](int n) { return n == -1 ? total : n; };
+    int offered = 0;
+    p.PrintDialog = Range(which(from), which(to), &offered);
+    first = which(first);
+    last = which(last);
+    p.Quit();
+    QCOMPARE(offered, total);
+    QCOMPARE(printed, 1);
+    QCOMPARE(PdfPages(pdf), last - first + 1);
+    for (int page = first; page <= last; ++page) {
+      const QString text = PdfText(pdf, page - first + 1, page - first + 1);
+      QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(page).arg(total)), qPrintable(text));
+      QVERIFY(text.contains(QLatin1String("CENTRALA KRT40")));
+    }
+  }
+
+  void cancelledDialogPrintsNothing() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.ShowPrintDialog = true;
+    p.PrintDialog = [](QPrinter&, int, QWidget*) { return false; };
+    const QString pdf = TestSupport::PathIn(QStringLiteral("none.pdf"));
+    p.SetOutputFileName(pdf);
+    bool began = false;
+    connect(&p, &TMWPrintObject::BeforePrint, [&] { began = true; });
+    StartListing(p);
+    WriteBody(p, 10);
+    p.Quit();
+    QVERIFY(!began);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(!Pages);
+  }
+
+  // A printer that cannot start is reported, not taken for a finished print.
+  void printerThatFailsIsReported() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(TestSupport::PathIn(QStringLiteral("no/such/folder/x.pdf")));
+    bool finished = false;
+    connect(&p, &TMWPrintObject::AfterPrint, [&] { finished = true; });
+    StartListing(p);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    p.Quit();
+    QVERIFY(!finished);
+    QCOMPARE(messages, QStringList{QStringLiteral("Blad raportu.")});
+  }
+
+  void cancelWhileRecording_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("answered Yes") << true;
+    QTest::newRow("answered No") << false;
+  }
+
+  // The cancel button fires OnCancel once; the job then records nothing and
+  // Quit shows and prints nothing.
+  void cancelWhileRecording() {
+    QFETCH(bool, yes);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.ShowProgress = true;
+    p.ShowCancelBtn = true;
+    p.Preview = true;
+    int asked = 0;
+    p.Prompts.Confirm = [&](const QString& text) {
+      ++asked;
+      return text == QLatin1String("Abort printing?") && yes;
+    };
+    int cancels = 0;
+    connect(&p, &TMWPrintObject::OnCancel, [&] { ++cancels; });
+    bool previewed = false;
+    p.PreviewRunner = [&](TPreviewForm&) { previewed = true; };
+    StartListing(p);
+    WriteBody(p, 5);
+    QVERIFY(PrintBarForm);
+    auto* cancel = PrintBarForm->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+    QVERIFY(cancel && cancel->isVisible());
+    cancel->click();
+    cancel->click();
+    QCOMPARE(cancels, yes ? 1 : 0);
+    QCOMPARE(asked, yes ? 1 : 2);
+    QVERIFY(PrintBarForm->isVisible());
+    const int recorded = LastCount();
+    WriteBody(p, 5);
+    p.NewPage();
+    QCOMPARE(LastCount() == recorded, yes);
+    p.Quit();
+    QCOMPARE(previewed, !yes);
+    QVERIFY(!Pages);
+    QVERIFY(!PrintBarForm);
+  }
+
+  // Cancelling a print stops it after the page being printed; the pages so
+  // far make a normal document, OnCancel stays silent and the job goes on.
+  void cancelWhilePrinting() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.ShowProgress = true;
+    const QString pdf = TestSupport::PathIn(QStringLiteral("cancel.pdf"));
+    p.SetOutputFileName(pdf);
+    int cancels = 0;
+    connect(&p, &TMWPrintObject::OnCancel, [&] { ++cancels; });
+    QString caption;
+    bool cancelShown = false;
+    connect(&p, &TMWPrintObject::OnFirstPage, [&] {
+      caption = PrintBarForm->DisplayText();
+      auto* cancel = PrintBarForm->findChild<QPushButton*>(QStringLiteral("CancelBtn"));
+      cancelShown = cancel->isVisible();
+      cancel->click();
+    });
+    StartListing(p);
+    WriteBody(p, 200);
+    p.Quit();
+    QCOMPARE(caption, QStringLiteral("Drukuje......."));
+    QVERIFY(cancelShown);
+    QCOMPARE(cancels, 0);
+    QCOMPARE(PdfPages(pdf), 1);
+  }
+
+  void progressWindowWhileRecording_data() {
+    QTest::addColumn<bool>("cancelButton");
+    QTest::newRow("with cancel button") << true;
+    QTest::newRow("without") << false;
+  }
+
+  void progressWindowWhileRecording() {
+    QFETCH(bool, cancelButton);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.ShowProgress = true;
+    p.ShowCancelBtn = cancelButton;
+    p.ProgressBarMax = 50;
+    p.ProgressBarInc = 7;
+    p.SetOutputFileName(TestSupport::PathIn(QStringLiteral("p.pdf")));
+    p.Start();
+    QVERIFY(PrintBarForm && PrintBarForm->isVisible());
+    QCOMPARE(BarPrn, &p);
+    QCOMPARE(PrintBarForm->DisplayText(), QStringLiteral("Przygotowanie......."));
+    QCOMPARE(PrintBarForm->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->isVisible(), cancelButton);
+    for (int i = 0; i < 10; ++i) p.Increment();
+    QCOMPARE(PrintBarForm->Position(), 50);  // not beyond the maximum
+    p.Quit();
+    QVERIFY(!PrintBarForm);
+    QVERIFY(!BarPrn);
+  }
+
+  // A page replays from the state it began with, so it looks the same
+  // whichever page was drawn before it, on the preview and on paper.
+  void pagesReplayFromTheirOwnStart() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.Preview = true;
+    RecordStateChangeOnPage2(p);
+    QImage afterFirst, afterSecond, afterLast;
+    p.PreviewRunner = [&](TPreviewForm& preview) {
+      auto show = [&](int page) {
+        preview.findChild<QLineEdit*>(QStringLiteral("PgNumb"))->setText(QString::number(page));
+        preview.PgNumbExit();
+        return preview.GetCurrentPage().copy();
+      };
+      preview.FormShow();  // 100 %
+      afterFirst = show(3);
+      show(2);
+      afterSecond = show(3);
+      show(TotalPages);
+      afterLast = show(3);
+    };
+    p.Quit();
+    QVERIFY(afterFirst == afterSecond);
+    QVERIFY(afterFirst == afterLast);
+    QVERIFY(LeftmostBodyInk(afterFirst) >= static_cast<int>(2.1 * 96));  // the tab set on page 2
+
+    // Page 3 printed alone is page 3 of the whole print.
+    TMWPrintObject q;
+    Quiet(q, messages);
+    const QString all = TestSupport::PathIn(QStringLiteral("all.pdf"));
+    const QString one = TestSupport::PathIn(QStringLiteral("one.pdf"));
+    for (const QString& file : {all, one}) {
+      q.SetOutputFileName(file);
+      q.ShowPrintDialog = file == one;
+      q.PrintDialog = Range(3, 3);
+      RecordStateChangeOnPage2(q);
+      q.Quit();
+    }
+    QCOMPARE(PdfPages(one), 1);
+    const QImage alone = PdfImage(one, 1, 96, TestSupport::PathIn(QStringLiteral("one")));
+    QVERIFY(!alone.isNull());
+    QVERIFY(alone == PdfImage(all, 3, 96, TestSupport::PathIn(QStringLiteral("all"))));
+    QVERIFY(LeftmostBodyInk(alone) >= static_cast<int>(2.1 * 96));
+    QVERIFY(messages.isEmpty());
+  }
+
+  void automaticPaging_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+  }
+
+  // With automatic paging each page takes the lines that fit in the detail
+  // area; without it text runs below the area on the same page.
+  void automaticPaging() {
+    QFETCH(bool, automatic);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.AutomaticPaging = automatic;
+    p.Start();
+    p.SetFontInfo(BodyFont());
+    p.SetDetailTopBottom(1, 2);
+    const float lh = p.GetLineHeightInches();
+    const int perPage = static_cast<int>(1 / lh);
+    p.NextLine();
+    WriteBody(p, 3 * perPage);
+    if (automatic) {
+      for (int page = 1; page <= 3; ++page) {
+        const auto texts = Commands<TMWText>(Pages->Get(page), commText);
+        QCOMPARE(static_cast<int>(texts.size()), perPage);
+        QCOMPARE(texts.front()->Y, 1.0f);
+        QVERIFY(texts.back()->Y + lh <= 2.0f + 1e-4f);
+      }
+    } else {
+      QCOMPARE(TotalPages, 1);
+      QVERIFY(Commands<TMWText>(Pages->Get(1), commText).back()->Y > 3.0f);
+      // Turned on, the next line written below the area goes to a new page.
+      p.SetAutoPaging(true);
+      const int pages = TotalPages;
+      p.WriteLine(1, -2, QStringLiteral("x"));
+      QCOMPARE(TotalPages, pages + 1);
+      QCOMPARE(Commands<TMWText>(LastPage(), commText).back()->Y, 1.0f);
+    }
+    p.Abort();
+  }
+
+  // X = -1 continues right after the previous text; after NextLine it
+  // starts at the left margin.
+  void writeLineContinuesAfterThePreviousText() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("cont.pdf"));
+    p.SetOutputFileName(pdf);
+    p.Start();
+    p.SetFontInfo(BodyFont());
+    p.SetMargins(1, 10, 2, 7);
+    p.SetDetailTopBottom(1, 10);
+    p.NextLine();
+    p.WriteLine(-1, -2, QStringLiteral("AAAA"));
+    p.WriteLine(-1, -2, QStringLiteral("BBBB"));
+    p.NextLine();
+    p.WriteLine(-1, -2, QStringLiteral("CCCC"));
+    p.NextLine();
+    p.WriteLine(-5, -2, QStringLiteral("DDDD"));  // any other negative X: the left margin
+    QCOMPARE(Commands<TMWText>(LastPage(), commText).front()->X, -1.0f);
+    p.Quit();
+    QStringList lines;
+    for (const QString& line : PdfText(pdf).split(QLatin1Char('\n')))
+      if (!line.trimmed().isEmpty()) lines << line;
+    QVERIFY2(lines.size() == 3, qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(lines[0].trimmed(), QStringLiteral("AAAABBBB"));
+    QCOMPARE(lines[1].indexOf(QLatin1String("CCCC")), lines[0].indexOf(QLatin1String("AAAA")));
+    QCOMPARE(lines[2].indexOf(QLatin1String("DDDD")), lines[0].indexOf(QLatin1String("AAAA")));
+  }
+
+  void formatPageNumber_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");  // "-" for a format that is refused
+    QTest::newRow("plain") << "Strona %d" << "Strona 7";
+    QTest::newRow("width") << "%3d." << "  7.";
+    QTest::newRow("left") << "%-3d|" << "7  |";
+    QTest::newRow("digits") << "%.3d" << "007";
+    QTest::newRow("percent") << "100%% %u" << "100% 7";
+    QTest::newRow("no number") << "Strona" << "Strona";
+    QTest::newRow("a string") << "Strona %s" << "-";
+    QTest::newRow("two numbers") << "%d %d" << "-";
+    QTest::newRow("a lone percent") << "Strona %" << "-";
+    QTest::newRow("huge width") << "%999999999d" << "-";
+  }
+
+  void formatPageNumber() {
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    const auto text = FormatPageNumber(format, 7);
+    QCOMPARE(text.has_value(), expected != QLatin1String("-"));
+    if (text) QCOMPARE(*text, expected);
+  }
+
+  // A format that would read what is not there is reported once and printed
+  // as it stands.
+  void badPageNumberFormatIsReported() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("fmt.pdf"));
+    p.SetOutputFileName(pdf);
+    StartListing(p);
+    p.SetPageNumberInfo(10.0f, QStringLiteral("Strona %s"), 1, false, HeaderFont());
+    WriteBody(p, 100);
+    const int pages = TotalPages;
+    p.Quit();
+    QVERIFY(pages > 1);
+    QCOMPARE(messages, QStringList{QStringLiteral("Blad formatowania.")});
+    QCOMPARE(PdfText(pdf).count(QLatin1String("Strona %s")), pages);
+  }
+
+  void wrapText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("chars");  // the width, in characters of the monospaced font
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("at blanks") << "aaa bbb ccc ddd" << 8 << QStringList{"aaa bbb", "ccc ddd"};
+    QTest::newRow("fits") << "aaa bbb" << 20 << QStringList{"aaa bbb"};
+    QTest::newRow("a word wider than the line") << "abcdefghijklmnop" << 5
+                                                << QStringList{"abcde", "fghij", "klmno", "p"};
+    QTest::newRow("long word after a short one") << "ab cdefghij" << 5 << QStringList{"ab", "cdefg", "hij"};
+    QTest::newRow("empty") << "" << 5 << QStringList{""};
+  }
+
+  void wrapText() {
+    QFETCH(QString, text);
+    QFETCH(int, chars);
+    QFETCH(QStringList, lines);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.Start();
+    p.SetFontInfo(BodyFont());
+    const float fits = p.GetTextWidthInches(QString(chars, QLatin1Char('M')));
+    const float over = p.GetTextWidthInches(QString(chars + 1, QLatin1Char('M')));
+    QCOMPARE(p.WrapText(text, 1, 1 + (fits + over) / 2), lines);
+    p.Abort();
+  }
+
+  void columns() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.Start();
+    p.SetFontInfo(BodyFont());
+    p.SetDetailTopBottom(1, 10);
+    p.CreateColumn(1, 1, 1);
+    p.CreateColumn(2, 2.5f, 0.5f);
+    const int before = LastCount();
+    p.CreateColumn(21, 3, 1);
+    p.CreateColumn(0, 3, 1);
+    QCOMPARE(LastCount(), before);
+    QCOMPARE(p.GetColumnLeft(1), 1.0f);
+    QCOMPARE(p.GetColumnRight(2), 3.0f);
+    QCOMPARE(messages, QStringList(2, QStringLiteral("Wartosc Kolumny musi byc z zakresu 1 i 20.")));
+
+    messages.clear();
+    p.WriteLineColumnArray(-1, {1, 2}, {0}, {QStringLiteral("a"), QStringLiteral("b")}, false, false);
+    QCOMPARE(messages, QStringList{QStringLiteral("TMWPrintObject Error: array sizes different.")});
+    QCOMPARE(LastCount(), before);
+
+    // The short cell is written on the first row, beside the wrapped one.
+    p.WriteLineColumnArray(2, {1, 2}, {0, 2}, {QStringLiteral("jeden"), QStringLiteral("dwa trzy cztery")}, true,
+                           false);
+    const auto texts = Commands<TMWText>(LastPage(), commText);
+    QCOMPARE(texts.size(), std::size_t(4));
+    QCOMPARE(texts[0]->Text, QStringLiteral("jeden"));
+    QCOMPARE(texts[0]->Y, 2.0f);
+    QCOMPARE(texts[1]->Y, 2.0f);
+    QVERIFY(texts[3]->Y > texts[2]->Y);
+    QCOMPARE(p.GetYPosition(), 2.0f);  // saved and restored
+    p.Abort();
+  }
+
+  // Any picture Qt reads prints: a JPEG lands on the PDF page where it was put.
+  void jpegPicturePrints() {
+    QImage source(48, 24, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(source.save(&buffer, "JPG"));
+    const QImage picture = QImage::fromData(jpeg, "JPG");
+    QVERIFY(!picture.isNull());
+
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("jpeg.pdf"));
+    p.SetOutputFileName(pdf);
+    p.Start();
+    p.PrintGraphic(1, 2, -1, -1, picture);  // its own size: half an inch by a quarter
+    p.PrintGraphic(-1, 5, 2, 1, picture);   // centred, 2 by 1 inches
+    p.Quit();
+    const QImage page = PdfImage(pdf, 1, 96, TestSupport::PathIn(QStringLiteral("jpeg")));
+    QCOMPARE(page.size(), QSize(816, 1056));
+    auto red = [&](int x, int y) {
+      const QColor c = page.pixelColor(x, y);
+      return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    QVERIFY(red(96 + 24, 192 + 12));
+    QVERIFY(!red(96 + 60, 192 + 12));
+    QVERIFY(red(408, 480 + 48));   // the middle of the centred one
+    QVERIFY(red(312 + 4, 480 + 4));  // (8.5 - 2) / 2 = 3.25 inches from the left
+    QVERIFY(!red(312 - 4, 528));
+  }
+
+  // Without a preview no window is made, and none is left behind.
+  void noWindowWithoutPreview() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(TestSupport::PathIn(QStringLiteral("nw.pdf")));
+    bool seen = false;
+    connect(&p, &TMWPrintObject::OnFirstPage, [&] { seen = PreviewForm != nullptr; });
+    StartListing(p);
+    WriteBody(p, 60);
+    p.Quit();
+    QVERIFY(!seen);
+    QVERIFY(!PreviewForm);
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TPreviewForm*>(w));
+  }
+
+  // A job still open when its owner goes is ended, not leaked.
+  void objectDestroyedMidJob() {
+    {
+      TMWPrintObject p;
+      p.ShowCancelBtn = true;
+      StartListing(p);
+      WriteBody(p, 60);
+      QVERIFY(Pages && PrintBarForm);
+    }
+    QVERIFY(!Pages);
+    QVERIFY(!PrintBarForm);
+    QVERIFY(!BarPrn);
+  }
+};
+
+QTEST_MAIN(TestPrintObject)
+#include "tst_printdrv.moc"
