@@ -283,22 +283,18 @@ float TMWPrintObject::PixelRatio() const {
   return static_cast<float>(std::max(m_dpiX, m_dpiY)) / static_cast<float>(MeasureDpi);
 }
 
-float TMWPrintObject::ToInchesX(float v) const {
+// A caller's value in inches; pixels are those of a device of `dpi`.
+float TMWPrintObject::ToInches(float v, int dpi) const {
   switch (Measurement) {
     case mtMM: return MMToInches(v);
-    case mtPixels: return PixelsToInchesHorizontal(static_cast<int>(v));
+    case mtPixels: return static_cast<float>(static_cast<int>(v)) / static_cast<float>(dpi);
     case mtInches: break;
   }
   return v;
 }
-float TMWPrintObject::ToInchesY(float v) const {
-  switch (Measurement) {
-    case mtMM: return MMToInches(v);
-    case mtPixels: return PixelsToInchesVertical(static_cast<int>(v));
-    case mtInches: break;
-  }
-  return v;
-}
+float TMWPrintObject::ToInchesX(float v) const { return ToInches(v, m_dpiX); }
+float TMWPrintObject::ToInchesY(float v) const { return ToInches(v, m_dpiY); }
+
 float TMWPrintObject::InchesToUnitX(float inches) const {
   switch (Measurement) {
     case mtMM: return InchesToMM(inches);
@@ -311,15 +307,14 @@ float TMWPrintObject::PixelsToUnitX(int px) const {
   return InchesToUnitX(PixelsToInchesHorizontal(px) / m_scale);
 }
 
-// Shape coordinates are kept in pixels of the layout device.
-float TMWPrintObject::StoredX(float v) const {
+// Shape coordinates are kept in pixels of the layout device, and drawn
+// scaled to the device's resolution.
+float TMWPrintObject::Stored(float v, int dpi) const {
   if (Measurement == mtPixels) return v;
-  return static_cast<float>(static_cast<int>(static_cast<float>(m_dpiX) * ToInchesX(v)));
+  return static_cast<float>(static_cast<int>(static_cast<float>(dpi) * ToInches(v, dpi)));
 }
-float TMWPrintObject::StoredY(float v) const {
-  if (Measurement == mtPixels) return v;
-  return static_cast<float>(static_cast<int>(static_cast<float>(m_dpiY) * ToInchesY(v)));
-}
+float TMWPrintObject::StoredX(float v) const { return Stored(v, m_dpiX); }
+float TMWPrintObject::StoredY(float v) const { return Stored(v, m_dpiY); }
 int TMWPrintObject::DeviceX(float stored) const {
   return static_cast<int>(stored * PixelRatio() * m_scale) - m_gutterLeft;
 }
@@ -458,10 +453,13 @@ void TMWPrintObject::Quit() {
     }
   }
   Cleanup();
-  Guarded("Error cleaning up report pages.", [] {
-    delete Pages;
-    Pages = nullptr;
-  });
+  Guarded("Error cleaning up report pages.", [this] { EndJob(); });
+}
+
+// Frees the document and gives the printer back its settings from before.
+void TMWPrintObject::EndJob() {
+  delete Pages;
+  Pages = nullptr;
   m_running = false;
   m_recording = false;
   WritePrinterSpecs(true);
@@ -475,11 +473,7 @@ void TMWPrintObject::Abort() {
     PreviewForm->Abort();
   TotalPages = 0;
   CloseProgress();
-  delete Pages;
-  Pages = nullptr;
-  m_running = false;
-  m_recording = false;
-  WritePrinterSpecs(true);
+  EndJob();
 }
 
 void TMWPrintObject::Cleanup() {

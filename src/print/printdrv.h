@@ -293,10 +293,12 @@ class TMWPrintObject : public QObject {
   float LeftMarginInches() const;
   int LeftMarginPx() const;
   int RightMarginPx() const;
+  float ToInches(float v, int dpi) const;
   float ToInchesX(float v) const;
   float ToInchesY(float v) const;
   float PixelsToUnitX(int px) const;
   float InchesToUnitX(float inches) const;
+  float Stored(float v, int dpi) const;
   float StoredX(float v) const;
   float StoredY(float v) const;
   int DeviceX(float stored) const;
@@ -323,6 +325,7 @@ class TMWPrintObject : public QObject {
   void OpenProgress(const QString& caption, bool cancelVisible, int max);
   void CloseProgress();
   void Cleanup();
+  void EndJob();
   void ShowMessage(const QString& text) const;
   template <typename F>
   void Guarded(const char* failureText, F&& step);
