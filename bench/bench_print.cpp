@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   t.start();
   drukuj.Start();
+  const double startMs = Ms(t);
   drukuj.SetMeasure(mtInches);
   drukuj.SetFontInfo(headerFont);
   drukuj.SetMargins(0.5f, 10.25f, 0.6f, 7.6f);
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
 
   QTextStream out(stdout);
   out << "pages " << pages << ", commands " << commands << "\n";
-  out << QString::asprintf("record 6000 lines      %8.1f ms\n", recordMs);
+  out << QString::asprintf("record 6000 lines      %8.1f ms  (of which Start %.1f ms)\n", recordMs, startMs);
   out << QString::asprintf("preview first page     %8.1f ms\n", firstMs);
   out << QString::asprintf("preview one page (avg) %8.1f ms\n", pageMs);
   out << QString::asprintf("print all to PDF       %8.1f ms  (%s)\n", printMs, qPrintable(pdf));

@@ -158,6 +158,7 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
 }
 
 TPreviewForm::~TPreviewForm() {
+  for (QWidget* w : findChildren<QWidget*>()) w->removeEventFilter(this);
   if (PreviewForm == this) PreviewForm = nullptr;
   if (NewImage == &m_image) NewImage = nullptr;
   if (PreviewPrn == m_prn) PreviewPrn = nullptr;
@@ -339,7 +340,9 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     // The page field takes digits only; every other character is dropped.
     if (watched == PgNumb && !text.isEmpty() && !text.front().isDigit()) return true;
   } else if (event->type() == QEvent::FocusOut && watched == PgNumb) {
-    PgNumbExit();
+    // Leaving the field for another control, not the window losing focus.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) PgNumbExit();
   }
   return QDialog::eventFilter(watched, event);
 }
