@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace PrintTest;
@@ -544,6 +545,59 @@ class TestPrintObject : public QObject {
     QVERIFY(texts[3]->Y > texts[2]->Y);
     QCOMPARE(p.GetYPosition(), 2.0f);  // saved and restored
     p.Abort();
+  }
+
+  // The wrapping calls take back only the Y they saved themselves, also
+  // when their rows cross a page.
+  void yStackStaysBalanced() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.AutomaticPaging = true;
+    p.Start();
+    p.SetFontInfo(BodyFont());
+    p.SetDetailTopBottom(1, 2);
+    p.CreateColumn(1, 1, 0.5f);
+    const float lh = p.GetLineHeightInches();
+    const QString text = QStringLiteral("raz dwa trzy cztery piec szesc siedem osiem");
+    p.SetYPosition(1.5f);
+    p.SaveCurrentY();  // the caller's own
+    p.SetYPosition(2 - lh);
+    p.WriteLineWrap(1, 3, -2, text, false, true);  // does not fit: a new page first
+    QCOMPARE(TotalPages, 2);
+    p.SetYPosition(2 - 2 * lh);
+    p.WriteLineColumnArray(-2, {1}, {0}, {text}, true, false);  // runs onto a new page
+    QVERIFY(TotalPages > 2);
+    p.RestoreCurrentY();
+    QCOMPARE(p.GetYPosition(), 1.5f);
+    QVERIFY(messages.isEmpty());
+    p.Abort();
+  }
+
+  // The page number is written again with the final total, still centred.
+  void pageNumberStaysCentred() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("centre.pdf"));
+    p.SetOutputFileName(pdf);
+    StartListing(p);
+    while (TotalPages < 12) WriteBody(p, 1);
+    p.Quit();
+    // The words of "Strona 1 z 12" on page 1, from pdftotext's boxes.
+    const QString boxes = QString::fromUtf8(Run(QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+         pdf, QStringLiteral("-")}));
+    const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\""));
+    double left = 1e9, right = 0;
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+      const auto match = m.next();
+      if (match.captured(2).toDouble() < 700) continue;  // the footer is at 10 inches
+      left = std::min(left, match.captured(1).toDouble());
+      right = std::max(right, match.captured(3).toDouble());
+    }
+    const double centre = (0.6 + 7.6) / 2 * 72;
+    QVERIFY2(std::abs((left + right) / 2 - centre) < 1.5, qPrintable(QString::number((left + right) / 2)));
   }
 
   // Any picture Qt reads prints: a JPEG lands on the PDF page where it was put.
