@@ -1,0 +1,119 @@
+#include "blad.h"
+
+#include "globals.h"
+#include "userprompt.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TBlad1* Blad1 = nullptr;
+
+ErrorBoxText ErrorBoxLines(int result) {
+  const QString readError = QStringLiteral("Blad odczytu");
+  switch (result) {
+    case 19:
+      return {QStringLiteral("Poziom 6 przeznaczony jest"), QStringLiteral("do pracy bez centarli")};
+    case 300:
+      return {readError, QStringLiteral("(brak odpowiedzi 1)")};
+    case 301:
+      return {readError, QStringLiteral("Bledna odpowiedz")};
+    case 302:
+      return {readError, QStringLiteral("Blad CRC")};
+    case 303:
+      return {QStringLiteral("Odczyt przerwany"), QString()};
+    case 400:
+      return {QStringLiteral("Brak potwierdzenia"), QStringLiteral("(po przeslaniu)")};
+    case 500:
+      return {readError, QStringLiteral("(blad CRC)")};
+    case 501:
+      return {readError, QStringLiteral("(brak odpowiedzi 2)")};
+    case 505:
+      return {readError, QStringLiteral("(brak odpowiedzi 40)")};
+    default:
+      return {QStringLiteral("Blad transmisji"), QStringLiteral("(brak odpowiedzi)")};
+  }
+}
+
+TBlad1::TBlad1(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  Blad1 = this;
+  setObjectName(QStringLiteral("Blad1"));
+  setWindowTitle(QStringLiteral(" "));
+  setModal(true);
+
+  const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  auto makeImage = [&](const char* name) {
+    auto* image = new QLabel(this);
+    image->setObjectName(QString::fromLatin1(name));
+    image->setPixmap(icon.pixmap(32, 32));
+    image->setFixedSize(32, 32);
+    return image;
+  };
+  Napis1 = new QLabel(this);
+  Napis1->setObjectName(QStringLiteral("Napis1"));
+  Napis1->setAlignment(Qt::AlignCenter);
+  Napis2 = new QLabel(this);
+  Napis2->setObjectName(QStringLiteral("Napis2"));
+  Napis2->setAlignment(Qt::AlignCenter);
+  QFont bold = Napis1->font();
+  bold.setBold(true);
+  Napis1->setFont(bold);
+
+  auto* bevel = new QFrame(this);
+  bevel->setObjectName(QStringLiteral("Bevel1"));
+  bevel->setFrameShape(QFrame::StyledPanel);
+  bevel->setFrameShadow(QFrame::Sunken);
+  auto* lines = new QVBoxLayout;
+  lines->addWidget(Napis1);
+  lines->addWidget(Napis2);
+  auto* inner = new QHBoxLayout(bevel);
+  inner->addWidget(makeImage("Image1"));
+  inner->addLayout(lines, 1);
+  inner->addWidget(makeImage("Image2"));
+
+  auto* button = new QPushButton(QStringLiteral("Zamknij"), this);
+  button->setObjectName(QStringLiteral("FlatButton1"));
+  button->setDefault(true);
+  FlatButton1 = button;
+  connect(FlatButton1, &QAbstractButton::clicked, this, &TBlad1::FlatButton1Click);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(bevel);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(FlatButton1);
+  row->addStretch();
+  layout->addLayout(row);
+  setMinimumWidth(300);
+}
+
+TBlad1::~TBlad1() {
+  if (Blad1 == this) Blad1 = nullptr;
+}
+
+void TBlad1::showEvent(QShowEvent* event) {
+  Napisz();
+  QDialog::showEvent(event);
+}
+
+void TBlad1::Napisz() {
+  const ErrorBoxText text = ErrorBoxLines(TransferResult);
+  Napis1->setText(text.line1);
+  Napis2->setText(text.line2);
+}
+
+void TBlad1::FlatButton1Click() { reject(); }
+
+void TBlad1::ShowForResult() {
+  if (UserPrompt::IsScripted()) {
+    Napisz();
+    UserPrompt::Message(this, windowTitle(), Napis1->text() + QLatin1Char('\n') + Napis2->text());
+    return;
+  }
+  exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The transfer error box: two lines that say why a transfer failed, shown by
+// the transfer dialog before it returns.
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QAbstractButton;
+
+struct ErrorBoxText {
+  QString line1;
+  QString line2;
+};
+
+// The two lines for a transfer result code.
+ErrorBoxText ErrorBoxLines(int result);
+
+class TBlad1 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TBlad1(QWidget* parent = nullptr);
+  ~TBlad1() override;
+
+  // Shows the box for TransferResult and returns once it is closed. With
+  // scripted prompts (tests) it records caption " " and "line1\nline2"
+  // through UserPrompt and returns at once.
+  void ShowForResult();
+
+ public Q_SLOTS:
+  void Napisz();
+  void FlatButton1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLabel* Napis1;
+  QLabel* Napis2;
+  QAbstractButton* FlatButton1;
+};
+
+extern TBlad1* Blad1;

@@ -1,0 +1,240 @@
+#include "linktransport.h"
+
+#include "globals.h"
+#include "tcplink.h"
+
+#include <QSerialPort>
+
+#include <utility>
+
+namespace {
+int g_tcpReplyWaitMs = 0;
+constexpr int kTcpReplyWaitMs = 2000;
+}  // namespace
+
+int TcpReplyWaitMs() { return g_tcpReplyWaitMs > 0 ? g_tcpReplyWaitMs : kTcpReplyWaitMs; }
+void SetTcpReplyWaitForTest(int ms) { g_tcpReplyWaitMs = ms; }
+
+QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize) {
+  auto* port = new QSerialPort;
+  port->setPortName(name);
+  if (!port->open(QIODevice::ReadWrite)) {
+    delete port;
+    return nullptr;
+  }
+  const bool modem = ModemOn == 1;
+  const qint32 baud = (FirmwareVersion == 1 || FirmwareVersion == 2) ? 7200 : 4800;
+  const bool lineSet = port->setBaudRate(baud) && port->setDataBits(QSerialPort::Data8) &&
+                       port->setParity(QSerialPort::NoParity) &&
+                       port->setStopBits(QSerialPort::TwoStop) &&
+                       port->setFlowControl(modem ? QSerialPort::HardwareControl
+                                                  : QSerialPort::NoFlowControl);
+  if (!lineSet) {
+    // Talking at the wrong speed would only produce failed replies.
+    delete port;
+    return nullptr;
+  }
+  port->setReadBufferSize(bufferSize);
+  port->clear(QSerialPort::AllDirections);
+  // Modem lines: a pseudo-terminal or a bare adapter may not have them, which
+  // does not keep the port from working.
+  port->setDataTerminalReady(true);
+  if (!modem) port->setRequestToSend(false);
+  port->clearError();
+  QObject::connect(port, &QSerialPort::errorOccurred, port, [port](QSerialPort::SerialPortError e) {
+    if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError ||
+        e == QSerialPort::UnsupportedOperationError)
+      return;
+    if (port->isOpen()) port->close();
+  });
+  return port;
+}
+
+bool OpenOrReuseComHandle(qint64 bufferSize) {
+  if (ComHandle && ComHandle->isOpen()) {
+    ComHandle->clear(QSerialPort::AllDirections);
+    return true;
+  }
+  CloseComHandle();  // one that closed itself after an error is set up anew
+  if (PortIndex < 0 || PortIndex >= SerialPortList.size()) return false;
+  ComHandle = OpenLinkPort(SerialPortList.at(PortIndex), bufferSize);
+  return ComHandle != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+LinkTransport::LinkTransport(QObject* parent) : QObject(parent) {
+  m_total.setSingleShot(true);
+  m_total.setTimerType(Qt::PreciseTimer);
+  m_gap.setSingleShot(true);
+  m_gap.setTimerType(Qt::PreciseTimer);
+  connect(&m_total, &QTimer::timeout, this, &LinkTransport::Finish);
+  connect(&m_gap, &QTimer::timeout, this, &LinkTransport::Finish);
+}
+
+void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs) {
+  CancelRead();
+  m_mode = Mode::Read;
+  m_want = count;
+  if (!IsOpen()) {
+    Finish();
+    return;
+  }
+  BeginWatching();
+  if (ExactReads()) {
+    m_intervalMs = 0;
+    m_total.start(TcpReplyWaitMs() + extraWaitMs);
+  } else {
+    m_intervalMs = timeouts.intervalMs;
+    m_total.start(extraWaitMs + timeouts.perByteMs * count + timeouts.constantMs);
+  }
+  Collect();
+}
+
+void LinkTransport::StartDrain(int quietMs, int limitMs) {
+  CancelRead();
+  m_mode = Mode::Drain;
+  if (!IsOpen()) {
+    Finish();
+    return;
+  }
+  BeginWatching();
+  m_quietMs = quietMs;
+  m_gap.start(quietMs);
+  m_total.start(limitMs);
+  Collect();
+}
+
+void LinkTransport::CancelRead() {
+  ++m_generation;  // a completion already on its way is dropped
+  m_total.stop();
+  m_gap.stop();
+  if (m_mode != Mode::Idle) EndWatching();
+  m_mode = Mode::Idle;
+  m_got.clear();
+}
+
+void LinkTransport::OnArrival() {
+  if (m_mode != Mode::Idle) Collect();
+}
+
+void LinkTransport::OnLineGone() {
+  if (m_mode != Mode::Idle) Finish();
+}
+
+void LinkTransport::Collect() {
+  if (m_mode == Mode::Drain) {
+    const qint64 n = AvailableBytes();
+    if (n > 0) {
+      m_got += TakeBytes(n);
+      m_gap.start(m_quietMs);
+    }
+    return;
+  }
+  if (ExactReads()) {
+    if (Spoiled()) {
+      TakeBytes(AvailableBytes());
+      Finish();
+    } else if (AvailableBytes() >= m_want) {
+      m_got = TakeBytes(m_want);
+      Finish();
+    }
+    return;
+  }
+  const qint64 n = qMin<qint64>(AvailableBytes(), m_want - m_got.size());
+  if (n > 0) m_got += TakeBytes(n);
+  if (m_got.size() >= m_want) {
+    Finish();
+  } else if (n > 0 && m_intervalMs > 0) {
+    m_gap.start(m_intervalMs);
+  }
+}
+
+void LinkTransport::Finish() {
+  if (m_mode == Mode::Idle) return;
+  m_total.stop();
+  m_gap.stop();
+  EndWatching();
+  m_mode = Mode::Idle;
+  const QByteArray bytes = std::exchange(m_got, QByteArray());
+  const quint64 generation = m_generation;
+  // Always from the event loop, so a reader never re-enters itself.
+  QMetaObject::invokeMethod(
+      this,
+      [this, bytes, generation] {
+        if (generation == m_generation) Q_EMIT ReadFinished(bytes);
+      },
+      Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------
+
+SerialTransport::SerialTransport(QObject* parent) : LinkTransport(parent) {}
+
+bool SerialTransport::IsOpen() const { return ComHandle && ComHandle->isOpen(); }
+
+void SerialTransport::Write(const QByteArray& bytes) {
+  if (!IsOpen()) return;
+  ComHandle->write(bytes);
+  ComHandle->flush();
+}
+
+void SerialTransport::Discard() {
+  if (IsOpen()) ComHandle->clear(QSerialPort::AllDirections);
+}
+
+void SerialTransport::BeginWatching() {
+  m_port = ComHandle;
+  m_readyRead = connect(m_port, &QSerialPort::readyRead, this, &SerialTransport::OnArrival);
+  m_closing = connect(m_port, &QSerialPort::aboutToClose, this, &SerialTransport::OnLineGone);
+}
+
+void SerialTransport::EndWatching() {
+  disconnect(m_readyRead);
+  disconnect(m_closing);
+  m_port = nullptr;
+}
+
+qint64 SerialTransport::AvailableBytes() const {
+  return m_port && m_port->isOpen() ? m_port->bytesAvailable() : 0;
+}
+
+QByteArray SerialTransport::TakeBytes(qint64 max) {
+  return m_port && m_port->isOpen() ? m_port->read(max) : QByteArray();
+}
+
+// ---------------------------------------------------------------------------
+
+TcpTransport::TcpTransport(QObject* parent) : LinkTransport(parent) {}
+
+void TcpTransport::SetLink(TcpLink* link) {
+  if (m_link == link) return;
+  CancelRead();
+  m_link = link;
+}
+
+bool TcpTransport::IsOpen() const { return m_link && m_link->IsConnected(); }
+
+void TcpTransport::Write(const QByteArray& bytes) {
+  if (m_link) m_link->Send(bytes);
+}
+
+void TcpTransport::Discard() {
+  if (m_link) m_link->ClearReceived();
+}
+
+void TcpTransport::BeginWatching() {
+  m_data = connect(m_link, &TcpLink::DataArrived, this, &TcpTransport::OnArrival);
+  m_gone = connect(m_link, &TcpLink::Disconnected, this, &TcpTransport::OnLineGone);
+}
+
+void TcpTransport::EndWatching() {
+  disconnect(m_data);
+  disconnect(m_gone);
+}
+
+qint64 TcpTransport::AvailableBytes() const { return m_link ? m_link->ReceivedCount() : 0; }
+
+QByteArray TcpTransport::TakeBytes(qint64 max) { return m_link ? m_link->TakeExact(max) : QByteArray(); }
+
+bool TcpTransport::Spoiled() const { return m_link && m_link->Overflowed(); }

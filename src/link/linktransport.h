@@ -1,0 +1,156 @@
+#pragma once
+// The byte pipe between the program and the exchange, over the serial port
+// (ComHandle) or over the TCP connection (TcpLink). Writes go out at once;
+// reads are started and report once through ReadFinished, so nothing ever
+// blocks the one GUI thread and nothing polls.
+//
+// A serial read ends as soon as the bytes asked for are in, when no byte has
+// come for the row's interval after the first one, or when the row's total
+// time (per byte x count + constant, plus any extra wait the caller adds) has
+// passed; it returns what arrived, possibly fewer bytes. A TCP read waits for
+// the whole count and returns it exactly (bytes beyond it are dropped), or
+// nothing once its bound passes or the connection is gone.
+
+#include "tcplink.h"
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QSerialPort>
+#include <QTimer>
+
+struct ReadTimeouts {
+  int intervalMs;  // longest gap between two bytes once the first has come
+  int perByteMs;
+  int constantMs;
+};
+
+// Rows chosen by ModemOn: the transfer dialog's and the lamp view's.
+inline constexpr ReadTimeouts LinkTimeouts[2] = {{30, 3, 10}, {5, 5, 100}};
+inline constexpr ReadTimeouts LampTimeouts[2] = {{30, 3, 10}, {10, 10, 100}};
+
+// The serial port's driver buffers: the transfer dialog's and the lamp view's.
+inline constexpr qint64 LinkPortBuffer = 35000;
+inline constexpr qint64 LampPortBuffer = 3500;
+
+// How long a TCP read waits for its whole count before it counts as missing.
+int TcpReplyWaitMs();
+void SetTcpReplyWaitForTest(int ms);  // 0 restores 2000
+
+// Opens a serial port by name with the exchange's line settings: 4800 baud
+// for firmware ranges 0 and 3, 7200 for 1 and 2; 8 data bits, no parity, two
+// stop bits; hardware flow control with a modem, none without, DTR raised.
+// A port that does not take DTR/RTS control (a pseudo-terminal) still opens.
+// After the set-up the port closes itself at its first error, so a vanished
+// adapter cannot flood the event loop. nullptr when it cannot be opened or
+// will not take the line settings.
+QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize);
+
+// The start of every serial transfer and of the lamp view: reuses ComHandle
+// while it is open (both buffers cleared, settings untouched), else opens the
+// port of PortIndex into ComHandle. False when there is no port to use.
+bool OpenOrReuseComHandle(qint64 bufferSize);
+
+class LinkTransport : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit LinkTransport(QObject* parent = nullptr);
+
+  virtual bool IsOpen() const = 0;
+  virtual void Write(const QByteArray& bytes) = 0;
+  // Drops what has been received and not read, and what still waits to go out.
+  virtual void Discard() = 0;
+
+  // Reads up to `count` bytes (see the top of this file). One ReadFinished
+  // follows, never from inside this call.
+  void StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs = 0);
+  // Drops every byte that arrives until none has come for quietMs, or
+  // limitMs have passed; then ReadFinished with the dropped bytes.
+  void StartDrain(int quietMs, int limitMs);
+  void CancelRead();
+  bool Reading() const { return m_mode != Mode::Idle; }
+
+ Q_SIGNALS:
+  void ReadFinished(const QByteArray& bytes);
+
+ protected:
+  enum class Mode { Idle, Read, Drain };
+
+  // Implementations report arrivals and the end of the line through these.
+  void OnArrival();
+  void OnLineGone();
+
+  // What the implementations supply to the reads.
+  virtual void BeginWatching() = 0;  // arrivals and loss start calling back
+  virtual void EndWatching() = 0;
+  virtual bool ExactReads() const = 0;  // TCP: all or nothing
+  virtual qint64 AvailableBytes() const = 0;
+  virtual QByteArray TakeBytes(qint64 max) = 0;  // exact readers empty their buffer
+  virtual bool Spoiled() const { return false; }  // bytes were lost on the way in
+
+  Mode m_mode = Mode::Idle;
+
+ private:
+  void Collect();
+  void Finish();
+  void FinishSoon();
+
+  int m_want = 0;
+  QByteArray m_got;
+  int m_quietMs = 0;
+  int m_intervalMs = 0;
+  quint64 m_generation = 0;
+  QTimer m_total;
+  QTimer m_gap;
+};
+
+// Over ComHandle as it stands at each call.
+class SerialTransport : public LinkTransport {
+  Q_OBJECT
+
+ public:
+  explicit SerialTransport(QObject* parent = nullptr);
+  bool IsOpen() const override;
+  void Write(const QByteArray& bytes) override;
+  void Discard() override;
+
+ protected:
+  void BeginWatching() override;
+  void EndWatching() override;
+  bool ExactReads() const override { return false; }
+  qint64 AvailableBytes() const override;
+  QByteArray TakeBytes(qint64 max) override;
+
+ private:
+  QPointer<QSerialPort> m_port;
+  QMetaObject::Connection m_readyRead;
+  QMetaObject::Connection m_closing;
+};
+
+// Over a TcpLink (the TCP settings window's).
+class TcpTransport : public LinkTransport {
+  Q_OBJECT
+
+ public:
+  explicit TcpTransport(QObject* parent = nullptr);
+  void SetLink(TcpLink* link);
+  TcpLink* Link() const { return m_link; }
+  bool IsOpen() const override;
+  void Write(const QByteArray& bytes) override;
+  void Discard() override;
+
+ protected:
+  void BeginWatching() override;
+  void EndWatching() override;
+  bool ExactReads() const override { return true; }
+  qint64 AvailableBytes() const override;
+  QByteArray TakeBytes(qint64 max) override;
+  bool Spoiled() const override;
+
+ private:
+  QPointer<TcpLink> m_link;
+  QMetaObject::Connection m_data;
+  QMetaObject::Connection m_gone;
+};

@@ -1,0 +1,615 @@
+#include "transferengine.h"
+
+#include "frames.h"
+#include "globals.h"
+#include "tcplink.h"
+
+#include <QSerialPort>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+int g_intervalDivisor = 1;
+
+constexpr int kMaxFailedReplies = 10;  // the first request and nine repetitions
+constexpr int kAckSize = 2;
+constexpr int kClockAckAttempts = 20;
+constexpr int kModemGuardTicks = 10;
+constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
+constexpr int kQuietMarginMs = 200;
+
+int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
+
+QByteArray ImageBytes(int offset, int count) {
+  return QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + offset), count);
+}
+}  // namespace
+
+void TransferEngine::SetIntervalDivisorForTest(int divisor) { g_intervalDivisor = std::max(1, divisor); }
+
+TransferEngine::TransferEngine(QObject* parent)
+    : QObject(parent), m_timer1(this), m_timer2(this), m_serial(this), m_tcp(this) {
+  m_timer1.setObjectName(QStringLiteral("Timer1"));
+  m_timer1.setTimerType(Qt::PreciseTimer);
+  m_timer2.setObjectName(QStringLiteral("Timer2"));
+  m_timer2.setInterval(500);
+  connect(&m_timer1, &QTimer::timeout, this, &TransferEngine::Czas);
+  connect(&m_timer2, &QTimer::timeout, this, &TransferEngine::Nowypasek);
+  connect(&m_serial, &LinkTransport::ReadFinished, this, &TransferEngine::OnReadFinished);
+  connect(&m_tcp, &LinkTransport::ReadFinished, this, &TransferEngine::OnReadFinished);
+}
+
+TransferEngine::~TransferEngine() {
+  disconnect(m_connectWait);
+  m_serial.CancelRead();
+  m_tcp.CancelRead();
+}
+
+const ReadTimeouts& TransferEngine::Row() const { return LinkTimeouts[m_modem == 1 ? 1 : 0]; }
+int TransferEngine::DataSize() const { return Wire::ReadDataSize(m_firmware); }
+int TransferEngine::ReplySize() const { return Wire::ReadReplySize(m_firmware); }
+
+void TransferEngine::SetInterval(int ms) { m_timer1.start(Scaled(ms)); }
+void TransferEngine::RestartTimer() { m_timer1.start(); }
+
+void TransferEngine::SetGaugeRange(int minimum, int maximum) {
+  m_gaugeMin = minimum;
+  m_gaugeMax = std::max(minimum, maximum);
+  Q_EMIT GaugeRangeChanged(m_gaugeMin, m_gaugeMax);
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+void TransferEngine::Start() {
+  if (m_running) return;
+  m_running = true;
+  m_closed = false;
+  m_wait = Wait::None;
+
+  TcpLink* tcp = SharedTcpLink();
+  if (tcp) tcp->ClearReceived();
+  m_partial.clear();
+  m_userAbort = 0;
+
+  m_mode = TransferRequest.operation;
+  m_length = TransferRequest.length;
+  m_start = TransferRequest.offset;
+  TransferGauge = 0;
+  TransferOk = 0;
+  m_isRead = false;
+  m_readSaved.clear();
+  m_firmware = FirmwareVersion;
+  m_modem = ModemOn;
+
+  m_tcp.SetLink(tcp);
+  m_link = TcpMode == 1 ? static_cast<LinkTransport*>(&m_tcp) : &m_serial;
+  if (TcpMode == 1) {
+    if (!tcp) {
+      TransferResult = 1;
+      Close();
+      return;
+    }
+    if (!tcp->IsConnected()) {
+      Q_EMIT PortTextChanged(QStringLiteral("Nawiazywanie polaczenia z serwerem"));
+      m_wait = Wait::Connect;
+      m_connectWait = connect(tcp, &TcpLink::ConnectWaitEnded, this, &TransferEngine::OnConnectWaitEnded);
+      tcp->StartConnectWait();
+      return;
+    }
+  }
+  ContinueStart();
+}
+
+void TransferEngine::OnConnectWaitEnded(bool connected) {
+  disconnect(m_connectWait);
+  if (m_wait != Wait::Connect) return;
+  m_wait = Wait::None;
+  if (!connected) {
+    // Without a connection nothing can be sent; the transfer ends here.
+    TransferResult = 1;
+    Close();
+    return;
+  }
+  ContinueStart();
+}
+
+void TransferEngine::ContinueStart() {
+  m_programAfterWrite = 100;
+  if (m_mode == WriteProgram) {
+    m_mode = WriteBlock;
+    m_programAfterWrite = 101;
+  }
+  TransferResult = 0;
+
+  if (TcpMode == 1) {
+    Q_EMIT PortTextChanged(QStringLiteral("Port TCP"));
+  } else if (SerialPortLabels.value(PortIndex) == QStringLiteral("USB")) {
+    Q_EMIT PortTextChanged(QStringLiteral("Port USB"));
+  } else {
+    Q_EMIT PortTextChanged(QStringLiteral("Port %1").arg(SerialPortList.value(PortIndex)));
+  }
+  Q_EMIT StatusTextChanged(QString());
+
+  if (TcpMode != 1) {
+    if (!OpenOrReuseComHandle(LinkPortBuffer)) {
+      // Nothing can go out through a port that is not open.
+      TransferResult = 1;
+      Close();
+      return;
+    }
+    if (AccessLevel == 6) TransferResult = 1;
+  }
+
+  m_step = 0;
+  m_errorCount = 0;
+  m_retryCount = 0;
+  m_replyOutstanding = false;
+  m_failedSinceGood = 0;
+  int firstInterval = 100;
+
+  auto setUpRead = [this](int position, int firstUnit, int endUnit) {
+    ReadImagePosition = static_cast<std::uint32_t>(position);
+    m_nextUnit = firstUnit;
+    ReadEndUnit = static_cast<std::uint32_t>(endUnit);
+    m_bytesReceived = 0;
+    // Keep what the range holds now: it comes back unless the read completes.
+    const int unitsPerReply = DataSize() / Wire::UnitSize;
+    const int replies = (endUnit - firstUnit + unitsPerReply - 1) / unitsPerReply;
+    const int last = std::min(ConfigImageSize, position + replies * DataSize());
+    m_isRead = true;
+    m_readFirst = position;
+    m_readSaved = ImageBytes(position, std::max(0, last - position));
+  };
+
+  switch (m_mode) {
+    case ReadConfig:
+      Q_EMIT CaptionChanged(QStringLiteral("Odbieram konfiguracje..."));
+      SetGaugeRange(0, 29696);
+      setUpRead(0x1000, 256, 2112);
+      firstInterval = 180;
+      break;
+    case ReadCalls:
+      Q_EMIT CaptionChanged(QStringLiteral("Odbieram rozmowy..."));
+      SetGaugeRange(0, 16 * CallCount + 16);
+      setUpRead(0x8000, 2048, 2048 + CallCount + 16);
+      firstInterval = 180;
+      break;
+    case WriteBlock:
+      Q_EMIT CaptionChanged(QStringLiteral("Wysylam dane .."));
+      Q_EMIT StatusTextChanged(QStringLiteral("Wysylam do centrali KRT40"));
+      if (m_start < 0 || m_length < 0 || m_start > 0xFFFF || m_length >= 0xFFFF ||
+          m_start + m_length > ConfigImageSize) {
+        Q_ASSERT_X(false, "TransferEngine", "block write outside the image");
+        TransferResult = 1;
+        Close();
+        return;
+      }
+      SetGaugeRange(0, m_length);
+      m_writeTotal = m_length;
+      m_writeAddress = m_start;
+      m_remainingData = m_length + 1;
+      firstInterval = 20;
+      break;
+    case WriteClock:
+      Q_EMIT CaptionChanged(QStringLiteral("Wysylam dane.."));
+      SetGaugeRange(0, ClockDigitCount);
+      m_remainingData = ClockDigitCount;
+      m_clockIndex = 0;
+      firstInterval = 20;
+      break;
+    case ReadCodesA:
+    case ReadCodesB:
+      Q_EMIT CaptionChanged(QStringLiteral("Odbieram konfiguracje..."));
+      Q_EMIT StatusTextChanged(QStringLiteral("Odbieram konfiguracje z KRT40"));
+      SetGaugeRange(0, 1280);
+      if (m_mode == ReadCodesA)
+        setUpRead(0x0700, 112, 176);
+      else
+        setUpRead(0x1B00, 432, 496);
+      firstInterval = 80;
+      break;
+    case ReadDisplay:
+      Q_EMIT CaptionChanged(QStringLiteral("Odbieram wyswietlacz..."));
+      Q_EMIT StatusTextChanged(QStringLiteral("Odbieram stan wyswietlacza"));
+      SetGaugeRange(0, 80);
+      setUpRead(0, 0, 8);
+      m_mode = ReadConfig;
+      firstInterval = 80;
+      break;
+    default:  // the modem, or no operation of this dialog
+      break;
+  }
+
+  TransferGauge = 0;
+  SetInterval(firstInterval);
+  m_timer2.start();
+  Q_EMIT GaugeChanged(m_gaugeMin);
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+void TransferEngine::Czas() {
+  if (!m_running || m_closed || m_wait != Wait::None) return;
+  if (AccessLevel == 6) {
+    TransferResult = 19;
+    Close();
+    return;
+  }
+  switch (m_mode) {
+    case WriteBlock:
+      WriteBlockStep();
+      break;
+    case ReadConfig:
+    case ReadCalls:
+    case ReadCodesA:
+    case ReadCodesB:
+      ReadBlockStep();
+      break;
+    case WriteClock:
+      WriteByteStep();
+      break;
+    case Modem:
+      ModemStep();
+      break;
+    default:
+      // No operation of this dialog: end rather than tick forever.
+      Close();
+      break;
+  }
+}
+
+void TransferEngine::Nowypasek() {
+  const auto value = static_cast<int>(std::min<std::uint32_t>(TransferGauge, 0x7FFFFFFF));
+  Q_EMIT GaugeChanged(std::clamp(value, m_gaugeMin, m_gaugeMax));
+}
+
+void TransferEngine::ReadBlockStep() {
+  SetInterval(100);
+  switch (m_step) {
+    case 0:
+      m_partial.clear();
+      SendReadRequest(m_firmware == 3 ? 45 * m_modem + 100 : 45 * m_modem + 45);
+      break;
+    case 1:  // the rest of a reply of which a part has come
+      StartReplyRead(ReplySize() - static_cast<int>(m_partial.size()), 0);
+      break;
+    case 2:
+      ++m_errorCount;
+      ++m_retryCount;
+      if (m_retryCount >= kMaxFailedReplies) {
+        m_step = 500;  // the failure code stays
+        break;
+      }
+      TransferResult = 0;
+      m_partial.clear();
+      m_link->Discard();  // what came of the failed reply must not start the next one
+      SendReadRequest(100);
+      break;
+    default:
+      Close();
+      TransferBusy = 0;
+      break;
+  }
+}
+
+void TransferEngine::SendReadRequest(int preWaitMs) {
+  if (m_nextUnit < static_cast<int>(ReadEndUnit)) {
+    m_link->Write(Wire::ReadRequest(m_nextUnit, m_firmware));
+    m_step = 1;
+    // The reply is taken as soon as it is in; the wait before the read
+    // only lengthens the time it may take.
+    StartReplyRead(ReplySize(), Scaled(preWaitMs));
+  } else {
+    m_step = 500;
+    TransferResult = 0;
+    TransferOk = 1;
+    SetInterval(preWaitMs);
+  }
+}
+
+void TransferEngine::StartReplyRead(int count, int extraWaitMs) {
+  m_wait = Wait::Reply;
+  m_timer1.stop();
+  m_link->StartRead(count, Row(), extraWaitMs);
+}
+
+void TransferEngine::OnReadFinished(const QByteArray& bytes) {
+  if (sender() != m_link || m_closed) return;
+  const Wait wait = std::exchange(m_wait, Wait::None);
+  switch (wait) {
+    case Wait::Reply:
+      OnReply(bytes);
+      break;
+    case Wait::Drain:
+      OnDrained();
+      break;
+    case Wait::Ack:
+      OnAck(bytes);
+      break;
+    default:
+      break;
+  }
+}
+
+void TransferEngine::OnReply(const QByteArray& bytes) {
+  Q_EMIT StatusTextChanged(QString::asprintf("Odebrano : %6d (%03d) ", m_bytesReceived, m_errorCount));
+  const int nextTick = m_firmware == 3 ? 45 * m_modem + 100 : 40 * m_modem + 30;
+  m_partial += bytes;
+  if (m_partial.size() < ReplySize() && !bytes.isEmpty()) {
+    SetInterval(nextTick);  // part of it is in: the next tick gathers the rest
+    return;
+  }
+  const QByteArray reply = std::exchange(m_partial, QByteArray());
+  switch (Wire::CheckReadReply(reply, DataSize())) {
+    case Wire::ReplyCheck::BadReply:
+      m_step = 2;
+      TransferResult = 501;
+      if (reply.size() < ReplySize()) {
+        m_replyOutstanding = true;
+        ++m_failedSinceGood;
+      }
+      SetInterval(nextTick);
+      return;
+    case Wire::ReplyCheck::BadSum:
+      m_step = 2;
+      TransferResult = 500;
+      SetInterval(nextTick);
+      return;
+    case Wire::ReplyCheck::Good:
+      break;
+  }
+  StoreImageBytes(reply, DataSize());
+  TransferResult = 0;
+  m_retryCount = 0;
+  m_nextUnit += DataSize() / Wire::UnitSize;
+  m_bytesReceived += DataSize();
+  TransferGauge = static_cast<std::uint32_t>(m_bytesReceived);
+  if (m_replyOutstanding) {
+    StartDrain();
+    return;
+  }
+  SendReadRequest(45 * m_modem + 45);
+}
+
+void TransferEngine::StoreImageBytes(const QByteArray& reply, int dataSize) {
+  for (int i = 1; i <= dataSize; ++i) {
+    if (ReadImagePosition < static_cast<std::uint32_t>(ConfigImageSize))
+      ConfigImage[ReadImagePosition] = static_cast<std::uint8_t>(reply[i]);
+    ++ReadImagePosition;
+  }
+}
+
+// A reply that did not come in time may still arrive, and would then be taken
+// for the reply of the next unit: the replies carry no address. So after such
+// a failure, the next unit is asked for only once the line has stayed silent
+// for longer than a reply may take.
+void TransferEngine::StartDrain() {
+  const int window = TcpMode == 1 ? TcpReplyWaitMs() + kLongestPreReadWaitMs
+                                  : kLongestPreReadWaitMs + Row().perByteMs * ReplySize() + Row().constantMs;
+  const int quiet = window + kQuietMarginMs;
+  const int outstanding = std::exchange(m_failedSinceGood, 0);
+  m_replyOutstanding = false;
+  m_wait = Wait::Drain;
+  m_timer1.stop();
+  m_link->StartDrain(quiet, quiet * (outstanding + 1));
+}
+
+void TransferEngine::OnDrained() { SendReadRequest(45 * m_modem + 45); }
+
+void TransferEngine::StartAck(int failCode, int okStep, int failStep, int attempts) {
+  m_ackFailCode = failCode;
+  m_ackOkStep = okStep;
+  m_ackFailStep = failStep;
+  m_wait = Wait::Ack;
+  m_timer1.stop();
+  const ReadTimeouts& row = Row();
+  m_link->StartRead(kAckSize, row, (attempts - 1) * (row.perByteMs * kAckSize + row.constantMs));
+}
+
+void TransferEngine::OnAck(const QByteArray& bytes) {
+  const bool ok = Wire::IsReplyOk(bytes);
+  if (ok) {
+    m_step = m_ackOkStep;
+    if (m_mode == WriteClock) TransferResult = 0;
+  } else {
+    TransferResult = m_ackFailCode;
+    m_step = m_ackFailStep;
+  }
+  if (m_mode == WriteClock) TransferGauge = static_cast<std::uint32_t>(m_clockIndex);
+  RestartTimer();
+}
+
+void TransferEngine::WriteBlockStep() {
+  switch (m_step) {
+    case 0: {
+      const QByteArray header = Wire::BlockWriteHeader(m_writeAddress, m_length + 1);
+      m_link->Write(header);
+      m_runningXor = static_cast<std::uint8_t>(header[7]);
+      m_remainingData = m_length;
+      m_step = 1;
+      SetInterval(m_modem == 1 ? 120 : 10);
+      break;
+    }
+    case 1: {
+      const int count = std::min(m_remainingData, Wire::WritePieceSize);
+      QByteArray piece = ImageBytes(m_writeAddress, count);
+      m_writeAddress += count;
+      m_runningXor = Wire::BlockWriteCheck(m_runningXor, piece);
+      if (m_remainingData > Wire::WritePieceSize) {
+        m_remainingData -= Wire::WritePieceSize;
+        m_link->Write(piece);
+        SetInterval(200);
+      } else {
+        piece.append(static_cast<char>(m_runningXor));
+        m_link->Write(piece);
+        m_step = 2;
+        SetInterval(800);  // the exchange checks and stores the block before it answers
+      }
+      TransferGauge = static_cast<std::uint32_t>(m_writeTotal - m_remainingData + Wire::WritePieceSize);
+      break;
+    }
+    case 2:
+      SetInterval(100);
+      StartAck(400, 3, 500, 1);
+      break;
+    case 3:
+      TransferGauge = static_cast<std::uint32_t>(m_writeTotal);
+      if (m_programAfterWrite == 100) {
+        TransferResult = 0;
+        m_step = 500;
+      } else {
+        m_step = 4;
+      }
+      break;
+    case 4: {
+      TransferGauge = 0;
+      const QByteArray data = Wire::ProgrammingModeData();
+      std::copy(data.begin(), data.end(), ConfigImage.begin() + Wire::ProgrammingAddress);
+      m_link->Write(Wire::BlockWriteFrame(Wire::ProgrammingAddress, ImageBytes(Wire::ProgrammingAddress, 4)));
+      m_step = 5;
+      SetInterval(600);
+      break;
+    }
+    case 5:
+      TransferGauge = 0;
+      StartAck(401, 6, 500, 1);
+      break;
+    case 6: {
+      TransferGauge = 0;
+      const QByteArray data = Wire::ProgrammingTriggerData();
+      std::copy(data.begin(), data.end(), ConfigImage.begin() + Wire::ProgrammingAddress);
+      m_link->Write(Wire::BlockWriteFrame(Wire::ProgrammingAddress, ImageBytes(Wire::ProgrammingAddress, 2)));
+      m_step = 8;
+      SetInterval(500);
+      break;
+    }
+    case 8:
+      TransferGauge = 0;
+      StartAck(402, 9, 500, 1);
+      break;
+    case 9:
+      // The exchange programs itself now; it needs the full wait.
+      Q_EMIT PortTextChanged(QStringLiteral("PROGRAMOWANIE"));
+      Q_EMIT StatusTextChanged(QStringLiteral("*************"));
+      SetGaugeRange(10, 40);
+      TransferGauge = 10;
+      m_step = 10;
+      break;
+    case 40:
+      m_step = 500;
+      break;
+    case 500:
+      Close();
+      TransferBusy = 0;
+      break;
+    default:
+      if (m_step > 9 && m_step < 40) {
+        ++m_step;
+        TransferGauge = static_cast<std::uint32_t>(m_step);
+      }
+      break;
+  }
+}
+
+void TransferEngine::WriteByteStep() {
+  switch (m_step) {
+    case 0:
+      m_link->Write(Wire::ByteWriteFrame(m_start, ClockDigits[static_cast<std::size_t>(m_clockIndex)]));
+      ++m_start;
+      ++m_clockIndex;
+      --m_remainingData;
+      m_step = 2;
+      break;
+    case 2:
+      StartAck(201, 9, 6, kClockAckAttempts);
+      break;
+    case 9:
+      m_step = m_remainingData > 0 ? 0 : 6;
+      break;
+    case 6:
+      m_step = 500;
+      break;
+    case 500:
+      Close();
+      break;
+    default:
+      m_step = 0;
+      break;
+  }
+}
+
+void TransferEngine::ModemStep() {
+  switch (m_step) {
+    case 0:
+      if (m_start == 1) {
+        m_step = 1;
+      } else {
+        if (m_start == 0) m_link->Write(Wire::ModemDialString(ModemInitString, DialMode, DialNumber));
+        m_step = 100;  // a sub-mode of neither kind ends without sending
+      }
+      break;
+    case 1:
+      m_link->Write(Wire::ModemEscape());
+      ModemTickCount = 0;
+      m_step = 2;
+      break;
+    case 2:
+      if (++ModemTickCount >= kModemGuardTicks) m_step = 3;
+      break;
+    case 3:
+      m_link->Write(Wire::ModemHangUp());
+      m_step = 100;
+      break;
+    default:
+      Close();
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Abort and end
+
+void TransferEngine::Close() {
+  if (m_closed) return;
+  m_closed = true;
+  m_timer1.stop();
+  m_timer2.stop();
+  if (m_wait == Wait::Connect) {
+    disconnect(m_connectWait);
+    if (TcpLink* tcp = m_tcp.Link()) tcp->CancelConnectWait();
+  }
+  m_wait = Wait::None;
+  if (m_link) m_link->CancelRead();
+  Nowypasek();
+  QMetaObject::invokeMethod(this, &TransferEngine::Finished, Qt::QueuedConnection);
+}
+
+void TransferEngine::Abort() {
+  if (!m_running || m_closed) return;
+  if (m_link) m_link->CancelRead();
+  CloseComHandle();
+  m_userAbort = 1;
+  m_step = 5;
+  TransferRequest.operation = Aborted;
+  Close();
+}
+
+void TransferEngine::End() {
+  if (!m_running) return;
+  if (!m_closed) Close();
+  m_serial.Discard();
+  if (m_isRead && TransferOk != 1) {
+    // A read that did not complete leaves the image as it found it.
+    std::copy(m_readSaved.begin(), m_readSaved.end(), ConfigImage.begin() + m_readFirst);
+  }
+  m_readSaved.clear();
+  m_isRead = false;
+  if (TransferResult != 0) CloseComHandle();
+  TransferBusy = 0;
+  m_timer1.stop();
+  m_timer2.stop();
+  m_running = false;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// One transfer with the exchange, as a state machine driven by a step timer:
+// the block reads, the block and programming writes, the clock's single-byte
+// writes and the modem commands. It reads TransferRequest and the link
+// settings when started, and leaves TransferResult, TransferOk and the image
+// behind. It owns no window: the transfer dialog shows what it reports.
+
+#include "linktransport.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+class TransferEngine : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TransferEngine(QObject* parent = nullptr);
+  ~TransferEngine() override;
+
+  // Starts the transfer TransferRequest describes. Finished follows once it
+  // has ended (never from inside this call).
+  void Start();
+  // "Przerwij": stops at once, closes the serial port, marks the request
+  // Aborted and sets UserAbort. TransferResult keeps its value.
+  void Abort();
+  // The end of every transfer, after Finished: clears the port's buffers,
+  // closes the serial port after a failure, puts back the image range of a
+  // read that did not finish, clears TransferBusy.
+  void End();
+
+  bool IsRunning() const { return m_running; }
+  std::uint32_t UserAbort() const { return m_userAbort; }
+  int Step() const { return m_step; }
+  int ErrorCount() const { return m_errorCount; }
+
+  // Test seam: divides every step interval (not the line's time-outs), so the
+  // long programming wait and the write pacing run quickly in tests.
+  static void SetIntervalDivisorForTest(int divisor);
+
+ Q_SIGNALS:
+  void CaptionChanged(const QString& caption);
+  void PortTextChanged(const QString& text);    // the port or the connection
+  void StatusTextChanged(const QString& text);  // the direction or the progress
+  void GaugeRangeChanged(int minimum, int maximum);
+  void GaugeChanged(int progress);  // always within the range
+  void Finished();
+
+ private:
+  enum class Wait { None, Connect, Reply, Drain, Ack };
+
+  void OnConnectWaitEnded(bool connected);
+  void ContinueStart();
+  void Czas();       // one step
+  void Nowypasek();  // the gauge
+  void ReadBlockStep();
+  void SendReadRequest(int preWaitMs);
+  void StartReplyRead(int count, int extraWaitMs);
+  void OnReply(const QByteArray& bytes);
+  void StartDrain();
+  void OnDrained();
+  void WriteBlockStep();
+  void WriteByteStep();
+  void ModemStep();
+  void StartAck(int failCode, int okStep, int failStep, int attempts);
+  void OnAck(const QByteArray& bytes);
+  void OnReadFinished(const QByteArray& bytes);
+  void SetInterval(int ms);
+  void RestartTimer();
+  void SetGaugeRange(int minimum, int maximum);
+  void Close();
+  void StoreImageBytes(const QByteArray& reply, int dataSize);
+  const ReadTimeouts& Row() const;
+  int DataSize() const;
+  int ReplySize() const;
+
+  QTimer m_timer1;  // step timer
+  QTimer m_timer2;  // gauge timer
+  SerialTransport m_serial;
+  TcpTransport m_tcp;
+  LinkTransport* m_link = nullptr;
+
+  bool m_running = false;
+  bool m_closed = false;
+  Wait m_wait = Wait::None;
+
+  // The transfer's working state.
+  int m_mode = 0;
+  int m_nextUnit = 0;
+  int m_length = 0;
+  int m_start = 0;
+  int m_writeAddress = 0;
+  int m_programAfterWrite = 100;
+  int m_writeTotal = 0;
+  int m_remainingData = 0;
+  int m_clockIndex = 0;
+  int m_step = 0;
+  int m_errorCount = 0;
+  std::uint8_t m_runningXor = 0;
+  int m_retryCount = 0;
+  int m_bytesReceived = 0;
+  QByteArray m_partial;  // bytes of a reply gathered so far
+  std::uint32_t m_userAbort = 0;
+
+  // A reply that went missing may still come in later and must not be taken
+  // for the reply of the next unit.
+  bool m_replyOutstanding = false;
+  int m_failedSinceGood = 0;
+
+  // Acknowledgement being awaited.
+  int m_ackFailCode = 0;
+  int m_ackOkStep = 0;
+  int m_ackFailStep = 0;
+
+  int m_firmware = 3;  // FirmwareVersion and ModemOn as the transfer started
+  int m_modem = 0;
+  QMetaObject::Connection m_connectWait;
+
+  int m_gaugeMin = 0;
+  int m_gaugeMax = 100;
+
+  // The image range a read fills, as it was before the read, put back unless
+  // the read ran to its end.
+  bool m_isRead = false;
+  int m_readFirst = 0;
+  QByteArray m_readSaved;
+};

@@ -1,0 +1,406 @@
+#include "fakeexchange.h"
+
+#include "files.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <utility>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+// ptysettings.cpp: the kernel's termios2 cannot share a unit with <termios.h>.
+bool ReadPtySpeed(int fd, int* baud, int* dataBits, int* stopBits, bool* parity);
+
+namespace {
+constexpr double kBitsPerByte = 11.0;
+constexpr int kIdleResetMs = 1000;  // a frame left unfinished this long is dropped
+
+std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
+}  // namespace
+
+struct FakeExchange::Channel {
+  QPointer<QTcpSocket> socket;
+  int master = -1;
+  std::unique_ptr<QSocketNotifier> notifier;
+  QByteArray inbuf;
+  std::deque<std::pair<double, char>> rx;  // bytes on their way in, with the time each is through
+  std::deque<std::pair<double, char>> tx;  // bytes on their way out
+  double rxLast = 0;
+  double txLast = 0;
+  QTimer pump;
+  QTimer idle;
+  bool dropped = false;
+
+  ~Channel() {
+    notifier.reset();
+    if (master >= 0) ::close(master);
+    if (socket) {
+      socket->abort();
+      socket->deleteLater();
+    }
+  }
+};
+
+FakeExchange::FakeExchange(QObject* parent) : QObject(parent), m_memory(MemorySize, '\0') {
+  m_clockTimer.start();
+}
+
+FakeExchange::~FakeExchange() {
+  m_tcp.reset();
+  m_pty.reset();
+  if (m_ptySlave >= 0) ::close(m_ptySlave);
+}
+
+double FakeExchange::NowMs() const { return double(m_clockTimer.nsecsElapsed()) / 1e6; }
+double FakeExchange::ByteTimeMs() const {
+  return m_behaviour.pace > 0 ? kBitsPerByte * 1000.0 / m_behaviour.pace : 0.0;
+}
+
+void FakeExchange::ClearLog() {
+  m_received.clear();
+  m_arrivals.clear();
+  m_frames.clear();
+  m_readReplies = 0;
+  m_programmings = 0;
+}
+
+bool FakeExchange::LoadFile(const QString& path, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  QByteArray bytes = f.read(MemorySize);
+  OffsetXor(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  std::copy(bytes.begin(), bytes.end(), m_memory.begin());
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+bool FakeExchange::ListenTcp(quint16 port) {
+  m_server = new QTcpServer(this);
+  if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
+  connect(m_server, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* s = m_server->nextPendingConnection()) {
+      // The program has one connection; a new one replaces the old.
+      DropChannel(m_tcp);
+      m_tcp = std::make_unique<Channel>();
+      m_tcp->socket = s;
+      Channel* ch = m_tcp.get();
+      connect(s, &QTcpSocket::readyRead, this, [this, s] {
+        if (Channel* c = ChannelOf(s)) OnInput(*c, s->readAll());
+      });
+      connect(s, &QTcpSocket::disconnected, this, [this, s] {
+        if (m_tcp && m_tcp->socket == s) DropChannel(m_tcp);
+      });
+      connect(&ch->pump, &QTimer::timeout, this, [this, ch] { Pump(*ch); });
+      connect(&ch->idle, &QTimer::timeout, this, [ch] { ch->inbuf.clear(); });
+    }
+  });
+  return true;
+}
+
+quint16 FakeExchange::TcpPort() const { return m_server ? m_server->serverPort() : 0; }
+
+FakeExchange::Channel* FakeExchange::ChannelOf(QObject* socket) {
+  if (m_tcp && !m_tcp->dropped && m_tcp->socket == socket) return m_tcp.get();
+  return nullptr;
+}
+
+bool FakeExchange::OpenPty() {
+  DropChannel(m_pty);
+  if (m_ptySlave >= 0) ::close(m_ptySlave);
+  int master = -1;
+  char name[256] = {};
+  if (::openpty(&master, &m_ptySlave, name, nullptr, nullptr) != 0) return false;
+  // Raw from the start: no echo, no line editing, before the program opens it.
+  termios t{};
+  ::tcgetattr(m_ptySlave, &t);
+  ::cfmakeraw(&t);
+  ::tcsetattr(m_ptySlave, TCSANOW, &t);
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  m_ptyPath = QString::fromLocal8Bit(name);
+  m_pty = std::make_unique<Channel>();
+  Channel* ch = m_pty.get();
+  ch->master = master;
+  ch->notifier = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Read);
+  connect(ch->notifier.get(), &QSocketNotifier::activated, this, [this, ch] {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(ch->master, buf, sizeof buf);
+      if (n > 0) {
+        OnInput(*ch, QByteArray(buf, static_cast<qsizetype>(n)));
+        if (ch->dropped) return;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+  });
+  connect(&ch->pump, &QTimer::timeout, this, [this, ch] { Pump(*ch); });
+  connect(&ch->idle, &QTimer::timeout, this, [ch] { ch->inbuf.clear(); });
+  return true;
+}
+
+QString FakeExchange::PtyPath() const { return m_ptyPath; }
+
+FakeExchange::LineSettings FakeExchange::PtyLineSettings() const {
+  LineSettings s;
+  if (m_ptySlave >= 0) ReadPtySpeed(m_ptySlave, &s.baud, &s.dataBits, &s.stopBits, &s.parity);
+  return s;
+}
+
+void FakeExchange::DropConnection() {
+  DropChannel(m_tcp);
+  if (m_pty) {
+    DropChannel(m_pty);
+    // Without any open slave the program's port sees the line hang up.
+    if (m_ptySlave >= 0) ::close(m_ptySlave);
+    m_ptySlave = -1;
+  }
+}
+
+void FakeExchange::DropChannel(std::unique_ptr<Channel>& ch) {
+  if (!ch) return;
+  ch->dropped = true;
+  ch->pump.stop();
+  ch->idle.stop();
+  if (ch->notifier) ch->notifier->setEnabled(false);
+  if (ch->socket) ch->socket->abort();
+  // It may be the channel whose input is being handled right now.
+  Channel* dead = ch.release();
+  QTimer::singleShot(0, this, [dead] { delete dead; });
+}
+
+// ---------------------------------------------------------------------------
+// Input, pacing and output
+
+void FakeExchange::OnInput(Channel& ch, const QByteArray& bytes) {
+  if (ch.dropped) return;
+  m_received += bytes;
+  m_arrivals.append({NowMs(), bytes});
+  const double bt = ByteTimeMs();
+  if (bt <= 0) {
+    ch.inbuf += bytes;
+    Parse(ch);
+    return;
+  }
+  const double now = NowMs();
+  for (char c : bytes) {
+    ch.rxLast = std::max(now, ch.rxLast) + bt;
+    ch.rx.emplace_back(ch.rxLast, c);
+  }
+  Pump(ch);
+}
+
+void FakeExchange::Send(Channel& ch, const QByteArray& bytes, double notBeforeMs) {
+  const double bt = ByteTimeMs();
+  for (char c : bytes) {
+    ch.txLast = std::max(notBeforeMs, ch.txLast) + bt;
+    ch.tx.emplace_back(ch.txLast, c);
+  }
+  Pump(ch);
+}
+
+void FakeExchange::Pump(Channel& ch) {
+  if (ch.dropped) return;
+  const double now = NowMs();
+  QByteArray in;
+  while (!ch.rx.empty() && ch.rx.front().first <= now) {
+    in += ch.rx.front().second;
+    ch.rx.pop_front();
+  }
+  QByteArray out;
+  while (!ch.tx.empty() && ch.tx.front().first <= now) {
+    out += ch.tx.front().second;
+    ch.tx.pop_front();
+  }
+  if (!out.isEmpty()) {
+    if (ch.socket) {
+      ch.socket->write(out);
+      ch.socket->flush();
+    } else if (ch.master >= 0) {
+      // A full line drops what does not fit, as a real one would.
+      const ssize_t n = ::write(ch.master, out.constData(), static_cast<size_t>(out.size()));
+      Q_UNUSED(n);
+    }
+  }
+  if (!in.isEmpty()) {
+    ch.inbuf += in;
+    Parse(ch);
+    if (ch.dropped) return;
+  }
+  double next = -1;
+  if (!ch.rx.empty()) next = ch.rx.front().first;
+  if (!ch.tx.empty()) next = next < 0 ? ch.tx.front().first : std::min(next, ch.tx.front().first);
+  if (next >= 0) {
+    ch.pump.setTimerType(Qt::PreciseTimer);
+    ch.pump.setSingleShot(true);
+    ch.pump.start(std::max(0, int(std::ceil(next - NowMs()))));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+void FakeExchange::Parse(Channel& ch) {
+  QByteArray& b = ch.inbuf;
+  while (!b.isEmpty() && !ch.dropped) {
+    const char c = b[0];
+    if (c == 'V' || c == 'Z') {
+      if (b.size() < 4) break;
+      const QByteArray frame = b.left(4);
+      if (((U8(b[1]) + U8(b[2])) & 0xFF) == U8(b[3])) {
+        b.remove(0, 4);
+        HandleRead(ch, frame, U8(frame[1]) | ((U8(frame[2]) & 0x3F) << 8), c == 'V' ? 64 : 16);
+      } else {
+        LogFrame(Frame::Kind::Bad, b.left(1), 0);
+        b.remove(0, 1);
+      }
+      continue;
+    }
+    if (c == 'R') {
+      if (b.size() < 3) {
+        if (QByteArray("RS").startsWith(b)) break;  // may still become a frame
+        b.remove(0, 1);
+        continue;
+      }
+      if (b.startsWith("RSE")) {
+        if (b.size() < 8) break;
+        const bool headerOk = (U8(b[3]) ^ U8(b[4]) ^ U8(b[5]) ^ U8(b[6])) == U8(b[7]);
+        const int count = U8(b[5]) | (U8(b[6]) << 8);
+        if (!headerOk || count < 1) {
+          LogFrame(Frame::Kind::Bad, b.left(1), 0);
+          b.remove(0, 1);
+          continue;
+        }
+        if (b.size() < 8 + count) break;
+        const QByteArray frame = b.left(8 + count);
+        b.remove(0, 8 + count);
+        HandleBlockWrite(ch, frame);
+        continue;
+      }
+      if (b.startsWith("RSI")) {
+        if (b.size() < 6) break;
+        const QByteArray frame = b.left(6);
+        if ((U8(frame[3]) ^ U8(frame[4])) == U8(frame[5])) {
+          b.remove(0, 6);
+          HandleByteWrite(ch, frame);
+        } else {
+          LogFrame(Frame::Kind::Bad, b.left(1), 0);
+          b.remove(0, 1);
+        }
+        continue;
+      }
+    }
+    b.remove(0, 1);  // not the start of anything the exchange knows
+  }
+  if (!b.isEmpty() && !ch.dropped) ch.idle.start(kIdleResetMs);
+}
+
+void FakeExchange::LogFrame(Frame::Kind kind, const QByteArray& bytes, int address) {
+  m_frames.append({kind, bytes, address, NowMs()});
+  if (m_verbose) {
+    static const char* const kNames[] = {"read", "block write", "byte write", "bad"};
+    std::fprintf(stderr, "%10.1f ms  %-11s  %s\n", m_frames.last().atMs, kNames[int(kind)],
+                 bytes.left(16).toHex(' ').constData());
+  }
+  Q_EMIT FrameReceived(int(m_frames.size()) - 1);
+}
+
+// True when the connection was dropped after this frame.
+static bool DropDue(const FakeExchange::Behaviour& b, qsizetype frames) {
+  return b.dropAfterFrames >= 0 && frames >= b.dropAfterFrames;
+}
+
+void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, int dataSize) {
+  const int address = unit * 16;
+  LogFrame(Frame::Kind::Read, frame, address);
+  if (DropDue(m_behaviour, m_frames.size())) {
+    DropConnection();
+    return;
+  }
+  const Behaviour& bh = m_behaviour;
+  const int index = m_readReplies++;
+  const bool faulty = index >= bh.faultFrom && (bh.faultCount < 0 || index < bh.faultFrom + bh.faultCount);
+  if (faulty && bh.noReply) return;
+
+  QByteArray reply;
+  reply.append('W');
+  reply.append(m_memory.mid(address, dataSize));
+  std::uint8_t sum = 0;
+  for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + U8(reply[i]));
+  reply.append(static_cast<char>(sum));
+  double start = NowMs();
+  int pieces = 1;
+  int pause = 0;
+  if (faulty) {
+    if (bh.noW) reply[0] = 'X';
+    if (bh.badSum) reply[dataSize + 1] = static_cast<char>(sum + 1);
+    if (bh.shortReply) reply.truncate(reply.size() / 2);
+    start += bh.lateMs;
+    if (bh.splitPieces > 1) {
+      pieces = bh.splitPieces;
+      pause = bh.splitPauseMs;
+    }
+  }
+  const qsizetype pieceSize = (reply.size() + pieces - 1) / pieces;
+  for (int i = 0; i < pieces; ++i) Send(ch, reply.mid(i * pieceSize, pieceSize), start + i * pause);
+}
+
+void FakeExchange::HandleBlockWrite(Channel& ch, const QByteArray& frame) {
+  const int address = U8(frame[3]) | (U8(frame[4]) << 8);
+  const QByteArray data = frame.mid(8, frame.size() - 9);
+  std::uint8_t x = U8(frame[7]);
+  for (char c : data) x ^= U8(c);
+  if (x != U8(frame.back())) {
+    LogFrame(Frame::Kind::Bad, frame, address);
+    return;  // a damaged block is neither stored nor answered
+  }
+  LogFrame(Frame::Kind::BlockWrite, frame, address);
+  std::copy(data.begin(), data.end(), m_memory.begin() + address);
+  Ack kind = Ack::Block;
+  if (address == 118 && data == QByteArray("\x00\x00\x10\x00", 4)) {
+    kind = Ack::ProgramMode;
+  } else if (address == 118 && data == QByteArray("WR")) {
+    kind = Ack::Trigger;
+    ++m_programmings;
+  }
+  if (DropDue(m_behaviour, m_frames.size())) {
+    DropConnection();
+    return;
+  }
+  Acknowledge(ch, kind);
+}
+
+void FakeExchange::HandleByteWrite(Channel& ch, const QByteArray& frame) {
+  const int index = U8(frame[3]);
+  LogFrame(Frame::Kind::ByteWrite, frame, index);
+  if (index < ClockSize) m_clock[static_cast<std::size_t>(index)] = U8(frame[4]);
+  if (DropDue(m_behaviour, m_frames.size())) {
+    DropConnection();
+    return;
+  }
+  Acknowledge(ch, Ack::Byte);
+}
+
+void FakeExchange::Acknowledge(Channel& ch, Ack kind) {
+  if (m_behaviour.noOk.contains(kind)) return;
+  Send(ch, QByteArrayLiteral("OK"), NowMs());
+}
