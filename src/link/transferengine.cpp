@@ -273,8 +273,7 @@ void TransferEngine::ReadBlockStep() {
       m_partial.clear();
       SendReadRequest(m_firmware == 3 ? 45 * m_modem + 100 : 45 * m_modem + 45);
       break;
-    case 1:  // the rest of a reply of which a part has come
-      StartReplyRead(ReplySize() - static_cast<int>(m_partial.size()), 0);
+    case 1:  // a reply is being read
       break;
     case 2:
       ++m_errorCount;
@@ -339,7 +338,9 @@ void TransferEngine::OnReply(const QByteArray& bytes) {
   const int nextTick = m_firmware == 3 ? 45 * m_modem + 100 : 40 * m_modem + 30;
   m_partial += bytes;
   if (m_partial.size() < ReplySize() && !bytes.isEmpty()) {
-    SetInterval(nextTick);  // part of it is in: the next tick gathers the rest
+    // Part of it is in: gather the rest, allowing the pause a step would
+    // leave before the next read on top of that read's own time-outs.
+    StartReplyRead(ReplySize() - static_cast<int>(m_partial.size()), nextTick);
     return;
   }
   const QByteArray reply = std::exchange(m_partial, QByteArray());

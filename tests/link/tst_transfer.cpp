@@ -1,0 +1,587 @@
+// Every transfer operation against the stand-in exchange, over TCP and over a
+// pseudo-terminal: what the exchange received, byte for byte, what the image
+// holds afterwards, and how each fault ends.
+
+#include "blad.h"
+#include "linkfixture.h"
+#include "transfer.h"
+#include "transmit.h"
+#include "userprompt.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSerialPort>
+#include <QTcpServer>
+
+using namespace LinkFixture;
+using Kind = FakeExchange::Frame::Kind;
+
+namespace {
+
+void AddTransportRows(const char* name, const std::function<void(QTestData&)>& columns) {
+  for (const char* transport : {"tcp", "pty"}) {
+    QTestData& row = QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(transport), QLatin1String(name))));
+    row << QString::fromLatin1(transport);
+    columns(row);
+  }
+}
+
+enum Fault { NoReply, NoW, BadSum, ShortReply, NoOkBlock, NoOkProgram, NoOkTrigger, NoOkByte, DropRead, DropWrite };
+
+}  // namespace
+
+class TestTransfer : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<FakeExchange> fake;
+
+  void Connect(const QString& transport) { QVERIFY(UseTransport(*fake, transport)); }
+
+  void FillImage(std::uint8_t value) { ConfigImage.fill(value); }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
+    SetTcpReplyWaitForTest(kTcpReplyWaitMs);
+    new TTCPForm;
+    new TBlad1;
+    new TTransmit;
+  }
+  void cleanupTestCase() {
+    delete Transmit;
+    delete Blad1;
+    delete TCPForm;
+  }
+  void init() {
+    TestSupport::ResetState();
+    Disconnect();
+    fake = MakeFake();
+  }
+  void cleanup() {
+    Disconnect();
+    fake.reset();
+    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
+  }
+
+  // --- Reads ----------------------------------------------------------------
+
+  void reads_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("callCount");
+    QTest::addColumn<int>("firstUnit");
+    QTest::addColumn<int>("endUnit");
+    auto rows = [](const char* name, int op, int fw, int calls, int first, int end) {
+      AddTransportRows(name, [=](QTestData& r) { r << op << fw << calls << first << end; });
+    };
+    rows("configuration, 'V'", ReadConfig, 3, 0, 256, 2112);
+    rows("configuration, 'Z'", ReadConfig, 0, 0, 256, 2112);
+    rows("call records, none", ReadCalls, 1, 0, 2048, 2064);
+    rows("call records, 5", ReadCalls, 2, 5, 2048, 2069);
+    rows("codes A", ReadCodesA, 3, 0, 112, 176);
+    rows("codes B, 'Z'", ReadCodesB, 0, 0, 432, 496);
+    rows("display, 'V'", ReadDisplay, 3, 0, 0, 8);
+    rows("display, 'Z'", ReadDisplay, 0, 0, 0, 8);
+  }
+  void reads() {
+    QFETCH(QString, transport);
+    QFETCH(int, op);
+    QFETCH(int, firmware);
+    QFETCH(int, callCount);
+    QFETCH(int, firstUnit);
+    QFETCH(int, endUnit);
+    Connect(transport);
+    FirmwareVersion = firmware;
+    CallCount = callCount;
+    FillImage(kImageFill);
+    TransferBusy = 1;
+
+    QCOMPARE(RunTransfer(op), 0);
+
+    QCOMPARE(fake->Received(), ReadStream(firstUnit, endUnit, firmware));
+    const int unitsPerReply = Wire::ReadDataSize(firmware) / 16;
+    const int replies = (endUnit - firstUnit + unitsPerReply - 1) / unitsPerReply;
+    const int first = firstUnit * 16, count = replies * unitsPerReply * 16;
+    QCOMPARE(ImageRange(first, count), fake->Memory().mid(first, count));
+    QCOMPARE(int(ReadImagePosition), first + count);
+    if (first > 0) QCOMPARE(int(ConfigImage[first - 1]), int(kImageFill));
+    QCOMPARE(int(ConfigImage[first + count]), int(kImageFill));
+    QCOMPARE(int(TransferOk), 1);
+    QCOMPARE(int(TransferBusy), 0);
+    QCOMPARE(Transmit->UserAbort(), 0u);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    if (transport == QStringLiteral("pty")) QVERIFY(ComHandle && ComHandle->isOpen());
+  }
+
+  // --- Writes ---------------------------------------------------------------
+
+  void blockWrites_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    auto rows = [](const char* name, int op, int offset, int length) {
+      AddTransportRows(name, [=](QTestData& r) { r << op << offset << length; });
+    };
+    rows("1 byte", WriteBlock, 0x5FD0, 1);
+    rows("16 bytes", WriteBlock, 0x07F0, 16);
+    rows("64 bytes, one piece", WriteBlock, 0x0800, 64);
+    rows("65 bytes, two pieces", WriteBlock, 0x0800, 65);
+    rows("1024 bytes", WriteBlock, 0x2000, 1024);
+    rows("routing table", WriteBlock, 0x6000, 8146);
+    rows("programming, 16 bytes", WriteProgram, 0x05B0, 16);
+    rows("programming, 480 bytes", WriteProgram, 0x2400, 480);
+  }
+  void blockWrites() {
+    QFETCH(QString, transport);
+    QFETCH(int, op);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    Connect(transport);
+    for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 31 + 5);
+    const QByteArray data = ImageRange(offset, length);
+
+    QCOMPARE(RunTransfer(op, offset, 0, length), 0);
+
+    QByteArray expected = Wire::BlockWriteFrame(offset, data);
+    if (op == WriteProgram) {
+      expected += QByteArray::fromHex("52534576000500730000100063");
+      expected += QByteArray::fromHex("5253457600030075575270");
+    }
+    QCOMPARE(fake->Received().toHex(), expected.toHex());
+    QCOMPARE(fake->Memory().mid(offset, length), data);
+    QCOMPARE(fake->ProgrammingCount(), op == WriteProgram ? 1 : 0);
+    if (op == WriteProgram) QCOMPARE(ImageRange(118, 4), QByteArray("WR\x10\x00", 4));
+    QCOMPARE(int(TransferBusy), 0);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
+
+  void clockWrite_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("offset");
+    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0; });
+  }
+  void clockWrite() {
+    QFETCH(QString, transport);
+    QFETCH(int, offset);
+    Connect(transport);
+    for (std::size_t i = 0; i < ClockDigits.size(); ++i) ClockDigits[i] = static_cast<std::uint8_t>(0x21 + i);
+
+    QCOMPARE(RunTransfer(WriteClock, offset), 0);
+
+    QByteArray expected;
+    for (int i = 0; i < ClockDigitCount; ++i)
+      expected += Wire::ByteWriteFrame(offset + i, ClockDigits[static_cast<std::size_t>(i)]);
+    QCOMPARE(fake->Received().toHex(), expected.toHex());
+    QCOMPARE(fake->Clock(), ClockDigits);
+  }
+
+  void modem_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("subMode");
+    QTest::addColumn<int>("dialMode");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray init = QByteArrayLiteral("ATL3S30=30&C1&K0");
+    auto rows = [&](const char* name, int sub, int mode, const char* number, const QByteArray& bytes) {
+      AddTransportRows(name, [=](QTestData& r) { r << sub << mode << QString::fromLatin1(number) << bytes; });
+    };
+    rows("dial 69, tone", 0, 1, "69", init + QByteArray("DT69\r\0", 6));
+    rows("dial 699, pulse", 0, 0, "699", init + QByteArray("DP699\r\0", 7));
+    rows("no number", 0, 1, "", init);
+    rows("a pause in the number", 0, 1, "0p22", init + "DT0");
+    rows("hang up", 1, 1, "69", QByteArrayLiteral("+++ATH0\r"));
+    rows("no such command", 7, 1, "69", QByteArray());
+  }
+  void modem() {
+    QFETCH(QString, transport);
+    QFETCH(int, subMode);
+    QFETCH(int, dialMode);
+    QFETCH(QString, number);
+    QFETCH(QByteArray, expected);
+    Connect(transport);
+    DialMode = dialMode;
+    DialNumber = number;
+
+    QCOMPARE(RunTransfer(Modem, subMode), 0);
+    QTRY_COMPARE(fake->Received(), expected);
+    if (subMode == 1) {
+      // The guard pause between the escape and the command.
+      const QList<FakeExchange::Arrival>& a = fake->Arrivals();
+      QCOMPARE(a.size(), 2);
+      QVERIFY(a[1].atMs - a[0].atMs >= 9 * 100 / kIntervalDivisor);
+    }
+  }
+
+  void unknownOperationEnds() {
+    Connect(QStringLiteral("pty"));
+    QCOMPARE(RunTransfer(2), 0);
+    QVERIFY(fake->Received().isEmpty());
+  }
+
+  // --- Faults ---------------------------------------------------------------
+
+  void faults_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("box");
+    auto rows = [](const char* name, Fault fault, int result, int frames, const char* box) {
+      AddTransportRows(name, [=](QTestData& r) { r << int(fault) << result << frames << QString::fromUtf8(box); });
+    };
+    rows("no reply", NoReply, 501, 10, "Blad odczytu\n(brak odpowiedzi 2)");
+    rows("no W", NoW, 501, 10, "Blad odczytu\n(brak odpowiedzi 2)");
+    rows("wrong sum", BadSum, 500, 10, "Blad odczytu\n(blad CRC)");
+    rows("short reply", ShortReply, 501, 10, "Blad odczytu\n(brak odpowiedzi 2)");
+    rows("no OK after a block", NoOkBlock, 400, 1, "Brak potwierdzenia\n(po przeslaniu)");
+    rows("no OK after programming mode", NoOkProgram, 401, 2, "Blad transmisji\n(brak odpowiedzi)");
+    rows("no OK after the trigger", NoOkTrigger, 402, 3, "Blad transmisji\n(brak odpowiedzi)");
+    rows("no OK after a clock byte", NoOkByte, 201, 1, "Blad transmisji\n(brak odpowiedzi)");
+    rows("connection dropped in a read", DropRead, 501, 3, "Blad odczytu\n(brak odpowiedzi 2)");
+    rows("connection dropped in a write", DropWrite, 400, 1, "Brak potwierdzenia\n(po przeslaniu)");
+  }
+  void faults() {
+    QFETCH(QString, transport);
+    QFETCH(int, fault);
+    QFETCH(int, result);
+    QFETCH(int, frames);
+    QFETCH(QString, box);
+    Connect(transport);
+    FillImage(kImageFill);
+    FakeExchange::Behaviour& b = fake->Behave();
+    int op = ReadCodesA, offset = 0, length = 0;
+    switch (Fault(fault)) {
+      case NoReply: b.noReply = true; break;
+      case NoW: b.noW = true; break;
+      case BadSum: b.badSum = true; break;
+      case ShortReply: b.shortReply = true; break;
+      case NoOkBlock: b.noOk = {FakeExchange::Ack::Block}; op = WriteBlock; offset = 0x800; length = 200; break;
+      case NoOkProgram: b.noOk = {FakeExchange::Ack::ProgramMode}; op = WriteProgram; offset = 0x5B0; length = 16; break;
+      case NoOkTrigger: b.noOk = {FakeExchange::Ack::Trigger}; op = WriteProgram; offset = 0x5B0; length = 16; break;
+      case NoOkByte: b.noOk = {FakeExchange::Ack::Byte}; op = WriteClock; break;
+      case DropRead: b.dropAfterFrames = 3; break;
+      case DropWrite: b.dropAfterFrames = 1; op = WriteBlock; offset = 0x800; length = 200; break;
+    }
+
+    QCOMPARE(RunTransfer(op, offset, 0, length), result);
+
+    QCOMPARE(fake->Frames().size(), frames);
+    if (op == ReadCodesA) {
+      // The failing request is repeated as it was, nothing after it is asked for,
+      // and nothing of the read stays in the image.
+      const QByteArray failing = Wire::ReadRequest(fault == DropRead ? 112 + 8 : 112, 3);
+      QCOMPARE(fake->Frames().constLast().bytes.toHex(), failing.toHex());
+      if (fault != DropRead) {
+        for (const FakeExchange::Frame& f : fake->Frames()) QCOMPARE(f.bytes.toHex(), failing.toHex());
+      }
+      QCOMPARE(ImageRange(0x700, 1024), QByteArray(1024, char(kImageFill)));
+    }
+    QCOMPARE(int(TransferOk), 0);
+    QVERIFY2(BoxShown(box), qPrintable(box));
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QVERIFY(ComHandle == nullptr);  // a failure closes the serial port
+  }
+
+  void repliesRecovered_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("faultCount");
+    AddTransportRows("three missing replies", [](QTestData& r) { r << int(NoReply) << 3; });
+    AddTransportRows("two wrong sums", [](QTestData& r) { r << int(BadSum) << 2; });
+    AddTransportRows("one reply without W", [](QTestData& r) { r << int(NoW) << 1; });
+    AddTransportRows("one short reply", [](QTestData& r) { r << int(ShortReply) << 1; });
+    AddTransportRows("9 missing replies in a row", [](QTestData& r) { r << int(NoReply) << 9; });
+  }
+  void repliesRecovered() {
+    QFETCH(QString, transport);
+    QFETCH(int, fault);
+    QFETCH(int, faultCount);
+    Connect(transport);
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.faultFrom = 5;
+    b.faultCount = faultCount;
+    b.noReply = fault == NoReply;
+    b.badSum = fault == BadSum;
+    b.noW = fault == NoW;
+    b.shortReply = fault == ShortReply;
+
+    QCOMPARE(RunTransfer(ReadCodesA), 0);
+
+    QCOMPARE(FramesOf(*fake, Kind::Read), 16 + faultCount);
+    QCOMPARE(Transmit->Engine()->ErrorCount(), faultCount);
+    QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
+    QCOMPARE(int(TransferOk), 1);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
+
+  void splitReplyGathered_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("firmware");
+    AddTransportRows("'V' replies", [](QTestData& r) { r << 3; });
+    AddTransportRows("'Z' replies", [](QTestData& r) { r << 0; });
+  }
+  void splitReplyGathered() {
+    QFETCH(QString, transport);
+    QFETCH(int, firmware);
+    Connect(transport);
+    FirmwareVersion = firmware;
+    fake->Behave().splitPieces = 3;
+    fake->Behave().splitPauseMs = 60;  // longer than the 30 ms a serial read waits between bytes
+
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+
+    QCOMPARE(fake->Received(), ReadStream(0, 8, firmware));
+    QCOMPARE(Transmit->Engine()->ErrorCount(), 0);
+    QCOMPARE(ImageRange(0, 128), fake->Memory().left(128));
+  }
+
+  // A reply that comes after the program gave up on it must not be taken for
+  // the reply of the next unit.
+  void lateReplyNotTakenForTheNext_data() {
+    QTest::addColumn<QString>("transport");
+    AddTransportRows("first reply late", [](QTestData&) {});
+  }
+  void lateReplyNotTakenForTheNext() {
+    QFETCH(QString, transport);
+    Connect(transport);
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.faultFrom = 0;
+    b.faultCount = 1;
+    b.lateMs = transport == QStringLiteral("tcp") ? kTcpReplyWaitMs + 200 : 450;
+
+    QCOMPARE(RunTransfer(ReadCodesA), 0);
+
+    // The late unit may be asked for more than twice (on a serial line the
+    // replies queue up behind the late one); every other unit once.
+    const int failures = Transmit->Engine()->ErrorCount();
+    QVERIFY(failures >= 1);
+    QCOMPARE(FramesOf(*fake, Kind::Read), 16 + failures);
+    for (int i = failures + 1; i < fake->Frames().size(); ++i)
+      QCOMPARE(fake->Frames()[i].address, 0x700 + 64 * (i - failures));
+    QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
+  }
+
+  // --- Refusals and the port ------------------------------------------------
+
+  void offlineLevelSendsNothing_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("op");
+    AddTransportRows("read", [](QTestData& r) { r << int(ReadConfig); });
+    AddTransportRows("write", [](QTestData& r) { r << int(WriteProgram); });
+  }
+  void offlineLevelSendsNothing() {
+    QFETCH(QString, transport);
+    QFETCH(int, op);
+    Connect(transport);
+    AccessLevel = 6;
+
+    QCOMPARE(RunTransfer(op, 0x800, 0, 16), 19);
+
+    QVERIFY(fake->Received().isEmpty());
+    QVERIFY(BoxShown(QStringLiteral("Poziom 6 przeznaczony jest\ndo pracy bez centarli")));
+    QCOMPARE(int(TransferOk), 0);
+  }
+
+  void portThatCannotOpen_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("index");
+    QTest::newRow("missing device") << "/dev/ve40-no-such-port" << 0;
+    QTest::newRow("no port at all") << "" << -1;
+  }
+  void portThatCannotOpen() {
+    QFETCH(QString, port);
+    QFETCH(int, index);
+    QVERIFY(fake->OpenPty());
+    TcpMode = 0;
+    SetSerialPorts(port.isEmpty() ? QList<SerialPortEntry>{} : QList<SerialPortEntry>{{port, port}});
+    PortIndex = index;
+    for (int op : {int(ReadConfig), int(WriteBlock), int(WriteClock), int(Modem)}) {
+      UserPrompt::ClearScript();
+      QCOMPARE(RunTransfer(op, 0x800, 0, 16), 1);
+      QVERIFY(ComHandle == nullptr);
+      QVERIFY(BoxShown(QStringLiteral("Blad transmisji\n(brak odpowiedzi)")));
+    }
+    QVERIFY(fake->Received().isEmpty());
+  }
+
+  void portReusedAfterSuccessReopenedAfterFailure() {
+    Connect(QStringLiteral("pty"));
+    FirmwareVersion = 3;
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    QSerialPort* const first = ComHandle;
+    QVERIFY(first);
+    QCOMPARE(fake->PtyLineSettings().baud, 4800);
+
+    // Reused as it is: not set up again for the new firmware range.
+    FirmwareVersion = 1;
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    QCOMPARE(ComHandle, first);
+    QCOMPARE(fake->PtyLineSettings().baud, 4800);
+
+    fake->Behave().noOk = {FakeExchange::Ack::Block};
+    QCOMPARE(RunTransfer(WriteBlock, 0x800, 0, 16), 400);
+    QVERIFY(ComHandle == nullptr);
+
+    // Opened and set up anew.
+    fake->Behave().noOk.clear();
+    QCOMPARE(RunTransfer(WriteBlock, 0x800, 0, 16), 0);
+    QVERIFY(ComHandle && ComHandle->isOpen());
+    QCOMPARE(fake->PtyLineSettings().baud, 7200);
+  }
+
+  void lineSettings_data() {
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("baud");
+    QTest::newRow("firmware 0") << 0 << 4800;
+    QTest::newRow("firmware 1") << 1 << 7200;
+    QTest::newRow("firmware 2") << 2 << 7200;
+    QTest::newRow("firmware 3") << 3 << 4800;
+  }
+  void lineSettings() {
+    QFETCH(int, firmware);
+    QFETCH(int, baud);
+    Connect(QStringLiteral("pty"));
+    FirmwareVersion = firmware;
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    const FakeExchange::LineSettings s = fake->PtyLineSettings();
+    QCOMPARE(s.baud, baud);
+    QCOMPARE(s.dataBits, 8);
+    QCOMPARE(s.stopBits, 2);
+    QVERIFY(!s.parity);
+  }
+
+  void tcpWithoutServer_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("nobody listening") << "127.0.0.1" << QStringList{QStringLiteral("Brak polaczenia z serwerem")};
+    QTest::newRow("not an address") << "abc"
+                                    << QStringList{QStringLiteral("  Wpisz poprawnie parametry polaczenia  "),
+                                                   QStringLiteral("Brak polaczenia z serwerem")};
+  }
+  void tcpWithoutServer() {
+    QFETCH(QString, address);
+    QFETCH(QStringList, messages);
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    SetTcpPortForTest(probe.serverPort());
+    probe.close();  // a port nobody listens on
+    TcpMode = 1;
+    TcpAddress = address;
+
+    QCOMPARE(RunTransfer(WriteBlock, 0x800, 0, 16), 1);
+
+    const QList<UserPrompt::Shown>& shown = UserPrompt::ShownMessages();
+    QCOMPARE(shown.size(), messages.size() + 1);
+    for (int i = 0; i < messages.size(); ++i) QCOMPARE(shown[i].text, messages[i]);
+    QCOMPARE(shown.last().text, QStringLiteral("Blad transmisji\n(brak odpowiedzi)"));
+  }
+
+  // --- Abort ----------------------------------------------------------------
+
+  void abortDuringProgrammingWait_data() {
+    QTest::addColumn<QString>("transport");
+    AddTransportRows("abort", [](QTestData&) {});
+  }
+  void abortDuringProgrammingWait() {
+    QFETCH(QString, transport);
+    Connect(transport);
+    connect(fake.get(), &FakeExchange::FrameReceived, this, [this](int i) {
+      if (fake->Frames()[i].bytes == Wire::ProgrammingTriggerFrame()) {
+        QTimer::singleShot(200, Transmit, [] {
+          Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+        });
+      }
+    });
+
+    QCOMPARE(RunTransfer(WriteProgram, 0x5B0, 0, 16), 0);
+
+    QCOMPARE(TransferRequest.operation, int(Aborted));
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    QVERIFY(ComHandle == nullptr);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QCOMPARE(Transmit->findChild<QLabel*>(QStringLiteral("Napis2"))->text(), QStringLiteral("PROGRAMOWANIE"));
+  }
+
+  void abortedReadLeavesImage_data() {
+    QTest::addColumn<QString>("transport");
+    AddTransportRows("abort", [](QTestData&) {});
+  }
+  void abortedReadLeavesImage() {
+    QFETCH(QString, transport);
+    Connect(transport);
+    FillImage(kImageFill);
+    connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+      if (i == 100) Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+    });
+
+    RunTransfer(ReadConfig);
+
+    QCOMPARE(TransferRequest.operation, int(Aborted));
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    QCOMPARE(int(TransferOk), 0);
+    QCOMPARE(ImageRange(0x1000, 0x7400), QByteArray(0x7400, char(kImageFill)));
+    QVERIFY(ComHandle == nullptr);
+  }
+
+  // --- Pacing ---------------------------------------------------------------
+
+  // Writes go out at the pace the exchange needs: pieces 200 ms apart, and the
+  // answer read 800 ms after the last one.
+  void writePacing() {
+    TransferEngine::SetIntervalDivisorForTest(1);
+    Connect(QStringLiteral("pty"));
+    QElapsedTimer clock;
+    clock.start();
+    const double start = fake->NowMs();
+
+    QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 130), 0);
+
+    const double end = start + double(clock.elapsed());
+    // Bursts of what arrived, split where the line was silent for 50 ms.
+    QList<QPair<double, qsizetype>> bursts;
+    double last = -1000;
+    for (const FakeExchange::Arrival& a : fake->Arrivals()) {
+      if (a.atMs - last > 50) bursts.append({a.atMs, 0});
+      bursts.last().second += a.bytes.size();
+      last = a.atMs;
+    }
+    QCOMPARE(bursts.size(), 3);
+    QCOMPARE(bursts[0].second, 8 + 64);  // header, then the first piece 10 ms later
+    QCOMPARE(bursts[1].second, 64);
+    QCOMPARE(bursts[2].second, 2 + 1);
+    QVERIFY2(bursts[1].first - bursts[0].first >= 190, "pieces 200 ms apart");
+    QVERIFY2(bursts[2].first - bursts[1].first >= 190, "pieces 200 ms apart");
+    QVERIFY2(end - bursts[2].first >= 980, "the answer is read 800 ms after the last piece");
+    QCOMPARE(fake->Memory().mid(0x2000, 130), ImageRange(0x2000, 130));
+  }
+
+  // --- The state machine on its own ------------------------------------------
+
+  void engineWithoutWindow() {
+    Connect(QStringLiteral("tcp"));
+    TransferEngine engine;
+    QSignalSpy finished(&engine, &TransferEngine::Finished);
+    QSignalSpy range(&engine, &TransferEngine::GaugeRangeChanged);
+    QSignalSpy gauge(&engine, &TransferEngine::GaugeChanged);
+    CallCount = 0;
+    TransferRequest = {ReadCalls, 0, 0, 0};
+
+    engine.Start();
+    QVERIFY(finished.wait(5000));
+    engine.End();
+
+    QCOMPARE(TransferResult, 0);
+    QCOMPARE(fake->Received(), ReadStream(2048, 2064, 3));
+    // 256 bytes come in against a gauge of 16: it stops at its end.
+    QCOMPARE(range.last().at(1).toInt(), 16);
+    for (const QList<QVariant>& g : gauge) QVERIFY(g.at(0).toInt() <= 16);
+    QCOMPARE(gauge.last().at(0).toInt(), 16);
+  }
+};
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
