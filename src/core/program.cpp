@@ -1,6 +1,9 @@
 #include "program.h"
 
+#include "blad.h"
 #include "dode50v.h"
+#include "tcpform.h"
+#include "transmit.h"
 #include "version.h"
 #include "wybor.h"
 
@@ -17,6 +20,9 @@ void CreateForms(const QStringList& args) {
   // exists; the others are its children and live as long as it does.
   new DODE50V(args);
   new Twybierz(MainWindow);
+  new TBlad1(MainWindow);
+  new TTransmit(MainWindow);
+  new TTCPForm(MainWindow);
 }
 
 void DestroyForms() { delete MainWindow; }

@@ -69,7 +69,7 @@ LinkTransport::LinkTransport(QObject* parent) : QObject(parent) {
   m_gap.setSingleShot(true);
   m_gap.setTimerType(Qt::PreciseTimer);
   connect(&m_total, &QTimer::timeout, this, &LinkTransport::Finish);
-  connect(&m_gap, &QTimer::timeout, this, &LinkTransport::Finish);
+  connect(&m_gap, &QTimer::timeout, this, &LinkTransport::OnGap);
 }
 
 void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs) {
@@ -100,6 +100,7 @@ void LinkTransport::StartDrain(int quietMs, int limitMs) {
   }
   BeginWatching();
   m_quietMs = quietMs;
+  m_sinceByte.start();
   m_gap.start(quietMs);
   m_total.start(limitMs);
   Collect();
@@ -127,7 +128,7 @@ void LinkTransport::Collect() {
     const qint64 n = AvailableBytes();
     if (n > 0) {
       m_got += TakeBytes(n);
-      m_gap.start(m_quietMs);
+      ByteCame(m_quietMs);
     }
     return;
   }
@@ -146,8 +147,25 @@ void LinkTransport::Collect() {
   if (m_got.size() >= m_want) {
     Finish();
   } else if (n > 0 && m_intervalMs > 0) {
-    m_gap.start(m_intervalMs);
+    ByteCame(m_intervalMs);
   }
+}
+
+// At a slow line every byte comes on its own: the gap timer is only armed
+// here when it is idle, and checks on expiry whether the gap really lasted.
+void LinkTransport::ByteCame(int gapMs) {
+  m_sinceByte.start();
+  if (!m_gap.isActive()) m_gap.start(gapMs);
+}
+
+void LinkTransport::OnGap() {
+  const int gapMs = m_mode == Mode::Drain ? m_quietMs : m_intervalMs;
+  const qint64 silent = m_sinceByte.elapsed();
+  if (silent < gapMs) {
+    m_gap.start(int(gapMs - silent));
+    return;
+  }
+  Finish();
 }
 
 void LinkTransport::Finish() {

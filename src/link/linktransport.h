@@ -14,6 +14,7 @@
 #include "tcplink.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -94,6 +95,8 @@ class LinkTransport : public QObject {
 
  private:
   void Collect();
+  void ByteCame(int gapMs);
+  void OnGap();
   void Finish();
   void FinishSoon();
 
@@ -103,7 +106,8 @@ class LinkTransport : public QObject {
   int m_intervalMs = 0;
   quint64 m_generation = 0;
   QTimer m_total;
-  QTimer m_gap;
+  QTimer m_gap;  // the interval since the last byte; re-armed lazily, not per byte
+  QElapsedTimer m_sinceByte;
 };
 
 // Over ComHandle as it stands at each call.

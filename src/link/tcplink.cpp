@@ -20,6 +20,9 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(thi
   m_received.reserve(ReceiveBufferSize);
   m_waitTimer.setSingleShot(true);
   connect(m_socket, &QTcpSocket::connected, this, [this] {
+    // Frames are a few bytes each, every one waited for: none may sit in
+    // the socket waiting for more to join it.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Q_EMIT Connected();
     if (m_waiting) EndWait(true);
   });

@@ -41,6 +41,7 @@ struct FakeExchange::Channel {
   std::deque<std::pair<double, char>> tx;  // bytes on their way out
   double rxLast = 0;
   double txLast = 0;
+  double inputTime = 0;  // when the bytes being parsed were through the line
   QTimer pump;
   QTimer idle;
   bool dropped = false;
@@ -102,6 +103,7 @@ bool FakeExchange::ListenTcp(quint16 port) {
       DropChannel(m_tcp);
       m_tcp = std::make_unique<Channel>();
       m_tcp->socket = s;
+      s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
       Channel* ch = m_tcp.get();
       connect(s, &QTcpSocket::readyRead, this, [this, s] {
         if (Channel* c = ChannelOf(s)) OnInput(*c, s->readAll());
@@ -197,6 +199,7 @@ void FakeExchange::OnInput(Channel& ch, const QByteArray& bytes) {
   m_arrivals.append({NowMs(), bytes});
   const double bt = ByteTimeMs();
   if (bt <= 0) {
+    ch.inputTime = NowMs();
     ch.inbuf += bytes;
     Parse(ch);
     return;
@@ -220,10 +223,12 @@ void FakeExchange::Send(Channel& ch, const QByteArray& bytes, double notBeforeMs
 
 void FakeExchange::Pump(Channel& ch) {
   if (ch.dropped) return;
-  const double now = NowMs();
+  // Timers fire on whole milliseconds: take what is due within half of one.
+  const double now = NowMs() + 0.5;
   QByteArray in;
   while (!ch.rx.empty() && ch.rx.front().first <= now) {
     in += ch.rx.front().second;
+    ch.inputTime = ch.rx.front().first;
     ch.rx.pop_front();
   }
   QByteArray out;
@@ -242,9 +247,14 @@ void FakeExchange::Pump(Channel& ch) {
     }
   }
   if (!in.isEmpty()) {
+    // Answers start when the request was through, not when the timer came.
     ch.inbuf += in;
     Parse(ch);
     if (ch.dropped) return;
+    if (!ch.tx.empty() && ch.tx.front().first <= now) {
+      Pump(ch);
+      return;
+    }
   }
   double next = -1;
   if (!ch.rx.empty()) next = ch.rx.front().first;
@@ -252,7 +262,7 @@ void FakeExchange::Pump(Channel& ch) {
   if (next >= 0) {
     ch.pump.setTimerType(Qt::PreciseTimer);
     ch.pump.setSingleShot(true);
-    ch.pump.start(std::max(0, int(std::ceil(next - NowMs()))));
+    ch.pump.start(std::max(0, int(std::lround(next - NowMs()))));
   }
 }
 
@@ -347,7 +357,7 @@ void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, in
   std::uint8_t sum = 0;
   for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + U8(reply[i]));
   reply.append(static_cast<char>(sum));
-  double start = NowMs();
+  double start = ch.inputTime;
   int pieces = 1;
   int pause = 0;
   if (faulty) {
@@ -402,5 +412,5 @@ void FakeExchange::HandleByteWrite(Channel& ch, const QByteArray& frame) {
 
 void FakeExchange::Acknowledge(Channel& ch, Ack kind) {
   if (m_behaviour.noOk.contains(kind)) return;
-  Send(ch, QByteArrayLiteral("OK"), NowMs());
+  Send(ch, QByteArrayLiteral("OK"), ch.inputTime);
 }

@@ -1,0 +1,235 @@
+// The link's windows and what they show: the error box, the transfer
+// dialog's texts, the TCP settings window; and the two transports' edges.
+
+#include "blad.h"
+#include "linkfixture.h"
+#include "transfer.h"
+#include "transmit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace LinkFixture;
+
+class TestLinkWindows : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<FakeExchange> fake;
+
+  static QString Text(QWidget* w, const char* name) {
+    return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
+  }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
+    SetTcpReplyWaitForTest(kTcpReplyWaitMs);
+    new TTCPForm;
+    new TBlad1;
+    new TTransmit;
+  }
+  void cleanupTestCase() {
+    delete Transmit;
+    delete Blad1;
+    delete TCPForm;
+  }
+  void init() {
+    TestSupport::ResetState();
+    Disconnect();
+    fake = MakeFake();
+  }
+  void cleanup() {
+    Disconnect();
+    fake.reset();
+  }
+
+  // --- Error box ------------------------------------------------------------
+
+  void errorBoxLines_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("line2");
+    QTest::newRow("1") << 1 << "Blad transmisji" << "(brak odpowiedzi)";
+    QTest::newRow("19") << 19 << "Poziom 6 przeznaczony jest" << "do pracy bez centarli";
+    QTest::newRow("201") << 201 << "Blad transmisji" << "(brak odpowiedzi)";
+    QTest::newRow("300") << 300 << "Blad odczytu" << "(brak odpowiedzi 1)";
+    QTest::newRow("301") << 301 << "Blad odczytu" << "Bledna odpowiedz";
+    QTest::newRow("302") << 302 << "Blad odczytu" << "Blad CRC";
+    QTest::newRow("303") << 303 << "Odczyt przerwany" << "";
+    QTest::newRow("400") << 400 << "Brak potwierdzenia" << "(po przeslaniu)";
+    QTest::newRow("401") << 401 << "Blad transmisji" << "(brak odpowiedzi)";
+    QTest::newRow("402") << 402 << "Blad transmisji" << "(brak odpowiedzi)";
+    QTest::newRow("500") << 500 << "Blad odczytu" << "(blad CRC)";
+    QTest::newRow("501") << 501 << "Blad odczytu" << "(brak odpowiedzi 2)";
+    QTest::newRow("505") << 505 << "Blad odczytu" << "(brak odpowiedzi 40)";
+    QTest::newRow("-7") << -7 << "Blad transmisji" << "(brak odpowiedzi)";
+  }
+  void errorBoxLines() {
+    QFETCH(int, result);
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+    const ErrorBoxText text = ErrorBoxLines(result);
+    QCOMPARE(text.line1, line1);
+    QCOMPARE(text.line2, line2);
+
+    // The box reads TransferResult anew each time it is shown.
+    TransferResult = result;
+    Blad1->ShowForResult();
+    QCOMPARE(Text(Blad1, "Napis1"), line1);
+    QCOMPARE(Text(Blad1, "Napis2"), line2);
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].caption, QStringLiteral(" "));
+    QCOMPARE(UserPrompt::ShownMessages()[0].text, line1 + QLatin1Char('\n') + line2);
+  }
+
+  // --- Transfer dialog --------------------------------------------------------
+
+  void dialogTexts_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("napis1");
+    QTest::newRow("tcp, codes") << "tcp" << "" << int(ReadCodesA) << "Odbieram konfiguracje..."
+                                << "Odebrano :    960 (000) ";
+    QTest::newRow("serial port") << "pty" << "" << int(ReadDisplay) << "Odbieram wyswietlacz..."
+                                 << "Odebrano :     64 (000) ";
+    QTest::newRow("USB bridge") << "pty" << "USB" << int(WriteBlock) << "Wysylam dane .."
+                                << "Wysylam do centrali KRT40";
+    QTest::newRow("clock") << "tcp" << "" << int(WriteClock) << "Wysylam dane.." << "";
+  }
+  void dialogTexts() {
+    QFETCH(QString, transport);
+    QFETCH(QString, label);
+    QFETCH(int, op);
+    QFETCH(QString, caption);
+    QFETCH(QString, napis1);
+    QVERIFY(UseTransport(*fake, transport));
+    if (!label.isEmpty()) SetSerialPorts({{fake->PtyPath(), label}});
+
+    QCOMPARE(RunTransfer(op, 0x800, 0, 16), 0);
+
+    QCOMPARE(Transmit->windowTitle(), caption);
+    const QString port = transport == QStringLiteral("tcp") ? QStringLiteral("Port TCP")
+                         : label.isEmpty()                 ? QStringLiteral("Port ") + fake->PtyPath()
+                                                           : QStringLiteral("Port USB");
+    QCOMPARE(Text(Transmit, "Napis2"), port);
+    QCOMPARE(Text(Transmit, "Napis1"), napis1);
+
+    // A modem command keeps the caption of the transfer before it.
+    QCOMPARE(RunTransfer(Modem, 1), 0);
+    QCOMPARE(Transmit->windowTitle(), caption);
+  }
+
+  void closingTheDialogAborts() {
+    QVERIFY(UseTransport(*fake, QStringLiteral("pty")));
+    fake->Behave().noReply = true;
+    QTimer::singleShot(300, Transmit, [] { Transmit->reject(); });  // Esc, or the window's close
+
+    RunTransfer(ReadConfig);
+
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    QCOMPARE(TransferRequest.operation, int(Aborted));
+    QVERIFY(!Transmit->Engine()->IsRunning());
+    QVERIFY(!Transmit->isVisible());
+  }
+
+  // --- TCP settings window ----------------------------------------------------
+
+  void tcpFormConnects() {
+    QVERIFY(fake->ListenTcp());
+    SetTcpPortForTest(fake->TcpPort());
+    TcpAddress = QStringLiteral("10.0.0.9");
+    TCPForm->show();
+    auto* edit = TCPForm->findChild<QLineEdit*>(QStringLiteral("Edit_IP"));
+    QCOMPARE(edit->text(), QStringLiteral("10.0.0.9"));
+    QCOMPARE(TcpAddress, QStringLiteral("10.0.0.9"));  // filling it wrote nothing back
+
+    edit->setText(QStringLiteral("127.0.0.1"));
+    QCOMPARE(TcpAddress, QStringLiteral("127.0.0.1"));
+    TCPForm->findChild<QPushButton*>(QStringLiteral("PolaczButton"))->click();
+    QTRY_COMPARE(Text(TCPForm, "Label2"), QStringLiteral("Jest polaczenie"));
+    QVERIFY(SharedTcpLink()->IsConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(!TCPForm->isVisible(), 3000);  // closes itself 1.5 s after
+
+    fake->DropConnection();
+    QTRY_COMPARE(Text(TCPForm, "Label2"), QStringLiteral("Brak polaczenia"));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+
+    // A transfer connects again by itself.
+    TcpMode = 1;
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    QCOMPARE(Text(TCPForm, "Label2"), QStringLiteral("Jest polaczenie"));
+  }
+
+  void tcpFormRejectsAnAddress() {
+    TCPForm->show();
+    TCPForm->findChild<QLineEdit*>(QStringLiteral("Edit_IP"))->setText(QStringLiteral("centrala"));
+    TCPForm->findChild<QPushButton*>(QStringLiteral("PolaczButton"))->click();
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].text, QStringLiteral("  Wpisz poprawnie parametry polaczenia   "));
+    QVERIFY(!SharedTcpLink()->IsActive());
+    TCPForm->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    QVERIFY(!TCPForm->isVisible());
+  }
+
+  // --- Transports ---------------------------------------------------------------
+
+  // More than the receive buffer holds: the rest is dropped and the read fails.
+  void tcpReceiveBufferCannotOverflow() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    connect(&server, &QTcpServer::newConnection, &server, [&server] {
+      QTcpSocket* s = server.nextPendingConnection();
+      s->write(QByteArray(7000, 'W'));
+    });
+    SetTcpPortForTest(server.serverPort());
+    TcpLink* link = SharedTcpLink();
+    QVERIFY(link->Activate(QStringLiteral("127.0.0.1")));
+    QTRY_VERIFY(link->Overflowed());
+    QCOMPARE(link->ReceivedCount(), TcpLink::ReceiveBufferSize);
+
+    TcpTransport transport;
+    transport.SetLink(link);
+    QSignalSpy done(&transport, &LinkTransport::ReadFinished);
+    transport.StartRead(66, LinkTimeouts[0]);
+    QVERIFY(done.wait(1000));
+    QVERIFY(done.first().first().toByteArray().isEmpty());
+    QCOMPARE(link->ReceivedCount(), 0);
+    QVERIFY(!link->Overflowed());
+  }
+
+  // A serial read ends as soon as its count is in, and gives what came when
+  // the line stays silent; a vanished line closes the port by itself.
+  void serialReadsAndHangUp() {
+    QVERIFY(fake->OpenPty());
+    QSerialPort* port = OpenLinkPort(fake->PtyPath(), LinkPortBuffer);
+    QVERIFY(port);
+    std::unique_ptr<QSerialPort> owner(port);
+    ComHandle = port;
+    SerialTransport transport;
+    QSignalSpy done(&transport, &LinkTransport::ReadFinished);
+
+    transport.Write(Wire::ReadRequest(0, 3));
+    transport.StartRead(66, LinkTimeouts[0], 5000);
+    QVERIFY(done.wait(2000));  // long before the 5 s it was allowed
+    QCOMPARE(done.takeFirst().first().toByteArray().size(), 66);
+
+    transport.Write(Wire::ReadRequest(0, 0));
+    transport.StartRead(66, LinkTimeouts[0]);
+    QVERIFY(done.wait(2000));
+    QCOMPARE(done.takeFirst().first().toByteArray().size(), 18);
+
+    fake->DropConnection();
+    QTRY_VERIFY(!port->isOpen());
+    ComHandle = nullptr;
+  }
+};
+
+QTEST_MAIN(TestLinkWindows)
+#include "tst_linkwindows.moc"
