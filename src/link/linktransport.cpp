@@ -52,13 +52,20 @@ QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize) {
 
 bool OpenOrReuseComHandle(qint64 bufferSize) {
   if (ComHandle && ComHandle->isOpen()) {
-    ComHandle->clear(QSerialPort::AllDirections);
+    // What came in since is stale; what is still going out (the end of a
+    // dial string) is left to go.
+    ComHandle->clear(QSerialPort::Input);
     return true;
   }
   CloseComHandle();  // one that closed itself after an error is set up anew
   if (PortIndex < 0 || PortIndex >= SerialPortList.size()) return false;
   ComHandle = OpenLinkPort(SerialPortList.at(PortIndex), bufferSize);
   return ComHandle != nullptr;
+}
+
+void DropComHandle() {
+  if (ComHandle && ComHandle->isOpen()) ComHandle->clear(QSerialPort::Output);
+  CloseComHandle();
 }
 
 // ---------------------------------------------------------------------------
@@ -198,7 +205,9 @@ void SerialTransport::Write(const QByteArray& bytes) {
 }
 
 void SerialTransport::Discard() {
-  if (IsOpen()) ComHandle->clear(QSerialPort::AllDirections);
+  // Writes return before the line has carried them, so only what came in is
+  // dropped: the output still on its way is part of what was sent.
+  if (IsOpen()) ComHandle->clear(QSerialPort::Input);
 }
 
 void SerialTransport::BeginWatching() {

@@ -49,9 +49,12 @@ void SetTcpReplyWaitForTest(int ms);  // 0 restores 2000
 QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize);
 
 // The start of every serial transfer and of the lamp view: reuses ComHandle
-// while it is open (both buffers cleared, settings untouched), else opens the
-// port of PortIndex into ComHandle. False when there is no port to use.
+// while it is open (what came in is dropped, settings untouched), else opens
+// the port of PortIndex into ComHandle. False when there is no port to use.
 bool OpenOrReuseComHandle(qint64 bufferSize);
+// Closes ComHandle after a failure or an abort, dropping what it had still to
+// send (a line held by flow control would otherwise keep the close waiting).
+void DropComHandle();
 
 class LinkTransport : public QObject {
   Q_OBJECT
@@ -61,7 +64,7 @@ class LinkTransport : public QObject {
 
   virtual bool IsOpen() const = 0;
   virtual void Write(const QByteArray& bytes) = 0;
-  // Drops what has been received and not read, and what still waits to go out.
+  // Drops what has been received and not read.
   virtual void Discard() = 0;
 
   // Reads up to `count` bytes (see the top of this file). One ReadFinished

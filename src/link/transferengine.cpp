@@ -591,7 +591,7 @@ void TransferEngine::Close() {
 void TransferEngine::Abort() {
   if (!m_running || m_closed) return;
   if (m_link) m_link->CancelRead();
-  CloseComHandle();
+  DropComHandle();
   m_userAbort = 1;
   m_step = 5;
   TransferRequest.operation = Aborted;
@@ -608,7 +608,7 @@ void TransferEngine::End() {
   }
   m_readSaved.clear();
   m_isRead = false;
-  if (TransferResult != 0) CloseComHandle();
+  if (TransferResult != 0) DropComHandle();
   TransferBusy = 0;
   m_timer1.stop();
   m_timer2.stop();
