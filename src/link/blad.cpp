@@ -1,12 +1,13 @@
 #include "blad.h"
 
+#include "flatbutton.h"
+#include "flatutils.h"
 #include "globals.h"
 #include "userprompt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -76,10 +77,10 @@ TBlad1::TBlad1(QWidget* parent)
   inner->addLayout(lines, 1);
   inner->addWidget(makeImage("Image2"));
 
-  auto* button = new QPushButton(QStringLiteral("Zamknij"), this);
-  button->setObjectName(QStringLiteral("FlatButton1"));
-  button->setDefault(true);
-  FlatButton1 = button;
+  FlatButton1 = new TFlatButton(this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
   connect(FlatButton1, &QAbstractButton::clicked, this, &TBlad1::FlatButton1Click);
 
   auto* layout = new QVBoxLayout(this);
@@ -107,7 +108,9 @@ void TBlad1::Napisz() {
   Napis2->setText(text.line2);
 }
 
-void TBlad1::FlatButton1Click() { reject(); }
+void TBlad1::FlatButton1Click() {
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
 
 void TBlad1::ShowForResult() {
   if (UserPrompt::IsScripted()) {

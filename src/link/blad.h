@@ -6,7 +6,7 @@
 #include <QString>
 
 class QLabel;
-class QAbstractButton;
+class TFlatButton;
 
 struct ErrorBoxText {
   QString line1;
@@ -38,7 +38,7 @@ class TBlad1 : public QDialog {
  private:
   QLabel* Napis1;
   QLabel* Napis2;
-  QAbstractButton* FlatButton1;
+  TFlatButton* FlatButton1;
 };
 
 extern TBlad1* Blad1;

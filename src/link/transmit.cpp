@@ -1,15 +1,18 @@
 #include "transmit.h"
 
 #include "blad.h"
+#include "flatbutton.h"
+#include "flatgauge.h"
+#include "flatutils.h"
 #include "globals.h"
 #include "transferengine.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TTransmit* Transmit = nullptr;
 
@@ -73,20 +76,21 @@ TTransmit::TTransmit(QWidget* parent)
 
   Animate1 = new CopyAnimation(this);
   Animate1->setObjectName(QStringLiteral("Animate1"));
-  Pasek = new QProgressBar(this);
+  Pasek = new TFlatGauge(this);
   Pasek->setObjectName(QStringLiteral("Pasek"));
   Pasek->setFixedSize(249, 25);
-  Pasek->setValue(0);
+  Pasek->SetAdvColorBorder(0);
+  Pasek->SetProgress(0);
   Napis2 = new QLabel(this);
   Napis2->setObjectName(QStringLiteral("Napis2"));
   Napis2->setAlignment(Qt::AlignCenter);
   Napis1 = new QLabel(this);
   Napis1->setObjectName(QStringLiteral("Napis1"));
   Napis1->setAlignment(Qt::AlignCenter);
-  auto* button = new QPushButton(QStringLiteral("Przerwij"), this);
-  button->setObjectName(QStringLiteral("Przerwij"));
-  button->setAutoDefault(false);
-  Przerwij = button;
+  Przerwij = new TFlatButton(this);
+  Przerwij->setObjectName(QStringLiteral("Przerwij"));
+  Przerwij->setText(QStringLiteral("Przerwij"));
+  Przerwij->SetModalResult(mrCancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -111,8 +115,13 @@ TTransmit::~TTransmit() {
 
 std::uint32_t TTransmit::UserAbort() const { return m_engine->UserAbort(); }
 
-void TTransmit::SetGaugeRange(int minimum, int maximum) { Pasek->setRange(minimum, maximum); }
-void TTransmit::SetGauge(int progress) { Pasek->setValue(progress); }
+void TTransmit::SetGaugeRange(int minimum, int maximum) {
+  // Widen before narrowing, so the range never turns over on the way.
+  Pasek->SetMaxValue(std::max(maximum, Pasek->MaxValue()));
+  Pasek->SetMinValue(minimum);
+  Pasek->SetMaxValue(maximum);
+}
+void TTransmit::SetGauge(int progress) { Pasek->SetProgress(progress); }
 
 void TTransmit::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -122,7 +131,7 @@ void TTransmit::showEvent(QShowEvent* event) {
 void TTransmit::startuj() {
   if (m_engine->IsRunning()) return;
   m_ending = false;
-  Pasek->setValue(Pasek->minimum());
+  Pasek->SetProgress(Pasek->MinValue());
   m_engine->Start();
 }
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 class QLabel;
-class QAbstractButton;
-class QProgressBar;
+class TFlatButton;
+class TFlatGauge;
 class TransferEngine;
 
 class TTransmit : public QDialog {
@@ -44,10 +44,10 @@ class TTransmit : public QDialog {
   void SetGauge(int progress);
 
   QWidget* Animate1;
-  QProgressBar* Pasek;
+  TFlatGauge* Pasek;
   QLabel* Napis2;
   QLabel* Napis1;
-  QAbstractButton* Przerwij;
+  TFlatButton* Przerwij;
   TransferEngine* m_engine;
   bool m_ending = false;
 };

@@ -8,6 +8,8 @@
 #include "transmit.h"
 #include "userprompt.h"
 
+#include "flatbutton.h"
+
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -492,7 +494,7 @@ class TestTransfer : public QObject {
     connect(fake.get(), &FakeExchange::FrameReceived, this, [this](int i) {
       if (fake->Frames()[i].bytes == Wire::ProgrammingTriggerFrame()) {
         QTimer::singleShot(200, Transmit, [] {
-          Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+          Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
         });
       }
     });
@@ -515,7 +517,7 @@ class TestTransfer : public QObject {
     Connect(transport);
     FillImage(kImageFill);
     connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
-      if (i == 100) Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+      if (i == 100) Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
     });
 
     RunTransfer(ReadConfig);
