@@ -223,11 +223,13 @@ void SerialTransport::EndWatching() {
 }
 
 qint64 SerialTransport::AvailableBytes() const {
-  return m_port && m_port->isOpen() ? m_port->bytesAvailable() : 0;
+  QSerialPort* port = m_port.data();
+  return port && port->isOpen() ? port->bytesAvailable() : 0;
 }
 
 QByteArray SerialTransport::TakeBytes(qint64 max) {
-  return m_port && m_port->isOpen() ? m_port->read(max) : QByteArray();
+  QSerialPort* port = m_port.data();
+  return port && port->isOpen() ? port->read(max) : QByteArray();
 }
 
 // ---------------------------------------------------------------------------
@@ -240,14 +242,17 @@ void TcpTransport::SetLink(TcpLink* link) {
   m_link = link;
 }
 
-bool TcpTransport::IsOpen() const { return m_link && m_link->IsConnected(); }
+bool TcpTransport::IsOpen() const {
+  const TcpLink* link = m_link.data();
+  return link && link->IsConnected();
+}
 
 void TcpTransport::Write(const QByteArray& bytes) {
-  if (m_link) m_link->Send(bytes);
+  if (TcpLink* link = m_link.data()) link->Send(bytes);
 }
 
 void TcpTransport::Discard() {
-  if (m_link) m_link->ClearReceived();
+  if (TcpLink* link = m_link.data()) link->ClearReceived();
 }
 
 void TcpTransport::BeginWatching() {
@@ -260,8 +265,17 @@ void TcpTransport::EndWatching() {
   disconnect(m_gone);
 }
 
-qint64 TcpTransport::AvailableBytes() const { return m_link ? m_link->ReceivedCount() : 0; }
+qint64 TcpTransport::AvailableBytes() const {
+  const TcpLink* link = m_link.data();
+  return link ? link->ReceivedCount() : 0;
+}
 
-QByteArray TcpTransport::TakeBytes(qint64 max) { return m_link ? m_link->TakeExact(max) : QByteArray(); }
+QByteArray TcpTransport::TakeBytes(qint64 max) {
+  TcpLink* link = m_link.data();
+  return link ? link->TakeExact(max) : QByteArray();
+}
 
-bool TcpTransport::Spoiled() const { return m_link && m_link->Overflowed(); }
+bool TcpTransport::Spoiled() const {
+  const TcpLink* link = m_link.data();
+  return link && link->Overflowed();
+}
