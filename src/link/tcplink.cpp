@@ -30,7 +30,11 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(thi
   connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
     Q_EMIT SocketError();
     // A refused or unreachable server will not connect later in this attempt.
-    if (m_waiting && m_socket->state() != QAbstractSocket::ConnectedState) EndWait(false);
+    // The report waits for the socket to finish its signal.
+    if (m_waiting && m_socket->state() != QAbstractSocket::ConnectedState) {
+      QMetaObject::invokeMethod(
+          this, [this] { if (m_waiting && !IsConnected()) EndWait(false); }, Qt::QueuedConnection);
+    }
   });
   connect(m_socket, &QTcpSocket::readyRead, this, &TcpLink::OnReadyRead);
   connect(&m_waitTimer, &QTimer::timeout, this, [this] {

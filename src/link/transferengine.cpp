@@ -465,28 +465,20 @@ void TransferEngine::WriteBlockStep() {
         m_step = 4;
       }
       break;
-    case 4: {
-      TransferGauge = 0;
-      const QByteArray data = Wire::ProgrammingModeData();
-      std::copy(data.begin(), data.end(), ConfigImage.begin() + Wire::ProgrammingAddress);
-      m_link->Write(Wire::BlockWriteFrame(Wire::ProgrammingAddress, ImageBytes(Wire::ProgrammingAddress, 4)));
+    case 4:
+      SendProgrammingFrame(Wire::ProgrammingModeData(), 4);
       m_step = 5;
       SetInterval(600);
       break;
-    }
     case 5:
       TransferGauge = 0;
       StartAck(401, 6, 500, 1);
       break;
-    case 6: {
-      TransferGauge = 0;
-      const QByteArray data = Wire::ProgrammingTriggerData();
-      std::copy(data.begin(), data.end(), ConfigImage.begin() + Wire::ProgrammingAddress);
-      m_link->Write(Wire::BlockWriteFrame(Wire::ProgrammingAddress, ImageBytes(Wire::ProgrammingAddress, 2)));
+    case 6:
+      SendProgrammingFrame(Wire::ProgrammingTriggerData(), 2);
       m_step = 8;
       SetInterval(500);
       break;
-    }
     case 8:
       TransferGauge = 0;
       StartAck(402, 9, 500, 1);
@@ -513,6 +505,13 @@ void TransferEngine::WriteBlockStep() {
       }
       break;
   }
+}
+
+// The programming frames go out of the image: their data is put at 118.. first.
+void TransferEngine::SendProgrammingFrame(const QByteArray& imageBytes, int sent) {
+  TransferGauge = 0;
+  std::copy(imageBytes.begin(), imageBytes.end(), ConfigImage.begin() + Wire::ProgrammingAddress);
+  m_link->Write(Wire::BlockWriteFrame(Wire::ProgrammingAddress, ImageBytes(Wire::ProgrammingAddress, sent)));
 }
 
 void TransferEngine::WriteByteStep() {

@@ -63,6 +63,7 @@ class TransferEngine : public QObject {
   void StartDrain();
   void OnDrained();
   void WriteBlockStep();
+  void SendProgrammingFrame(const QByteArray& imageBytes, int sent);
   void WriteByteStep();
   void ModemStep();
   void StartAck(int failCode, int okStep, int failStep, int attempts);

@@ -2,6 +2,7 @@
 // What the link's tests share: a stand-in exchange with known memory, and the
 // program's link settings pointed at it over TCP or a pseudo-terminal.
 
+#include "blad.h"
 #include "fakeexchange.h"
 #include "frames.h"
 #include "globals.h"
@@ -11,6 +12,7 @@
 #include "tcpform.h"
 #include "testsupport.h"
 #include "transferengine.h"
+#include "transmit.h"
 #include "userprompt.h"
 
 #include <QtTest>
@@ -80,6 +82,32 @@ inline int FramesOf(const FakeExchange& fake, FakeExchange::Frame::Kind kind) {
 inline void Disconnect() {
   CloseComHandle();
   if (SharedTcpLink()) SharedTcpLink()->Deactivate();
+}
+
+// The link's windows for a whole test program, with quick step intervals.
+inline void CreateLinkForms() {
+  TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
+  SetTcpReplyWaitForTest(kTcpReplyWaitMs);
+  new TTCPForm;
+  new TBlad1;
+  new TTransmit;
+}
+inline void DeleteLinkForms() {
+  delete Transmit;
+  delete Blad1;
+  delete TCPForm;
+}
+
+// Each test: a known state and a fresh exchange; afterwards nothing left open.
+inline void StartTest(std::unique_ptr<FakeExchange>& fake) {
+  TestSupport::ResetState();
+  Disconnect();
+  fake = MakeFake();
+}
+inline void EndTest(std::unique_ptr<FakeExchange>& fake) {
+  Disconnect();
+  fake.reset();
+  TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
 }
 
 }  // namespace LinkFixture

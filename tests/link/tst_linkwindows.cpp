@@ -26,27 +26,10 @@ class TestLinkWindows : public QObject {
   }
 
  private Q_SLOTS:
-  void initTestCase() {
-    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
-    SetTcpReplyWaitForTest(kTcpReplyWaitMs);
-    new TTCPForm;
-    new TBlad1;
-    new TTransmit;
-  }
-  void cleanupTestCase() {
-    delete Transmit;
-    delete Blad1;
-    delete TCPForm;
-  }
-  void init() {
-    TestSupport::ResetState();
-    Disconnect();
-    fake = MakeFake();
-  }
-  void cleanup() {
-    Disconnect();
-    fake.reset();
-  }
+  void initTestCase() { CreateLinkForms(); }
+  void cleanupTestCase() { DeleteLinkForms(); }
+  void init() { StartTest(fake); }
+  void cleanup() { EndTest(fake); }
 
   // --- Error box ------------------------------------------------------------
 

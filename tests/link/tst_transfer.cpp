@@ -44,28 +44,10 @@ class TestTransfer : public QObject {
   void FillImage(std::uint8_t value) { ConfigImage.fill(value); }
 
  private Q_SLOTS:
-  void initTestCase() {
-    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
-    SetTcpReplyWaitForTest(kTcpReplyWaitMs);
-    new TTCPForm;
-    new TBlad1;
-    new TTransmit;
-  }
-  void cleanupTestCase() {
-    delete Transmit;
-    delete Blad1;
-    delete TCPForm;
-  }
-  void init() {
-    TestSupport::ResetState();
-    Disconnect();
-    fake = MakeFake();
-  }
-  void cleanup() {
-    Disconnect();
-    fake.reset();
-    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
-  }
+  void initTestCase() { CreateLinkForms(); }
+  void cleanupTestCase() { DeleteLinkForms(); }
+  void init() { StartTest(fake); }
+  void cleanup() { EndTest(fake); }
 
   // --- Reads ----------------------------------------------------------------
 
@@ -332,7 +314,7 @@ class TestTransfer : public QObject {
     Connect(transport);
     FirmwareVersion = firmware;
     fake->Behave().splitPieces = 3;
-    fake->Behave().splitPauseMs = 60;  // longer than the 30 ms a serial read waits between bytes
+    fake->Behave().splitPauseMs = 45;  // longer than the 30 ms a serial read waits between bytes
 
     QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
 
@@ -543,11 +525,11 @@ class TestTransfer : public QObject {
     QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 130), 0);
 
     const double end = start + double(clock.elapsed());
-    // Bursts of what arrived, split where the line was silent for 50 ms.
+    // Bursts of what arrived, split where the line was silent for 100 ms.
     QList<QPair<double, qsizetype>> bursts;
     double last = -1000;
     for (const FakeExchange::Arrival& a : fake->Arrivals()) {
-      if (a.atMs - last > 50) bursts.append({a.atMs, 0});
+      if (a.atMs - last > 100) bursts.append({a.atMs, 0});
       bursts.last().second += a.bytes.size();
       last = a.atMs;
     }
