@@ -78,6 +78,7 @@ void TransferEngine::Start() {
   m_start = TransferRequest.offset;
   TransferGauge = 0;
   TransferOk = 0;
+  TransferResult = 0;  // an abort while connecting must not show the last transfer's failure
   m_isRead = false;
   m_readSaved.clear();
   m_firmware = FirmwareVersion;

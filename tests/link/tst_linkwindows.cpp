@@ -4,14 +4,21 @@
 #include "blad.h"
 #include "linkfixture.h"
 #include "transfer.h"
+#include "flatbutton.h"
 #include "transmit.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace LinkFixture;
 
@@ -120,6 +127,43 @@ class TestLinkWindows : public QObject {
     QCOMPARE(TransferRequest.operation, int(Aborted));
     QVERIFY(!Transmit->Engine()->IsRunning());
     QVERIFY(!Transmit->isVisible());
+  }
+
+  // "Przerwij" while the connection is still being made ends the wait at once.
+  void abortWhileConnecting() {
+    // A server whose queue of connections is full leaves the next one pending.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0);
+    QVERIFY(::listen(listener, 0) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
+    const quint16 port = ntohs(addr.sin_port);
+    QTcpSocket filler[2];
+    for (QTcpSocket& f : filler) f.connectToHost(QHostAddress::LocalHost, port);
+    QTest::qWait(200);
+
+    SetTcpPortForTest(port);
+    TcpMode = 1;
+    TcpAddress = QStringLiteral("127.0.0.1");
+    TransferResult = 501;  // left by an earlier transfer
+    QTimer::singleShot(300, Transmit, [] {
+      QCOMPARE(Text(Transmit, "Napis2"), QStringLiteral("Nawiazywanie polaczenia z serwerem"));
+      Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+
+    QCOMPARE(RunTransfer(ReadConfig), 0);
+
+    QVERIFY(clock.elapsed() < TcpLink::ConnectWaitMs);
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QVERIFY(!SharedTcpLink()->IsActive());
+    ::close(listener);
   }
 
   // --- TCP settings window ----------------------------------------------------
