@@ -21,12 +21,17 @@ namespace {
 // A sheet flying from one folder to the other while the transfer runs.
 class CopyAnimation : public QWidget {
  public:
+  static constexpr int kWidth = 272;
+
   explicit CopyAnimation(QWidget* parent) : QWidget(parent) {
-    setFixedSize(272, 60);
-    m_timer.setInterval(60);
+    setFixedSize(kWidth, 60);
+    m_timer.setInterval(100);
     connect(&m_timer, &QTimer::timeout, this, [this] {
+      // Only where the sheet was and where it goes: the line's own work
+      // comes first.
+      const QRect before = SheetRect();
       m_frame = (m_frame + 1) % kFrames;
-      update();
+      update(before.united(SheetRect()));
     });
   }
 
@@ -47,10 +52,8 @@ class CopyAnimation : public QWidget {
     };
     folder(16);
     folder(width() - 60);
-    const double t = double(m_frame) / (kFrames - 1);
-    const int x0 = 40, x1 = width() - 56;
-    const int x = x0 + int((x1 - x0) * t);
-    const int y = 30 - int(24 * 4 * t * (1 - t));
+    const QRect sheet = SheetRect();
+    const int x = sheet.x() + 1, y = sheet.y() + 1;
     p.setPen(QColor(0x40, 0x40, 0x40));
     p.setBrush(Qt::white);
     p.drawRect(x, y, 16, 20);
@@ -58,6 +61,15 @@ class CopyAnimation : public QWidget {
   }
 
  private:
+  // The flying sheet, with a pixel to spare around it.
+  QRect SheetRect() const {
+    const double t = double(m_frame) / (kFrames - 1);
+    const int x0 = 40, x1 = kWidth - 56;
+    const int x = x0 + int((x1 - x0) * t);
+    const int y = 30 - int(24 * 4 * t * (1 - t));
+    return QRect(x - 1, y - 1, 18, 22);
+  }
+
   static constexpr int kFrames = 24;
   static constexpr int kStopFrame = 20;
   QTimer m_timer;
@@ -81,12 +93,15 @@ TTransmit::TTransmit(QWidget* parent)
   Pasek->setFixedSize(249, 25);
   Pasek->SetAdvColorBorder(0);
   Pasek->SetProgress(0);
+  // Fixed widths: a changing text must not resize the window.
   Napis2 = new QLabel(this);
   Napis2->setObjectName(QStringLiteral("Napis2"));
   Napis2->setAlignment(Qt::AlignCenter);
+  Napis2->setFixedWidth(CopyAnimation::kWidth);
   Napis1 = new QLabel(this);
   Napis1->setObjectName(QStringLiteral("Napis1"));
   Napis1->setAlignment(Qt::AlignCenter);
+  Napis1->setFixedWidth(CopyAnimation::kWidth);
   Przerwij = new TFlatButton(this);
   Przerwij->setObjectName(QStringLiteral("Przerwij"));
   Przerwij->setText(QStringLiteral("Przerwij"));
