@@ -92,7 +92,8 @@ extern QString DialNumber;         // at most 25 characters
 extern QString ModemInitString;
 
 // The open serial port shared by the transfer dialog and the lamp view;
-// nullptr when none is open.
+// nullptr when none is open. A port that closed itself after a line error
+// stays here, closed, until the next opening (OpenOrReuseComHandle) replaces it.
 extern QSerialPort* ComHandle;
 void CloseComHandle();
 
