@@ -1,14 +1,28 @@
 #include "dode50v.h"
 
+#include "accesscodes.h"
 #include "commandline.h"
 #include "configimage.h"
+#include "exeversion.h"
 #include "files.h"
+#include "flathint.h"
+#include "flatspeedbutton.h"
 #include "globals.h"
+#include "helpwindow.h"
+#include "informacja.h"
+#include "ktory_l.h"
+#include "lcdscreen.h"
 #include "lcr.h"
+#include "nowy_kod.h"
+#include "oprog.h"
+#include "resets.h"
 #include "serialports.h"
 #include "settings.h"
+#include "transfer.h"
+#include "transmit.h"
 #include "userprompt.h"
-#include "version.h"
+#include "v_ersja.h"
+#include "zmianakodu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,15 +31,24 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextEdit>
-#include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 DODE50V* MainWindow = nullptr;
 
 namespace {
+
 const UserPrompt::FileDialog kZdysku{QStringLiteral("Pliki KRT40 (*.k40)|*.k40|Wszystkie pliki (*.*)|*.*"),
                                      QStringLiteral("k40"), QString()};
 const UserPrompt::FileDialog kNaDysk{QStringLiteral("Pliki KRT40 (*.k40)|*.k40|Wszystkie pliki (*.*)|*.*"),
@@ -34,7 +57,148 @@ const UserPrompt::FileDialog kZDyskuR{QStringLiteral("Pliki rozmów KRT40 (*.r40
                                       QString(), QString()};
 const UserPrompt::FileDialog kNaDyskZ{QStringLiteral("Rozmowy KRT40 (*.r40)|*.r40|Wszystkie pliki (*.*)|*.*"),
                                       QStringLiteral("r40"), QStringLiteral("*.r40")};
+
+const QString kNoCallsFromExchange = QStringLiteral("Brak rozmów   ( Dane z centrali )");
+
+// One row of the main menu. A row with no caption is a separator; a row with
+// no handler opens a submenu (or waits for its window to be built).
+struct MenuRow {
+  const char* menu;     // the submenu it belongs to; empty for the menu bar
+  const char* name;
+  const char* caption;
+  const char* shortcut;
+  void (DODE50V::*handler)();
+};
+
+// In the order the menu shows them.
+const MenuRow kMenu[] = {
+    {"", "File1", "&Zbiory", "", nullptr},
+    {"File1", "FileOpenItem", "&Laduj konfigurację z dysku", "Ctrl+Alt+L", &DODE50V::FileOpenItemClick},
+    {"File1", "Zapisznadysku1", "Zapisz konfigurację na dysku", "Ctrl+Alt+O", &DODE50V::FileSaveItemClick},
+    {"File1", "", "", "", nullptr},
+    {"File1", "DyskRozmowy", "Ładuj rozmowy z dysku", "", &DODE50V::ladujR},
+    {"File1", "NaDyskR", "Zapisz rozmowy na dysku", "", &DODE50V::zapiszR},
+    {"File1", "", "", "", nullptr},
+    {"File1", "", "", "", nullptr},
+    {"File1", "OdczytrozmwzKRT1", "Odbierz konfigurację z KRT", "Ctrl+Alt+K", &DODE50V::zcentrali},
+    {"File1", "RozmowyR", "Odbierz rozmowy z KRT", "Ctrl+Alt+R", &DODE50V::zcentraliR},
+    {"File1", "", "", "", nullptr},
+    {"File1", "", "", "", nullptr},
+    {"File1", "FileExitItem", "Koniec programu", "", &DODE50V::FileExitItemClick},
+    {"", "Rozmowy1", "Rozmowy", "", nullptr},
+    {"", "L1", "Liczniki", "", nullptr},
+    {"", "inne9", "Inne", "", nullptr},
+    {"inne9", "Statystykapolaczenodebranych1", "Statystyka połączeń odebranych", "", nullptr},
+    {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", nullptr},
+    {"inne9", "Zaj2", "Zajętość abonentów", "", nullptr},
+    {"inne9", "Blok6", "Kody blokowania telefonów", "", nullptr},
+    {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", nullptr},
+    {"inne9", "MenuCTI", "CTI", "", nullptr},
+    {"", "Funkcje1", "Funkcje", "", nullptr},
+    {"Funkcje1", "Informacja1", "Informacja", "", &DODE50V::Infor},
+    {"Funkcje1", "DataCzas1", "Data i czas", "", nullptr},
+    {"Funkcje1", "Noc2", "Praca nocna i weekendowa", "", nullptr},
+    {"Funkcje1", "Cenaimpulsu1", "Cena impulsu", "", nullptr},
+    {"Funkcje1", "Dzwonkiszkolne1", "Dzwonki szkolne", "", nullptr},
+    {"Funkcje1", "B1", "Bramofony", "", nullptr},
+    {"Funkcje1", "Inneustwienia1", "Inne ustawienia", "", nullptr},
+    {"Funkcje1", "Skroty", "Numery skrócone", "", nullptr},
+    {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", nullptr},
+    {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", nullptr},
+    {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", nullptr},
+    {"Funkcje1", "LCR1", "LCR", "", nullptr},
+    {"Funkcje1", "", "", "", nullptr},
+    {"Funkcje1", "U1", "Uprawnienia abonentów", "", nullptr},
+    {"Funkcje1", "Uprawnienialiniimiejskich1", "Uprawnienia linii miejskich", "", nullptr},
+    {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "", nullptr},
+    {"Funkcje1", "", "", "", nullptr},
+    {"Funkcje1", "Numerykierunkowe1", "Numery kierunkowe", "", nullptr},
+    {"Funkcje1", "Taryfy1", "Taryfy", "", nullptr},
+    {"Funkcje1", "Godzinyulg1", "Godziny ulg", "", nullptr},
+    {"Funkcje1", "Dni1", "Dni świąteczne", "", nullptr},
+    {"Funkcje1", "Kod3", "Kod", "", &DODE50V::zmienKod},
+    {"", "Zerowania1", "Zerowania", "", nullptr},
+    {"Zerowania1", "Przesaniepenejkonfiguracji1", "Przesłanie pełnej konfiguracji", "", &DODE50V::OnFullConfig},
+    {"Zerowania1", "Zerowaniekodwindywidualnych1", "Zerowanie kodów indywidualnych", "", &DODE50V::Zerujkody},
+    {"Zerowania1", "Zerowaniestatystyki1", "Zerowanie statystyki ", "", &DODE50V::ZerStat},
+    {"Zerowania1", "", "", "", nullptr},
+    {"Zerowania1", "Zer1", "Zerowanie bufora rozmów", "", &DODE50V::ZerujBuf},
+    {"Zerowania1", "ZLicznik", "Zerowanie liczników", "", &DODE50V::ZerujLiczniki},
+    {"Zerowania1", "Zerowaniewybranegolicznika1", "Zerowanie wybranego licznika", "", &DODE50V::ZerujLx},
+    {"Zerowania1", "", "", "", nullptr},
+    {"Zerowania1", "dostep", "Zmiana kodu dostępu do KRT", "", &DODE50V::dostepClick},
+    {"Zerowania1", "Zerowaniecentrali1", "Zerowanie centrali", "", &DODE50V::Zerowaniecentrali1Click},
+    {"", "Window1", "&Okna", "", nullptr},
+    {"Window1", "WindowCascadeItem", "Kaskadowo", "", &DODE50V::WindowCascadeItemClick},
+    {"Window1", "WindowTileItem", "Obok siebie", "", &DODE50V::WindowTileItemClick},
+    {"Window1", "WindowArrangeItem", "Minimalizuj wszystkie", "", &DODE50V::WindowMinimizeItemClick},
+    {"Window1", "WindowMinimizeItem", "Zamknij wszystkie", "", &DODE50V::zamknijWszystkie},
+    {"", "Dodatkowe", "Dodatki", "", nullptr},
+    {"Dodatkowe", "Retaryfikacja1", "Re-taryfikacja", "", nullptr},
+    {"", "Ustawienia", "Ustawienia", "", nullptr},
+    {"Ustawienia", "VAT1", "Stawka VAT", "", nullptr},
+    {"Ustawienia", "RS232", "Wybór RS232, USB lub TCP", "", nullptr},
+    {"Ustawienia", "Font1", "Czcionka", "", &DODE50V::zmianaFontu},
+    {"Ustawienia", "Wersjacentrali1", "Wersja programu w centrali", "", &DODE50V::zmienWW},
+    {"Ustawienia", "Zegarek", "Wyświetlaj &Zegar", "", &DODE50V::ZegarekClick},
+    {"", "ORBALIN1", "ZENKAR", "", nullptr},
+    {"ORBALIN1", "SetBufor", "Ustaw bufor", "", &DODE50V::UstawBuf3},
+    {"ORBALIN1", "WykonajEPROM1", "Wykonaj EPROM", "", &DODE50V::WykEprom},
+    {"ORBALIN1", "Kopiowania1", "Kopiowania", "", nullptr},
+    {"", "Help1", "&Pomoc", "", nullptr},
+    {"Help1", "Zawartoscpomocy1", "Zawartość pomocy", "", &DODE50V::Pomoc_zawartosc},
+    {"Help1", "Jakuzywacpomocy1", "Jak używac pomocy", "", &DODE50V::PomocUzycie},
+    {"Help1", "Szukajwpomocy1", "Szukaj w pomocy", "", &DODE50V::PomocFind},
+    {"Help1", "HelpAboutItem", "&O programie..", "", &DODE50V::HelpAboutItemClick},
+};
+
+// Submenus: rows whose name other rows give as their menu.
+bool IsSubmenu(const char* name) {
+  for (const MenuRow& row : kMenu) {
+    if (qstrcmp(row.menu, name) == 0) return true;
+  }
+  return false;
+}
+
+QImage Glyph(QStyle::StandardPixmap icon) {
+  return QApplication::style()->standardIcon(icon).pixmap(16, 16).toImage();
+}
+
 }  // namespace
+
+MainClock::Tick MainClock::Step(const QTime& now) {
+  Tick tick;
+  text = QStringLiteral("%1 %2").arg(now.hour(), 2, 10, QLatin1Char('0')).arg(now.minute(), 2, 10, QLatin1Char('0'));
+  if (hold > 0) {
+    ++hold;
+    tick.showPicture = hold > 2;
+  }
+  ++ticks;
+  if (ticks & 2) text[2] = QLatin1Char(':');
+  tick.refreshLcd = (ticks & 1) != 0;
+  return tick;
+}
+
+QString ListingCaption(const QDateTime& when, int number) {
+  const QDate d = when.date();
+  const QTime t = when.time();
+  return QStringLiteral("Wydruk wykonano   %1/%2/%3 godz. %4:%5.%6  (%7)")
+      .arg(d.year(), 4, 10, QLatin1Char('0'))
+      .arg(d.month(), 2, 10, QLatin1Char('0'))
+      .arg(d.day(), 2, 10, QLatin1Char('0'))
+      .arg(t.hour(), 2, 10, QLatin1Char('0'))
+      .arg(t.minute(), 2, 10, QLatin1Char('0'))
+      .arg(t.second(), 2, 10, QLatin1Char('0'))
+      .arg(number);
+}
+
+bool PrintingAvailable() {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) return true;
+  // A PDF file can always be written.
+  QPrinter pdf;
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  return pdf.isValid();
+}
 
 DODE50V::DODE50V(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
   MainWindow = this;
@@ -47,9 +211,18 @@ DODE50V::~DODE50V() {
   if (MainWindow == this) MainWindow = nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Window
+
 void DODE50V::BuildWindow() {
   setObjectName(QStringLiteral("DODE50V"));
   setWindowTitle(QStringLiteral("VE40w"));
+  setWindowIcon(QIcon(ProgramPicture()));
+
+  Wersja = new TExeVersion(this);
+  Wersja->setObjectName(QStringLiteral("Wersja"));
+  FlatHint1 = new TFlatHint(this);
+  FlatHint1->setObjectName(QStringLiteral("FlatHint1"));
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -58,24 +231,21 @@ void DODE50V::BuildWindow() {
 
   auto* speedPanel = new QWidget(central);
   speedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-  auto* speedLayout = new QHBoxLayout(speedPanel);
-  speedLayout->setContentsMargins(2, 2, 2, 2);
-  odb = new QToolButton(speedPanel);
-  odb->setObjectName(QStringLiteral("odb"));
-  kluczyk = new QToolButton(speedPanel);
-  kluczyk->setObjectName(QStringLiteral("kluczyk"));
-  kluczyk->setText(QStringLiteral("Poziom 0"));
-  Image1 = new QLabel(speedPanel);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  speedLayout->addWidget(odb);
-  speedLayout->addWidget(kluczyk);
-  speedLayout->addStretch(1);
-  speedLayout->addWidget(Image1);
+  BuildToolBar(speedPanel);
   layout->addWidget(speedPanel);
 
   m_mdi = new QMdiArea(central);
   m_mdi->setObjectName(QStringLiteral("ClientArea"));
+  m_mdi->viewport()->installEventFilter(this);
   layout->addWidget(m_mdi, 1);
+
+  // Shown while a mouse button is held on the frame.
+  Obrazek = new QLabel(central);
+  Obrazek->setObjectName(QStringLiteral("Obrazek"));
+  Obrazek->setAlignment(Qt::AlignCenter);
+  Obrazek->setPixmap(ProgramPicture());
+  Obrazek->hide();
+  layout->addWidget(Obrazek);
 
   // The pattern font of the call listings; it is never shown.
   Wzor = new QTextEdit(central);
@@ -89,16 +259,141 @@ void DODE50V::BuildWindow() {
   layout->addWidget(Napisek);
   setCentralWidget(central);
 
+  // Hints of the control under the mouse show here.
   Linia = new QStatusBar(this);
   Linia->setObjectName(QStringLiteral("Linia"));
   setStatusBar(Linia);
 
-  Zegarek = new QAction(QStringLiteral("Wyświetlaj &Zegar"), this);
-  Zegarek->setObjectName(QStringLiteral("Zegarek"));
-  Zegarek->setCheckable(true);
-  MenuCTI = new QAction(QStringLiteral("CTI"), this);
-  MenuCTI->setObjectName(QStringLiteral("MenuCTI"));
+  BuildMenus();
+
+  Czas = new QTimer(this);
+  Czas->setObjectName(QStringLiteral("Czas"));
+  Czas->setInterval(500);
+  connect(Czas, &QTimer::timeout, this, &DODE50V::CzasPlus);
+  Czas->start();
 }
+
+void DODE50V::BuildToolBar(QWidget* panel) {
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->setSpacing(1);
+  const auto button = [this, panel, row](const char* name, const QString& hint, QStyle::StandardPixmap icon,
+                                         void (DODE50V::*handler)()) {
+    auto* b = new TFlatSpeedButton(panel);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->SetGlyph(Glyph(icon));
+    if (handler) connect(b, &QAbstractButton::clicked, this, handler);
+    row->addWidget(b);
+    return b;
+  };
+  odb = button("odb", QStringLiteral("Odbiór rozmów z centrali (Cltr+Alt+R)"), QStyle::SP_ArrowDown,
+               &DODE50V::zcentraliR);
+  button("FlatSpeedButton2", QStringLiteral("Odczyt rozmów z dysku"), QStyle::SP_DialogOpenButton,
+         &DODE50V::ladujR);
+  button("FlatSpeedButton3", QStringLiteral("Przegladanie rozmów"), QStyle::SP_FileDialogDetailedView, nullptr);
+  button("FlatSpeedButton4", QStringLiteral("Liczniki abonenckie"), QStyle::SP_FileDialogListView, nullptr);
+  button("FlatSpeedButton5", QStringLiteral("Informacja umieszczana na wydrukach"),
+         QStyle::SP_MessageBoxInformation, &DODE50V::Infor);
+  kluczyk = button("kluczyk", QStringLiteral("Kod centrali"), QStyle::SP_DialogApplyButton, &DODE50V::zmienKod);
+  kluczyk->SetGlyph(QImage());
+  kluczyk->setText(QStringLiteral("Poziom 0"));
+  kluczyk->setFixedWidth(kluczyk->fontMetrics().horizontalAdvance(kluczyk->text()) + 16);
+  auto* kkal = button("KKal", QStringLiteral("Kalendarz wlacz/wylacz"), QStyle::SP_FileDialogInfoView,
+                      &DODE50V::kalendarz);
+  kkal->SetGroupIndex(1);
+  kkal->hide();
+
+  row->addSpacing(8);
+  LCD = new TLCDScreen(panel);
+  LCD->setObjectName(QStringLiteral("LCD"));
+  LCD->SetNoOfLines(1);
+  LCD->SetNoOfChars(5);
+  LCD->SetPixelSize(Lcd::pix2x2);
+  LCD->SetPixelSpacing(1);
+  LCD->SetCharSpacing(1);
+  LCD->SetLineSpacing(1);
+  LCD->SetBorderSpace(4);
+  LCD->SetPixelOn(0x00FFFF);   // yellow
+  LCD->SetPixelOff(0x008080);  // olive
+  LCD->SetColor(0x000000);
+  LCD->SetIntensity(255);
+  LCD->hide();
+  row->addWidget(LCD);
+  row->addStretch(1);
+
+  Image1 = new QLabel(panel);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(ProgramPicture().scaledToHeight(28, Qt::SmoothTransformation));
+  Image1->installEventFilter(this);
+  row->addWidget(Image1);
+}
+
+void DODE50V::BuildMenus() {
+  QHash<QString, QMenu*> menus;
+  for (const MenuRow& row : kMenu) {
+    const QString name = QString::fromUtf8(row.name);
+    const QString caption = QString::fromUtf8(row.caption);
+    QMenu* parentMenu = menus.value(QString::fromUtf8(row.menu));
+    if (name.isEmpty()) {
+      if (parentMenu) parentMenu->addSeparator();
+      continue;
+    }
+    QAction* action = nullptr;
+    if (IsSubmenu(row.name)) {
+      QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+      menu->setObjectName(name);
+      menus.insert(name, menu);
+      action = menu->menuAction();
+    } else {
+      action = new QAction(caption, this);
+      if (parentMenu) {
+        parentMenu->addAction(action);
+      } else {
+        menuBar()->addAction(action);  // a command right on the menu bar
+      }
+      if (row.handler) connect(action, &QAction::triggered, this, row.handler);
+    }
+    action->setObjectName(name);
+    if (*row.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+    m_items.insert(name, action);
+  }
+  m_items.value(QStringLiteral("Zegarek"))->setCheckable(true);
+  m_items.value(QStringLiteral("Zerowaniecentrali1"))->setEnabled(false);
+
+  // The list of open listings under "&Okna".
+  m_windowMenu = menus.value(QStringLiteral("Window1"));
+  connect(m_windowMenu, &QMenu::aboutToShow, this, &DODE50V::FillWindowMenu);
+}
+
+void DODE50V::FillWindowMenu() {
+  qDeleteAll(m_windowListActions);
+  m_windowListActions.clear();
+  const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+  if (!windows.isEmpty()) m_windowListActions.append(m_windowMenu->addSeparator());
+  for (int i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* w = windows[i];
+    QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(w == m_mdi->activeSubWindow());
+    connect(a, &QAction::triggered, m_mdi, [this, w] { m_mdi->setActiveSubWindow(w); });
+    m_windowListActions.append(a);
+  }
+}
+
+void DODE50V::ShowModal(QWidget* form) {
+  if (auto* dialog = qobject_cast<QDialog*>(form)) dialog->exec();
+  UpdateMenuItems();
+}
+
+void DODE50V::ShowAccessLevel() {
+  kluczyk->setText(QStringLiteral("Poziom %1").arg(AccessLevel));
+  odb->setEnabled(AccessLevel != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
 
 void DODE50V::FormCreate(const QStringList& args) {
   // 1. Start values.
@@ -133,7 +428,7 @@ void DODE50V::FormCreate(const QStringList& args) {
   AsciiPrinterPort = 0;
   VatPercent = 22;
   DialNumber.clear();
-  Zegarek->setChecked(false);
+  m_items.value(QStringLiteral("Zegarek"))->setChecked(false);
   ModemInitString = QString::fromLatin1(DefaultModemInitString);
 
   // 7, 8. Serial ports.
@@ -144,7 +439,7 @@ void DODE50V::FormCreate(const QStringList& args) {
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (SettingsExist(*settings)) {
       const int zegar = ReadSettings(*settings);
-      Zegarek->setChecked((zegar & 1) != 0);
+      m_items.value(QStringLiteral("Zegarek"))->setChecked((zegar & 1) != 0);
     }
   }
   if (PortCount == 0) PortIndex = -1;
@@ -156,13 +451,12 @@ void DODE50V::FormCreate(const QStringList& args) {
 
   // 11. The program's own version.
   Image1->setToolTip(QStringLiteral("Program VORTENS40 Ver %1.%2  (%3.%4)")
-                         .arg(VE40_VERSION_MAJOR)
-                         .arg(VE40_VERSION_MINOR)
-                         .arg(VE40_VERSION_PATCH)
-                         .arg(VE40_VERSION_TWEAK));
+                         .arg(Wersja->GetMajorVersion(), Wersja->GetMinorVersion(),
+                              Wersja->GetRelease(), Wersja->GetBuild()));
+  Image1->setStatusTip(Image1->toolTip());
 
   // 12.
-  MenuCTI->setVisible(FirmwareVersion == 3);
+  SetMenuCTIVisible(FirmwareVersion == 3);
 
   // 13. Numbers list.
   {
@@ -180,17 +474,19 @@ void DODE50V::FormCreate(const QStringList& args) {
   }
 
   // 15. Tool bar.
-  kluczyk->setText(QStringLiteral("Poziom %1").arg(AccessLevel));
-  odb->setEnabled(AccessLevel != 0);
+  ShowAccessLevel();
 
   // 16. A start never keeps a least-cost-routing table, not even from the
   // start-up file.
   LcrFullReset();
+
+  UpdateMenuItems();
 }
 
 void DODE50V::FormDestroy() {
   if (m_destroyed) return;
   m_destroyed = true;
+  Czas->stop();
 
   // 1. Numbers list.
   QString error;
@@ -216,7 +512,33 @@ QString DODE50V::NapisekText() const { return Napisek->currentMessage(); }
 
 void DODE50V::SetNapisek(const QString& text) { Napisek->showMessage(text); }
 
-bool DODE50V::ClockShown() const { return Zegarek->isChecked(); }
+bool DODE50V::ClockShown() const { return m_items.value(QStringLiteral("Zegarek"))->isChecked(); }
+
+void DODE50V::SetMenuCTIVisible(bool visible) { m_items.value(QStringLiteral("MenuCTI"))->setVisible(visible); }
+
+// ---------------------------------------------------------------------------
+// Menus by access level
+
+void DODE50V::UpdateMenuItems() {
+  if (m_destroyed) return;
+  const bool listings = !m_mdi->subWindowList().isEmpty();
+  for (const char* name : {"WindowCascadeItem", "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem"})
+    m_items.value(QString::fromLatin1(name))->setEnabled(listings);
+
+  const auto enable = [this](std::initializer_list<const char*> names, bool on) {
+    for (const char* name : names) m_items.value(QString::fromLatin1(name))->setEnabled(on);
+  };
+  enable({"OdczytrozmwzKRT1", "FileOpenItem", "DyskRozmowy", "RozmowyR"}, AccessLevel > 0);
+  enable({"VAT1", "Raportzpracycentrali1", "Wyswietlaczcentrali1"}, AccessLevel > 1);
+  enable({"Zerowania1", "Retaryfikacja1", "Blok6"}, AccessLevel > 2);
+  enable({"Zerowaniecentrali1", "dostep"}, AccessLevel > 3);
+  m_items.value(QStringLiteral("ORBALIN1"))->setVisible(AccessLevel > 7);
+}
+
+void DODE50V::ShowHintInStatusBar(const QString& hint) { Linia->showMessage(hint); }
+
+// ---------------------------------------------------------------------------
+// Files
 
 bool DODE50V::LoadConfigFile(const QString& path) {
   QString error;
@@ -288,6 +610,266 @@ void DODE50V::WykEprom() {
                           error);
 }
 
-void DODE50V::UpdateMenuItems() {}
+void DODE50V::FileExitItemClick() { close(); }
 
-void DODE50V::ShowHintInStatusBar(const QString& hint) { Linia->showMessage(hint); }
+// ---------------------------------------------------------------------------
+// Transfers
+
+void DODE50V::zcentrali() {
+  RunTransfer(ReadConfig);
+  SetNapisek(kNoCallsFromExchange);
+  UpdateMenuItems();
+}
+
+void DODE50V::zcentraliR() {
+  TransferBusy = 1;
+  RunTransfer(ReadConfig);
+  // The version byte comes with the configuration, so the report depends on
+  // that read alone.
+  const bool configRead = TransferOk == 1 && TransferRequest.operation != Aborted;
+  if (configRead) {
+    CallCount = CallCountFromImage();
+    if (CallCount == 0) {
+      SetNapisek(kNoCallsFromExchange);
+    } else {
+      SetNapisek(QStringLiteral("Ilosc rozmów : %1    ( Dane z centrali )")
+                     .arg(CallCount, 4, 10, QLatin1Char('0')));
+      TransferBusy = 1;
+      RunTransfer(ReadCalls);
+      if (TransferOk != 1) {
+        // The records did not come: none are counted rather than stale ones.
+        CallCount = 0;
+        SetNapisek(kNoCallsFromExchange);
+      }
+    }
+  } else {
+    // A failed or aborted read brought nothing to count.
+    CallCount = 0;
+    SetNapisek(kNoCallsFromExchange);
+  }
+
+  if (configRead) {
+    const int exchange = ConfigImage[Area::ExchangeProgramVersion];
+    UserPrompt::Message(this, QStringLiteral("Uwaga"),
+                        QStringLiteral("Wersja programu %1.0%2 \nWersja programu centrali %3.0%4 \n%5")
+                            .arg(VersionMajor.toInt())
+                            .arg(VersionMinor.toInt())
+                            .arg(exchange >> 4)
+                            .arg(exchange & 0x0F)
+                            .arg(FirmwareRangeText(FirmwareVersion)),
+                        QMessageBox::Ok);
+  } else {
+    UserPrompt::Message(this, QStringLiteral("Uwaga"), QStringLiteral("Wersja nieznana"), QMessageBox::Ok);
+  }
+  UpdateMenuItems();
+}
+
+void DODE50V::ZerujBuf() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Bufor bedzie wyzerowany !\nKontynuowac ?"))) return;
+  PrepareCallBufferReset();
+  RunTransfer(WriteBlock, Area::CallBufferControl, 0, 16);
+}
+
+void DODE50V::ZerujLiczniki() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Wszystkie liczniki bedą wyzerowane !!\n   Kontynuowac ?")))
+    return;
+  PrepareMeterReset(0, true);
+  RunTransfer(WriteBlock, Area::MeterResetCommand, 0, 16);
+}
+
+void DODE50V::ZerujLx() {
+  LineChoice = 10;
+  if (KtoryL) KtoryL->exec();
+  UpdateMenuItems();
+  if (LineChoice == LineChoiceNone) {
+    UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Brak abonenta o takim numerze !"),
+                        QMessageBox::Ok);
+    return;
+  }
+  if (LineChoice == LineChoiceCancelled) return;
+  PrepareMeterReset(LineChoice, false);
+  RunTransfer(WriteBlock, Area::MeterResetCommand, 0, 16);
+}
+
+void DODE50V::UstawBuf3() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Bufor bedzie ustawiony !\nKontynuowac ?"))) return;
+  PrepareCallBufferSet();
+  RunTransfer(WriteBlock, Area::CallBufferControl, 0, 16);
+}
+
+void DODE50V::Zerowaniecentrali1Click() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("CENTRALA BEDZIE WYZEROWANA !\nKontynuowac ?"))) return;
+  if (!UserPrompt::Confirm(this, QStringLiteral("Jesteś pewien ?"))) return;
+  if (!UserPrompt::Confirm(this, QStringLiteral("Jesteś pewien ze jesteś pewien ?"))) return;
+  // Each block goes whatever the one before gave, but "Przerwij" ends the reset.
+  PrepareRoutingTableReset();
+  RunTransfer(WriteBlock, Area::LcrTable, 0, Area::LcrSendLength);
+  if (Transmit->UserAbort()) return;
+  PrepareTrunkGroupNamesReset();
+  RunTransfer(WriteBlock, Area::TrunkGroupNames, 0, 256);
+  if (Transmit->UserAbort()) return;
+  PrepareExchangeResetCommand();
+  RunTransfer(WriteBlock, Area::ExchangeResetCommand, 0, 16);
+}
+
+void DODE50V::Zerujkody() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Kody indywidualne będą ustawione na: 8517 \nKontynuować ?")))
+    return;
+  PrepareIndividualCodeReset();
+  RunTransfer(WriteProgram, Area::BlockingCodes, 0, 192);
+}
+
+void DODE50V::ZerStat() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Statystyka rozmów przychodzących będzie wyzerowana.\nKontynuować ?")))
+    return;
+  PrepareStatisticsReset();
+  RunTransfer(WriteBlock, Area::AnsweredCallCounters, 0, 16);
+}
+
+void DODE50V::OnFullConfig() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Nastąpi przesłanie pełnej konfiguracji,upewnij się że wszystkie "
+                                                "ustawienia są poprawne !\nKontynuowac ?")))
+    return;
+  struct Step {
+    int op, offset, length;
+  };
+  static constexpr Step kSteps[] = {
+      {WriteBlock, 0x0800, 96},    {WriteBlock, 0x1B60, 256},    {WriteBlock, 0x3C00, 1024},
+      {WriteBlock, 0x2000, 1024},  {WriteBlock, 0x25C0, 24},     {WriteProgram, 0x05B0, 16},
+      {WriteProgram, 0x1000, 4080}, {WriteProgram, 0x2400, 480}, {WriteProgram, 0x25A0, 16},
+      {WriteProgram, 0x25F0, 3605}, {WriteClock, 0, 0},          {WriteBlock, 0x6000, 8146},
+      {WriteBlock, 0x5200, 256},
+  };
+  for (const Step& s : kSteps) {
+    if (s.offset == Area::LcrTable) LcrStoreCrc();
+    if (RunTransfer(s.op, s.offset, 0, s.length) != 0 || Transmit->UserAbort()) return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Access
+
+void DODE50V::zmienKod() {
+  // What the code reads bring into these ranges must not stay in the image:
+  // the first range always goes back, the second when its read did not
+  // complete (so the marks below never stay either).
+  const auto save = [](int offset, int length) {
+    return std::vector<std::uint8_t>(ConfigImage.begin() + offset, ConfigImage.begin() + offset + length);
+  };
+  const auto restore = [](int offset, const std::vector<std::uint8_t>& bytes) {
+    std::copy(bytes.begin(), bytes.end(), ConfigImage.begin() + offset);
+  };
+  const std::vector<std::uint8_t> areaA = save(Area::CodeReadSaveRange, Area::CodeReadSaveLength);
+  const std::vector<std::uint8_t> areaB = save(Area::CodeAreasB, 1024);
+  // A level code that is not read afresh can never match a typed code.
+  for (int n = 0; n < 4; ++n) ConfigImage[Area::AccessCodes + 8 * n] = 0xFE;
+
+  TransferResult = 0;
+  bool codesRead = false;
+  if (RunTransfer(ReadCodesA) == 0 && !Transmit->UserAbort())
+    codesRead = RunTransfer(ReadCodesB) == 0 && !Transmit->UserAbort() && TransferOk == 1;
+
+  if (Kod && Kod->exec() == TKod::ResultChecked) {
+    QApplication::beep();
+    if (AccessLevel == 0)
+      UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Podano zly kod !"), QMessageBox::Ok);
+  }
+  if (!codesRead) restore(Area::CodeAreasB, areaB);
+
+  if (AccessLevel == 7) {
+    AccessLevel = 0;
+    WriteDefaultLevelCodes();
+    RunTransfer(WriteProgram, Area::AccessCodes, 0, 32);
+  }
+  restore(Area::CodeReadSaveRange, areaA);
+  ShowAccessLevel();
+  UpdateMenuItems();
+}
+
+void DODE50V::dostepClick() {
+  TransferResult = 0;
+  if (RunTransfer(ReadCodesA) != 0 || Transmit->UserAbort()) return;
+  if (RunTransfer(ReadCodesB) != 0 || Transmit->UserAbort()) return;
+  ShowModal(Zmiana_kodu);
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs, windows, settings, help
+
+void DODE50V::Infor() { ShowModal(druk); }
+
+void DODE50V::zmienWW() { ShowModal(WersjaCT); }
+
+void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
+
+void DODE50V::WindowCascadeItemClick() { m_mdi->cascadeSubWindows(); }
+
+void DODE50V::WindowTileItemClick() { m_mdi->tileSubWindows(); }
+
+void DODE50V::WindowMinimizeItemClick() {
+  const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->showMinimized();
+}
+
+void DODE50V::zamknijWszystkie() {
+  const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
+  UpdateMenuItems();
+}
+
+void DODE50V::zmianaFontu() {
+  if (!PrintingAvailable()) {
+    UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Brak zainstalowanej drukarki"),
+                        QMessageBox::Ok);
+    return;
+  }
+  // Whichever button closes the dialog, the listings take its font.
+  QFont font = UserPrompt::ChooseFont(this, CallFont);
+  if (font.pointSize() > 0) font.setPointSize(std::clamp(font.pointSize(), 7, 20));
+  CallFont = font;
+}
+
+void DODE50V::ZegarekClick() {
+  // The action has toggled its own check mark; the clock follows at the next tick.
+}
+
+void DODE50V::Pomoc_zawartosc() { ShowHelpContents(this); }
+
+void DODE50V::PomocUzycie() { ShowHelpOnHelp(this); }
+
+void DODE50V::PomocFind() { ShowHelpSearch(this, QString()); }
+
+// ---------------------------------------------------------------------------
+// Clock and the held-button picture
+
+void DODE50V::CzasPlus() {
+  const MainClock::Tick tick = m_clock.Step(QTime::currentTime());
+  if (tick.showPicture) Obrazek->show();
+  if (!ClockShown()) {
+    LCD->hide();
+    return;
+  }
+  LCD->show();
+  if (tick.refreshLcd) {
+    LCD->ClearLines();
+    LCD->AddLine(m_clock.text);
+  }
+}
+
+void DODE50V::MyszkaDw() { m_clock.MouseDown(); }
+
+void DODE50V::MyszkaUp() {
+  m_clock.MouseUp();
+  Obrazek->hide();
+}
+
+bool DODE50V::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_mdi->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) MyszkaDw();
+    if (event->type() == QEvent::MouseButtonRelease) MyszkaUp();
+  } else if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
+    zmienKod();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

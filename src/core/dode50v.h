@@ -1,17 +1,47 @@
 #pragma once
 // The main window: an MDI frame that owns the configuration image for the
-// whole run, shows the record count and file in its status bar, and holds the
-// menus from which every dialog is opened.
+// whole run, holds the menus from which every dialog is opened, the tool bar,
+// the two status bars, the clock and the call listings, and enables its
+// menus by the operator's access level.
 
+#include <QDateTime>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QStatusBar;
 class QTextEdit;
-class QToolButton;
+class QTimer;
+class TExeVersion;
+class TFlatHint;
+class TFlatSpeedButton;
+class TLCDScreen;
+
+// The clock of the tool bar and the hold-to-show picture, tick by tick.
+struct MainClock {
+  int ticks = 0;  // 500 ms ticks since start, never reset
+  int hold = 0;   // 0 while no mouse button is held
+  QString text;   // "HH MM" or "HH:MM"
+
+  struct Tick {
+    bool showPicture = false;  // the button has been held long enough
+    bool refreshLcd = false;   // once a second: the LCD shows `text` anew
+  };
+  Tick Step(const QTime& now);
+  void MouseDown() { hold = 1; }
+  void MouseUp() { hold = 0; }
+};
+
+// "Wydruk wykonano   2024/03/07 godz. 09:05.02  (2)": the caption of the
+// n-th listing opened at `when`.
+QString ListingCaption(const QDateTime& when, int number);
+
+// Whether anything can be printed: a printer of the system, or a PDF file.
+bool PrintingAvailable();
 
 class DODE50V : public QMainWindow {
   Q_OBJECT
@@ -24,6 +54,9 @@ class DODE50V : public QMainWindow {
   QString NapisekText() const;
   void SetNapisek(const QString& text);
   bool ClockShown() const;
+  void SetMenuCTIVisible(bool visible);
+  QAction* MenuItem(const QString& name) const { return m_items.value(name); }
+  MainClock& Clock() { return m_clock; }
 
   // Loads and saves behind the file menu, also used by the start-up file.
   // A file that cannot be read or written is reported and changes nothing.
@@ -35,16 +68,61 @@ class DODE50V : public QMainWindow {
   QMdiArea* ClientArea() const { return m_mdi; }
 
  public Q_SLOTS:
+  // Files
   void FileOpenItemClick();
   void FileSaveItemClick();
   void ladujR();
   void zapiszR();
   void WykEprom();
+  void FileExitItemClick();
+  // Transfers
+  void zcentrali();
+  void zcentraliR();
+  void ZerujBuf();
+  void ZerujLiczniki();
+  void ZerujLx();
+  void UstawBuf3();
+  void Zerowaniecentrali1Click();
+  void Zerujkody();
+  void ZerStat();
+  void OnFullConfig();
+  // Access
+  void zmienKod();
+  void dostepClick();
+  // Dialogs
+  void Infor();
+  void zmienWW();
+  void HelpAboutItemClick();
+  // Windows
+  void WindowCascadeItemClick();
+  void WindowTileItemClick();
+  void WindowMinimizeItemClick();
+  void zamknijWszystkie();
+  // Settings
+  void zmianaFontu();
+  void ZegarekClick();
+  void kalendarz() {}
+  // Help
+  void Pomoc_zawartosc();
+  void PomocUzycie();
+  void PomocFind();
+  // Clock and menus
+  void CzasPlus();
+  void MyszkaDw();
+  void MyszkaUp();
   void UpdateMenuItems();
   void ShowHintInStatusBar(const QString& hint);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildWindow();
+  void BuildMenus();
+  void BuildToolBar(QWidget* panel);
+  void FillWindowMenu();
+  void ShowModal(QWidget* form);
+  void ShowAccessLevel();
   void FormCreate(const QStringList& args);
   void FormDestroy();
 
@@ -53,10 +131,17 @@ class DODE50V : public QMainWindow {
   QStatusBar* Linia = nullptr;
   QTextEdit* Wzor = nullptr;
   QLabel* Image1 = nullptr;
-  QToolButton* kluczyk = nullptr;
-  QToolButton* odb = nullptr;
-  QAction* Zegarek = nullptr;
-  QAction* MenuCTI = nullptr;
+  QLabel* Obrazek = nullptr;
+  TFlatSpeedButton* odb = nullptr;
+  TFlatSpeedButton* kluczyk = nullptr;
+  TLCDScreen* LCD = nullptr;
+  TFlatHint* FlatHint1 = nullptr;
+  TExeVersion* Wersja = nullptr;
+  QTimer* Czas = nullptr;
+  QMenu* m_windowMenu = nullptr;
+  QList<QAction*> m_windowListActions;
+  QHash<QString, QAction*> m_items;
+  MainClock m_clock;
   QMetaObject::Connection m_activeFormConnection;
   bool m_destroyed = false;
 };

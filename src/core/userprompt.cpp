@@ -1,6 +1,7 @@
 #include "userprompt.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QQueue>
 #include <QRegularExpression>
 
@@ -10,6 +11,7 @@ namespace {
 bool g_scripted = false;
 QQueue<QMessageBox::StandardButton> g_buttons;
 QQueue<QString> g_fileNames;
+QQueue<QFont> g_fonts;
 QList<Shown> g_shown;
 
 QString NextScriptedFileName() { return g_fileNames.isEmpty() ? QString() : g_fileNames.dequeue(); }
@@ -70,6 +72,16 @@ static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::
   return dlg.selectedFiles().constFirst();
 }
 
+QFont ChooseFont(QWidget* parent, const QFont& initial) {
+  if (g_scripted) {
+    g_shown.append({QString(), QStringLiteral("font")});
+    return g_fonts.isEmpty() ? initial : g_fonts.dequeue();
+  }
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, initial, parent, QString(), QFontDialog::MonospacedFonts);
+  return ok ? font : initial;
+}
+
 QString OpenFileName(QWidget* parent, const FileDialog& d) {
   return RunFileDialog(parent, d, QFileDialog::AcceptOpen);
 }
@@ -82,10 +94,12 @@ void SetScripted(bool scripted) { g_scripted = scripted; }
 bool IsScripted() { return g_scripted; }
 void QueueButton(QMessageBox::StandardButton button) { g_buttons.enqueue(button); }
 void QueueFileName(const QString& name) { g_fileNames.enqueue(name); }
+void QueueFont(const QFont& font) { g_fonts.enqueue(font); }
 const QList<Shown>& ShownMessages() { return g_shown; }
 void ClearScript() {
   g_buttons.clear();
   g_fileNames.clear();
+  g_fonts.clear();
   g_shown.clear();
 }
 

@@ -3,6 +3,7 @@
 // test can answer them in advance and read what was shown, and nothing ever
 // waits for a person in a headless run.
 
+#include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,10 @@ struct FileDialog {
 QString OpenFileName(QWidget* parent, const FileDialog& d);
 QString SaveFileName(QWidget* parent, const FileDialog& d);
 
+// The font chooser of the listings: fixed-pitch fonts only. Returns the
+// chosen font, or `initial` when the user cancelled.
+QFont ChooseFont(QWidget* parent, const QFont& initial);
+
 // Turns a "Description|pattern|..." filter into the chooser's own form.
 QString QtFilter(const QString& barFilter);
 
@@ -45,6 +50,7 @@ void SetScripted(bool scripted);
 bool IsScripted();
 void QueueButton(QMessageBox::StandardButton button);
 void QueueFileName(const QString& name);
+void QueueFont(const QFont& font);
 struct Shown {
   QString caption;
   QString text;
