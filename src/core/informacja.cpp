@@ -46,6 +46,7 @@ QString CallBufferSizeText() {
 }
 
 Tdruk::Tdruk(QWidget* parent) : QDialog(parent) {
+  druk = this;
   setObjectName(QStringLiteral("druk"));
   setWindowTitle(QStringLiteral("Informacja"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -75,6 +76,10 @@ Tdruk::Tdruk(QWidget* parent) : QDialog(parent) {
   grid->addWidget(Opis, 4, 0, 1, 2);
   grid->addWidget(close, 5, 0, 1, 2, Qt::AlignRight);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Tdruk::~Tdruk() {
+  if (druk == this) druk = nullptr;
 }
 
 void Tdruk::Create() {

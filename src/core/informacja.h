@@ -13,6 +13,7 @@ class Tdruk : public QDialog {
 
  public:
   explicit Tdruk(QWidget* parent = nullptr);
+  ~Tdruk() override;
 
  public Q_SLOTS:
   void Create();  // on opening: fills the fields from the image

@@ -12,6 +12,7 @@
 TKod* Kod = nullptr;
 
 TKod::TKod(QWidget* parent) : QDialog(parent) {
+  Kod = this;
   setObjectName(QStringLiteral("Kod"));
   setWindowTitle(QStringLiteral("Podaj kod"));
   auto* grid = new QGridLayout(this);
@@ -39,6 +40,10 @@ TKod::TKod(QWidget* parent) : QDialog(parent) {
   grid->addWidget(close, 1, 1);
   grid->addWidget(Napis, 2, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TKod::~TKod() {
+  if (Kod == this) Kod = nullptr;
 }
 
 void TKod::Startuj() {

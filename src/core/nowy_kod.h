@@ -15,6 +15,7 @@ class TKod : public QDialog {
   static constexpr int ResultClosed = 2;   // "Zamknij"
 
   explicit TKod(QWidget* parent = nullptr);
+  ~TKod() override;
 
  public Q_SLOTS:
   void Startuj();  // on opening: empty field with the focus

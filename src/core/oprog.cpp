@@ -19,6 +19,7 @@ QPixmap ProgramPicture() {
 }
 
 TOprogM::TOprogM(QWidget* parent) : QDialog(parent) {
+  OprogM = this;
   setObjectName(QStringLiteral("OprogM"));
   setWindowTitle(QStringLiteral("O programie.."));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -80,6 +81,10 @@ TOprogM::TOprogM(QWidget* parent) : QDialog(parent) {
   grid->addWidget(LCDScreen1, 5, 0, 1, 2, Qt::AlignHCenter);
   grid->addWidget(close, 6, 0, 1, 2, Qt::AlignHCenter);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TOprogM::~TOprogM() {
+  if (OprogM == this) OprogM = nullptr;
 }
 
 void TOprogM::Start() {

@@ -13,6 +13,7 @@ class TOprogM : public QDialog {
 
  public:
   explicit TOprogM(QWidget* parent = nullptr);
+  ~TOprogM() override;
 
  public Q_SLOTS:
   void Start();   // on opening: the version texts

@@ -2,10 +2,16 @@
 
 #include "blad.h"
 #include "dode50v.h"
+#include "informacja.h"
+#include "ktory_l.h"
+#include "nowy_kod.h"
+#include "oprog.h"
 #include "tcpform.h"
 #include "transmit.h"
+#include "v_ersja.h"
 #include "version.h"
 #include "wybor.h"
+#include "zmianakodu.h"
 
 #include <QApplication>
 
@@ -17,10 +23,17 @@ void SetupApplication(QApplication& app) {
 
 void CreateForms(const QStringList& args) {
   // The main window's creation handler must run before any other form
-  // exists; the others are its children and live as long as it does.
+  // exists; the others are its children and live as long as it does. Each
+  // sets its form variable; the order is the program's fixed one.
   new DODE50V(args);
+  new TOprogM(MainWindow);
+  new Tdruk(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TKod(MainWindow);
+  new TKtoryL(MainWindow);
+  new TWersjaCT(MainWindow);
+  new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
   new TTCPForm(MainWindow);
 }

@@ -19,6 +19,7 @@ void SetFirmwareRange(int item) {
 }
 
 TWersjaCT::TWersjaCT(QWidget* parent) : QDialog(parent) {
+  WersjaCT = this;
   setObjectName(QStringLiteral("WersjaCT"));
   setWindowTitle(QStringLiteral("Wersja programu w centrali"));
   auto* layout = new QVBoxLayout(this);
@@ -41,6 +42,10 @@ TWersjaCT::TWersjaCT(QWidget* parent) : QDialog(parent) {
   layout->addWidget(WersjaP);
   layout->addWidget(close, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TWersjaCT::~TWersjaCT() {
+  if (WersjaCT == this) WersjaCT = nullptr;
 }
 
 int TWersjaCT::ItemIndex() const { return m_items->checkedId(); }

@@ -12,6 +12,7 @@ class TWersjaCT : public QDialog {
 
  public:
   explicit TWersjaCT(QWidget* parent = nullptr);
+  ~TWersjaCT() override;
 
   int ItemIndex() const;
 

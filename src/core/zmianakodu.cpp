@@ -14,6 +14,7 @@
 TZmiana_kodu* Zmiana_kodu = nullptr;
 
 TZmiana_kodu::TZmiana_kodu(QWidget* parent) : QDialog(parent) {
+  Zmiana_kodu = this;
   setObjectName(QStringLiteral("Zmiana_kodu"));
   setWindowTitle(QStringLiteral("Zmiana_kodu"));
   auto* layout = new QVBoxLayout(this);
@@ -39,6 +40,10 @@ TZmiana_kodu::TZmiana_kodu(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(close);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TZmiana_kodu::~TZmiana_kodu() {
+  if (Zmiana_kodu == this) Zmiana_kodu = nullptr;
 }
 
 void TZmiana_kodu::ShowAccessCodes() {

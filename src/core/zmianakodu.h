@@ -10,6 +10,7 @@ class TZmiana_kodu : public QDialog {
 
  public:
   explicit TZmiana_kodu(QWidget* parent = nullptr);
+  ~TZmiana_kodu() override;
 
  public Q_SLOTS:
   void start();               // on opening: shows the four codes

@@ -26,6 +26,7 @@ int LineChoiceForNumber(const QString& typed) {
 }
 
 TKtoryL::TKtoryL(QWidget* parent) : QDialog(parent) {
+  KtoryL = this;
   setObjectName(QStringLiteral("KtoryL"));
   setWindowTitle(QStringLiteral("`"));
   auto* grid = new QGridLayout(this);
@@ -44,6 +45,10 @@ TKtoryL::TKtoryL(QWidget* parent) : QDialog(parent) {
   grid->addWidget(cancel, 1, 1);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   LineChoice = LineChoiceCancelled;
+}
+
+TKtoryL::~TKtoryL() {
+  if (KtoryL == this) KtoryL = nullptr;
 }
 
 void TKtoryL::Szukaj() {

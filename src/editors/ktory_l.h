@@ -19,6 +19,7 @@ class TKtoryL : public QDialog {
 
  public:
   explicit TKtoryL(QWidget* parent = nullptr);
+  ~TKtoryL() override;
 
  public Q_SLOTS:
   void Szukaj();  // "Zeruj": looks the number up, then closes with OK

@@ -1,0 +1,190 @@
+// The small dialogs of the main window: exchange information, firmware
+// range, subscriber choice, code prompt and code editor, about box.
+
+#include "accesscodes.h"
+#include "configimage.h"
+#include "dode50v.h"
+#include "flatbutton.h"
+#include "flatedit.h"
+#include "globals.h"
+#include "informacja.h"
+#include "ktory_l.h"
+#include "nowy_kod.h"
+#include "oprog.h"
+#include "testsupport.h"
+#include "v_ersja.h"
+#include "zmianakodu.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+// Runs `during` once the modal dialog is showing, then returns exec()'s result.
+int ExecWith(QDialog* d, const std::function<void()>& during) {
+  QTimer::singleShot(0, d, during);
+  return d->exec();
+}
+}  // namespace
+
+class TestDialogs : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DODE50V> w;
+
+ private Q_SLOTS:
+  void init() {
+    TestSupport::ResetState();
+    w = std::make_unique<DODE50V>(QStringList{QStringLiteral("ve40")});
+  }
+  void cleanup() { w.reset(); }
+
+  void description() {
+    const char text[] = "Biuro\tpiętro 2";
+    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, "ABC", 4);
+    QCOMPARE(DescriptionText().left(4), QStringLiteral("ABC "));  // NUL shows as a blank
+    StoreDescription(QString::fromUtf8(text));
+    // a tab and a letter beyond 128 become blanks
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + Area::ExchangeDescription)),
+             QByteArray("Biuro pi tro 2"));
+    StoreDescription(QString(70, QLatin1Char('x')));
+    QCOMPARE(int(ConfigImage[Area::ExchangeDescription + 62]), int('x'));
+    QCOMPARE(int(ConfigImage[Area::ExchangeDescription + 63]), 0);
+  }
+
+  void exchangeInformation() {
+    ConfigImage[0x1FFD] = 0x12;
+    ConfigImage[0x1FFE] = 0xAB;
+    ConfigImage[0x1FFF] = 0x07;
+    ConfigImage[0x1FF0] = 0x01;
+    Tdruk d;
+    const int result = ExecWith(&d, [&d] {
+      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Seryjny"))->text(), QStringLiteral("Numer seryjny: 12AB/2007"));
+      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("bufor"))->text(), QStringLiteral("Rozmiar bufora rozmów: 2500"));
+      auto* opis = d.findChild<QLineEdit*>(QStringLiteral("Opis"));
+      opis->setText(QStringLiteral("Hotel Pod Lipami"));
+      d.findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
+    });
+    QCOMPARE(result, int(mrCancel));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + Area::ExchangeDescription)),
+             QByteArray("Hotel Pod Lipami"));
+  }
+
+  void firmwareRange_data() {
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("cti");
+    QTest::newRow("below 1.4") << 0 << 0 << false;
+    QTest::newRow("1.4 to 1.9") << 1 << 0 << false;
+    QTest::newRow("2.0 to 2.9") << 2 << 1 << false;
+    QTest::newRow("3.0") << 3 << 1 << true;
+  }
+  void firmwareRange() {
+    QFETCH(int, item);
+    QFETCH(int, flag);
+    QFETCH(bool, cti);
+    TWersjaCT d;
+    ExecWith(&d, [&d, item] {
+      QVERIFY(d.findChild<QRadioButton*>(QStringLiteral("WersjaP3"))->isChecked());  // the start value
+      d.findChild<QRadioButton*>(QStringLiteral("WersjaP%1").arg(item))->click();
+      d.findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
+    });
+    QCOMPARE(FirmwareVersion, item);
+    QCOMPARE(int(ExchangeVersionFlag), flag);
+    QCOMPARE(w->MenuItem(QStringLiteral("MenuCTI"))->isVisible(), cti);
+    FirmwareVersion = 3;
+  }
+
+  void subscriberChoice_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("choice");
+    QTest::newRow("port 5") << "105" << 5;
+    QTest::newRow("highest of two ports") << "120" << 31;
+    QTest::newRow("700") << "700" << 32;
+    QTest::newRow("705") << "705" << 37;
+    QTest::newRow("731") << "731" << 63;
+    QTest::newRow("no such number") << "150" << 33;
+    QTest::newRow("732") << "732" << 33;
+    QTest::newRow("1023") << "1023" << 33;
+    QTest::newRow("1129 does not wrap to 105") << "1129" << 33;
+    QTest::newRow("empty") << "" << 33;
+    QTest::newRow("letters") << "abc" << 33;
+    QTest::newRow("0 matches no unnumbered port") << "0" << 33;
+  }
+  void subscriberChoice() {
+    QFETCH(QString, typed);
+    QFETCH(int, choice);
+    for (int port = 0; port < 30; ++port) SetSubscriberDirNumber(port, 100 + port);
+    SetSubscriberDirNumber(20, 120);
+    SetSubscriberDirNumber(31, 120);
+    QCOMPARE(LineChoiceForNumber(typed), choice);
+  }
+
+  void subscriberPrompt() {
+    TKtoryL d;
+    QCOMPARE(LineChoice, 34);
+    QCOMPARE(d.findChild<QLineEdit*>(QStringLiteral("Numer"))->text(), QStringLiteral("10"));
+    SetSubscriberDirNumber(3, 10);
+    LineChoice = 10;
+    ExecWith(&d, [&d] { d.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); });
+    QCOMPARE(LineChoice, 3);
+    ExecWith(&d, [&d] { d.reject(); });
+    QCOMPARE(LineChoice, 34);
+  }
+
+  void codePrompt() {
+    TKod d;
+    WriteDefaultLevelCodes();
+    for (int i = 0; i < 8; ++i) ConfigImage[Area::StoredAccessCode + i] = FactoryStoredCode()[static_cast<std::size_t>(i)];
+    const int result = ExecWith(&d, [&d] {
+      auto* password = d.findChild<QLineEdit*>(QStringLiteral("Password"));
+      QVERIFY(password->text().isEmpty());
+      QCOMPARE(password->echoMode(), QLineEdit::Password);
+      password->setText(QStringLiteral("33333333"));
+      d.findChild<TFlatButton*>(QStringLiteral("FlatButton2"))->click();
+    });
+    QCOMPARE(result, 6);
+    QCOMPARE(AccessLevel, 3);
+  }
+
+  void codeEditorKeepsOnlyEightDigits() {
+    TZmiana_kodu d;
+    WriteDefaultLevelCodes();
+    ExecWith(&d, [&d] {
+      auto* kod2 = d.findChild<TFlatEdit*>(QStringLiteral("kod2"));
+      QCOMPARE(kod2->text(), QStringLiteral("22222222"));
+      kod2->setText(QStringLiteral("1234567a"));
+      Q_EMIT kod2->editingFinished();
+      QCOMPARE(kod2->text(), QStringLiteral("22222222"));  // rejected text disappears
+      auto* kod3 = d.findChild<TFlatEdit*>(QStringLiteral("kod3"));
+      kod3->setText(QStringLiteral("90817263"));
+      Q_EMIT kod3->editingFinished();
+      d.reject();
+    });
+    QCOMPARE(LevelCodeText(2), QStringLiteral("22222222"));
+    QCOMPARE(LevelCodeText(3), QStringLiteral("90817263"));
+  }
+
+  void aboutBox() {
+    TOprogM d;
+    QVERIFY(!VersionMajor.isEmpty());
+    ExecWith(&d, [&d] {
+      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Nazwa"))->text(), QStringLiteral("VE40"));
+      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Opis"))->text(), QStringLiteral("ZENKAR"));
+      QVERIFY(d.findChild<QLabel*>(QStringLiteral("Version2"))->text().startsWith(QStringLiteral("Wersja ") + VersionMajor + QLatin1Char('.')));
+      QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Image4"))->pixmap().isNull());  // the JPEG decoded
+      d.Pokaz();
+      QVERIFY(d.findChild<QLabel*>(QStringLiteral("Obrazek2"))->isVisible());
+      d.findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
+    });
+  }
+};
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
