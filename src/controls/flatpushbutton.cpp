@@ -10,6 +10,12 @@ FlatPushButton::FlatPushButton(QWidget* parent, const QSize& size, TButtonLayout
                                const QMetaObject* groupClass)
     : FlatAbstractButton(parent, 0xE1EAEB, size), groupClass_(groupClass), layout_(layout) {
   UpdateLayout();
+  // A click that comes another way than Click() (QAbstractButton::click()
+  // through a base pointer, a tool driving the button) still ends the
+  // dialog, once the event loop is back from the click's handlers.
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    if (!inClick_) QMetaObject::invokeMethod(this, &FlatPushButton::ApplyModalResult, Qt::QueuedConnection);
+  });
 }
 
 void FlatPushButton::setText(const QString& text) {
@@ -110,9 +116,16 @@ void FlatPushButton::click() {
 
 void FlatPushButton::Click() {
   QPointer<FlatPushButton> self(this);
+  inClick_ = true;
   Q_EMIT clicked(false);
-  if (!self || modalResult_ == mrNone) return;
-  if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && dialog->isModal())
+  if (!self) return;
+  inClick_ = false;
+  ApplyModalResult();
+}
+
+void FlatPushButton::ApplyModalResult() {
+  if (modalResult_ == mrNone) return;
+  if (auto* dialog = qobject_cast<QDialog*>(window()); dialog && dialog->isModal() && dialog->isVisible())
     dialog->done(modalResult_);
 }
 

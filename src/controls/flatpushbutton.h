@@ -97,6 +97,7 @@ class FlatPushButton : public FlatAbstractButton {
 
   ButtonState State() const { return isEnabled() ? state_ : ButtonState::Disabled; }
   void Click();
+  void ApplyModalResult();
   void UpdateExclusive();
   void ButtonPressed(int groupIndex, const FlatPushButton* sender);
   void UpdateTracking(bool underCursor);
@@ -117,6 +118,7 @@ class FlatPushButton : public FlatAbstractButton {
   int margin_ = -1;
   int spacing_ = 4;
   int modalResult_ = mrNone;
+  bool inClick_ = false;
   // Places of the caption and the glyph when the face is not sunk.
   QRect textBounds_;
   QPoint glyphPos_;

@@ -3,11 +3,13 @@
 #include "blad.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "lcdscreen.h"
 #include "ktory_l.h"
 #include "nowy_kod.h"
 #include "oprog.h"
 #include "tcpform.h"
 #include "transmit.h"
+#include "userprompt.h"
 #include "v_ersja.h"
 #include "version.h"
 #include "wybor.h"
@@ -19,6 +21,10 @@ void SetupApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Ve40"));
   app.setOrganizationName(QStringLiteral("ZENKAR"));
   app.setApplicationVersion(QStringLiteral(VE40_VERSION));
+  // A display setting the LCD refuses is said to the user like any message.
+  TLCDScreen::SetRefusalHandler([](QWidget* screen, const QString& text) {
+    UserPrompt::Message(screen, QStringLiteral("..UWAGA.."), text);
+  });
 }
 
 void CreateForms(const QStringList& args) {

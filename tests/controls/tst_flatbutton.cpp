@@ -227,6 +227,16 @@ class TestFlatButton : public QObject {
     QVERIFY(dialog.isVisible());
   }
 
+  void clickThroughTheBaseClassClosesToo() {
+    QDialog dialog(host_.get());
+    auto* b = new TFlatButton(&dialog);
+    b->SetModalResult(mrOk);
+    QAbstractButton* base = b;
+    QTimer::singleShot(0, b, [base] { base->click(); });
+    QTimer::singleShot(5000, &dialog, &QDialog::reject);  // a failure must not hang
+    QCOMPARE(dialog.exec(), mrOk);
+  }
+
   void handlerMayDeleteButton() {
     QDialog dialog(host_.get());
     auto* b = new TFlatButton(&dialog);

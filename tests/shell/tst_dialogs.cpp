@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -29,6 +30,8 @@ namespace {
 // Runs `during` once the modal dialog is showing, then returns exec()'s result.
 int ExecWith(QDialog* d, const std::function<void()>& during) {
   QTimer::singleShot(0, d, during);
+  // A failed check inside `during` must not leave the dialog open for good.
+  QTimer::singleShot(10000, d, &QDialog::reject);
   return d->exec();
 }
 }  // namespace

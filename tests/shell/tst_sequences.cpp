@@ -1,0 +1,279 @@
+// The main window's transfer sequences and code reads against the fake
+// exchange over TCP: which blocks go out, in which order, with which bytes,
+// and where a sequence stops.
+
+#include "../link/linkfixture.h"
+
+#include "accesscodes.h"
+#include "configimage.h"
+#include "dode50v.h"
+#include "ktory_l.h"
+#include "lcr.h"
+#include "nowy_kod.h"
+#include "resets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using LinkFixture::FramesOf;
+using Kind = FakeExchange::Frame::Kind;
+
+namespace {
+
+// Calls `action` on the first modal dialog named `name` that shows up.
+void WhenShown(const QString& name, std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->objectName() == name && modal->isVisible()) {
+      timer->deleteLater();
+      timer->stop();
+      action(modal);
+    }
+  });
+  timer->start();
+}
+
+// The block writes the exchange received: address and data length.
+QList<QPair<int, int>> BlockWrites(const FakeExchange& fake) {
+  QList<QPair<int, int>> writes;
+  for (const FakeExchange::Frame& f : fake.Frames()) {
+    // the programming frames at 118 belong to the block before them
+    if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger)
+      writes.append({f.address, static_cast<int>(f.bytes.size()) - 9});
+  }
+  return writes;
+}
+
+QByteArray Memory(const FakeExchange& fake, int address, int count) { return fake.Memory().mid(address, count); }
+
+}  // namespace
+
+class TestSequences : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FakeExchange> fake;
+  std::unique_ptr<DODE50V> w;
+
+ private Q_SLOTS:
+  void initTestCase() { LinkFixture::CreateLinkForms(); }
+  void cleanupTestCase() { LinkFixture::DeleteLinkForms(); }
+
+  void init() {
+    LinkFixture::StartTest(fake);
+    w = std::make_unique<DODE50V>(QStringList{QStringLiteral("ve40")});
+    new TKod(w.get());
+    new TKtoryL(w.get());
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
+    AccessLevel = 4;
+  }
+  void cleanup() {
+    w.reset();
+    LinkFixture::EndTest(fake);
+  }
+
+  void fullSend() {
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    ConfigImage[Area::LcrTable + 5] = 0x12;  // the table changed since its checksum
+    w->OnFullConfig();
+    const QList<QPair<int, int>> expected = {{0x0800, 96},   {0x1B60, 256},  {0x3C00, 1024}, {0x2000, 1024},
+                                             {0x25C0, 24},   {0x05B0, 16},   {0x1000, 4080}, {0x2400, 480},
+                                             {0x25A0, 16},   {0x25F0, 3605}, {0x6000, 8146}, {0x5200, 256}};
+    QCOMPARE(BlockWrites(*fake), expected);
+    QCOMPARE(FramesOf(*fake, Kind::ByteWrite), 13);  // the clock between them
+    QCOMPARE(fake->ProgrammingCount(), 5);
+    QVERIFY(LcrCrcMatches());
+    QCOMPARE(Memory(*fake, 0x6000, 8146), LinkFixture::ImageRange(0x6000, 8146));
+  }
+
+  void fullSendStopsAtTheFirstFailure() {
+    fake->Behave().noOk.insert(FakeExchange::Ack::Block);
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    w->OnFullConfig();
+    QCOMPARE(BlockWrites(*fake).size(), 1);
+    QVERIFY(LinkFixture::BoxShown(QStringLiteral("Brak potwierdzenia\n(po przeslaniu)")));
+  }
+
+  void cancelledConfirmationSendsNothing() {
+    w->OnFullConfig();  // Cancel is the default
+    w->ZerujBuf();
+    w->Zerowaniecentrali1Click();
+    QVERIFY(fake->Frames().isEmpty());
+    QCOMPARE(UserPrompt::ShownMessages().size(), 3);
+    QCOMPARE(UserPrompt::ShownMessages()[0].caption, QStringLiteral("..UWAGA.."));
+  }
+
+  void levelSixSendsNothing() {
+    AccessLevel = 6;
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    w->OnFullConfig();
+    QCOMPARE(TransferResult, 19);
+    QVERIFY(fake->Frames().isEmpty());
+  }
+
+  void receiveCalls() {
+    fake->Memory()[0x5FF0] = static_cast<char>(7000 & 0xFF);
+    fake->Memory()[0x5FF1] = static_cast<char>(7000 >> 8);
+    fake->Memory()[0x5FCF] = 0x31;
+    w->zcentraliR();
+    QCOMPARE(CallCount, 6000);
+    QCOMPARE(w->NapisekText(), QStringLiteral("Ilosc rozmów : 6000    ( Dane z centrali )"));
+    int callUnits = 0;
+    for (const FakeExchange::Frame& f : fake->Frames())
+      if (f.kind == Kind::Read && f.address >= 0x8000) callUnits += 4;
+    // the configuration read covers 0x8000..0x83FF too (64 units)
+    QCOMPARE(callUnits, 64 + 6016);
+    QCOMPARE(LinkFixture::ImageRange(0x8000 + 16 * 6015, 16), Memory(*fake, 0x8000 + 16 * 6015, 16));
+    const UserPrompt::Shown& version = UserPrompt::ShownMessages().constLast();
+    QCOMPARE(version.caption, QStringLiteral("Uwaga"));
+    QVERIFY(version.text.contains(QStringLiteral("Wersja programu centrali 3.01")));
+    QVERIFY(version.text.endsWith(QStringLiteral("W programie ustawiona wersja od  3.0")));
+  }
+
+  void failedReceiveReadsNoCalls() {
+    CallCount = 12;
+    fake->Behave().noReply = true;
+    w->zcentraliR();
+    QCOMPARE(CallCount, 0);
+    QCOMPARE(w->NapisekText(), QStringLiteral("Brak rozmów   ( Dane z centrali )"));
+    for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address < 0x8000);
+    QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Wersja nieznana"));
+  }
+
+  void setBufferFromDescription() {
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, "12ab", 4);
+    w->UstawBuf3();
+    QCOMPARE(BlockWrites(*fake), (QList<QPair<int, int>>{{0x5FF0, 16}}));
+    QCOMPARE(fake->Memory()[0x5FF0], char(12));
+    QCOMPARE(fake->Memory()[0x5FF1], char(0));
+  }
+
+  void meterOfOneSubscriber() {
+    SetSubscriberDirNumber(4, 104);
+    WhenShown(QStringLiteral("KtoryL"), [](QWidget* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("Numer"))->setText(QStringLiteral("104"));
+      d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    w->ZerujLx();
+    QCOMPARE(BlockWrites(*fake), (QList<QPair<int, int>>{{0x07F0, 16}}));
+    QCOMPARE(Memory(*fake, 0x7F3, 5), QByteArray("\x04\x00\x21\xC3\x47", 5));
+  }
+
+  void meterPromptCancelledOrUnknown() {
+    WhenShown(QStringLiteral("KtoryL"), [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
+    w->ZerujLx();
+    QVERIFY(fake->Frames().isEmpty());
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    WhenShown(QStringLiteral("KtoryL"), [](QWidget* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("Numer"))->setText(QStringLiteral("555"));
+      d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    });
+    w->ZerujLx();
+    QVERIFY(fake->Frames().isEmpty());
+    QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Brak abonenta o takim numerze !"));
+  }
+
+  void resets_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("start");  // the first bytes the exchange holds afterwards
+    QTest::newRow("buffer") << "ZerujBuf" << 0x5FF0 << 16 << QByteArray("\x00\x00", 2);
+    QTest::newRow("meters") << "ZerujLiczniki" << 0x07F0 << 16 << QByteArray();
+    QTest::newRow("statistics") << "ZerStat" << 0x5FD0 << 16 << QByteArray(16, '\0');
+    QTest::newRow("individual codes") << "Zerujkody" << 0x2700 << 192 << QByteArray("\x85\x17\x85\x17", 4);
+  }
+  void resets() {
+    QFETCH(QString, command);
+    QFETCH(int, address);
+    QFETCH(int, length);
+    QFETCH(QByteArray, start);
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    QVERIFY(QMetaObject::invokeMethod(w.get(), command.toLatin1().constData()));
+    QCOMPARE(BlockWrites(*fake), (QList<QPair<int, int>>{{address, length}}));
+    QCOMPARE(Memory(*fake, address, length), LinkFixture::ImageRange(address, length));
+    QCOMPARE(Memory(*fake, address, static_cast<int>(start.size())), start);
+  }
+
+  void exchangeReset() {
+    for (int i = 0; i < 3; ++i) UserPrompt::QueueButton(QMessageBox::Ok);
+    w->Zerowaniecentrali1Click();
+    QCOMPARE(BlockWrites(*fake), (QList<QPair<int, int>>{{0x6000, 8146}, {0x5200, 256}, {0x0780, 16}}));
+    QCOMPARE(Memory(*fake, 0x780, 3), QByteArray("E\x04\x12"));
+  }
+
+  void exchangeResetStopsOnAbort() {
+    for (int i = 0; i < 3; ++i) UserPrompt::QueueButton(QMessageBox::Ok);
+    WhenShown(QStringLiteral("Transmit"), [](QWidget* d) {
+      QTimer::singleShot(100, d, [d] { d->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
+    });
+    w->Zerowaniecentrali1Click();
+    QVERIFY(Transmit->UserAbort());
+    for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address != 0x5200 && f.address != 0x0780);
+  }
+
+  void codePrompt_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("level");
+    QTest::newRow("level 2 from the exchange's codes") << "55555555" << 2;
+    QTest::newRow("wrong code") << "12121212" << 0;
+  }
+  void codePrompt() {
+    QFETCH(QString, typed);
+    QFETCH(int, level);
+    const CodeDigits factory = FactoryStoredCode();
+    for (int i = 0; i < 8; ++i) {
+      fake->Memory()[Area::StoredAccessCode + i] = static_cast<char>(factory[static_cast<std::size_t>(i)]);
+      fake->Memory()[Area::AccessCodes + 8 + i] = 5;  // level 2: 55555555
+    }
+    AccessLevel = 0;
+    ConfigImage[0x0700] = 0x77;
+    const auto before = ConfigImage;
+    WhenShown(QStringLiteral("Kod"), [typed](QWidget* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(typed);
+      d->findChild<QAbstractButton*>(QStringLiteral("FlatButton2"))->click();
+    });
+    w->zmienKod();
+    QCOMPARE(AccessLevel, level);
+    QCOMPARE(w->findChild<QAbstractButton*>(QStringLiteral("kluczyk"))->text(), QStringLiteral("Poziom %1").arg(level));
+    // the code areas A go back; the areas B keep what the exchange sent
+    QCOMPARE(LinkFixture::ImageRange(0x0600, 2000), QByteArray(reinterpret_cast<const char*>(before.data() + 0x600), 2000));
+    QCOMPARE(LinkFixture::ImageRange(0x1B00, 1024), Memory(*fake, 0x1B00, 1024));
+    if (level == 0) QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Podano zly kod !"));
+  }
+
+  void failedCodeReadLeavesNoMarks() {
+    fake->Behave().noReply = true;
+    AccessLevel = 0;
+    const auto before = ConfigImage;
+    WhenShown(QStringLiteral("Kod"), [](QWidget* d) {
+      d->findChild<QAbstractButton*>(QStringLiteral("FlatButton1"))->click();
+    });
+    w->zmienKod();
+    QVERIFY(ConfigImage == before);  // no 0xFE left at 0x1B10, 0x1B18, 0x1B20, 0x1B28
+  }
+
+  void restoreCodesLevel() {
+    AccessLevel = 0;
+    WhenShown(QStringLiteral("Kod"), [](QWidget* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(RestoreCodesCode());
+      d->findChild<QAbstractButton*>(QStringLiteral("FlatButton2"))->click();
+    });
+    w->zmienKod();
+    QCOMPARE(AccessLevel, 0);
+    QCOMPARE(w->findChild<QAbstractButton*>(QStringLiteral("kluczyk"))->text(), QStringLiteral("Poziom 0"));
+    QCOMPARE(BlockWrites(*fake), (QList<QPair<int, int>>{{0x1B10, 32}}));
+    QCOMPARE(Memory(*fake, 0x1B10, 8), QByteArray(8, '\x01'));
+    QCOMPARE(Memory(*fake, 0x1B28, 8), QByteArray(8, '\x04'));
+  }
+};
+
+QTEST_MAIN(TestSequences)
+#include "tst_sequences.moc"
