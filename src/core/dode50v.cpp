@@ -25,6 +25,7 @@
 #include "zmianakodu.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -861,6 +862,11 @@ void DODE50V::MyszkaDw() { m_clock.MouseDown(); }
 void DODE50V::MyszkaUp() {
   m_clock.MouseUp();
   Obrazek->hide();
+}
+
+void DODE50V::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  if (event->isAccepted()) QCoreApplication::quit();
 }
 
 bool DODE50V::eventFilter(QObject* watched, QEvent* event) {

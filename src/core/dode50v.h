@@ -115,6 +115,8 @@ class DODE50V : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing the main window ends the program, whatever other window is open.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildWindow();
