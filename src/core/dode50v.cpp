@@ -564,22 +564,20 @@ bool DODE50V::LoadCallFile(const QString& path, int blanksBeforeFile) {
   return true;
 }
 
-bool DODE50V::SaveConfigFile(const QString& path) {
+// Saves image bytes 0..length-1, saying what failed in a message box.
+static bool SaveImageReported(QWidget* parent, const QString& path, qsizetype length, const QString& what) {
   QString error;
-  if (!SaveImageFile(path, ConfigFileLimit, &error)) {
-    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać pliku konfiguracji"), path, error);
-    return false;
-  }
-  return true;
+  if (SaveImageFile(path, length, &error)) return true;
+  UserPrompt::FileError(parent, what, path, error);
+  return false;
+}
+
+bool DODE50V::SaveConfigFile(const QString& path) {
+  return SaveImageReported(this, path, ConfigFileLimit, QStringLiteral("Nie można zapisać pliku konfiguracji"));
 }
 
 bool DODE50V::SaveCallFile(const QString& path, qsizetype length) {
-  QString error;
-  if (!SaveImageFile(path, length, &error)) {
-    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać pliku rozmów"), path, error);
-    return false;
-  }
-  return true;
+  return SaveImageReported(this, path, length, QStringLiteral("Nie można zapisać pliku rozmów"));
 }
 
 void DODE50V::FileOpenItemClick() {

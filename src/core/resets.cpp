@@ -9,8 +9,7 @@
 #include <cstdlib>
 
 void PrepareCallBufferReset() {
-  ConfigImage[0x5FF0] = 0;
-  ConfigImage[0x5FF1] = 0;
+  SetImageLe16(Area::CallBufferControl, 0);
   ConfigImage[0x5FFE] = 0;
   ConfigImage[0x5FFF] = 1;
 }
@@ -30,9 +29,8 @@ long DescriptionCount() {
 }
 
 void PrepareCallBufferSet() {
-  const long n = DescriptionCount();
-  ConfigImage[0x5FF0] = static_cast<std::uint8_t>(n & 0xFF);
-  ConfigImage[0x5FF1] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+  // Its low 16 bits, as the exchange keeps the count.
+  SetImageLe16(Area::CallBufferControl, static_cast<int>(DescriptionCount() & 0xFFFF));
 }
 
 void PrepareIndividualCodeReset() {
