@@ -197,7 +197,8 @@ void LampPoller::OnReply(const QByteArray& reply) {
   const Wire::ReplyCheck check = Wire::CheckReadReply(reply, Lamps::LampBytes);
   const bool good = check == Wire::ReplyCheck::Good;
   auto store = [&reply](int address) {
-    for (int i = 0; i < Lamps::LampBytes; ++i) ConfigImage[address + i] = static_cast<std::uint8_t>(reply[i + 1]);
+    for (int i = 0; i < Lamps::LampBytes; ++i)
+      ConfigImage[address + i] = static_cast<std::uint8_t>(reply[i + 1]);
   };
   if (m_state == 3) {
     if (good) {

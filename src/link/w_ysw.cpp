@@ -184,8 +184,8 @@ void TWysw::Start() {
   // The addresses and the text are for the service level; below it the
   // block goes out with what they hold.
   const bool service = AccessLevel == 8;
-  for (QWidget* w : std::initializer_list<QWidget*>{Tekst, linia1, linia2, Label2, Label3, Label4, Label5, Label6})
-    w->setVisible(service);
+  const std::initializer_list<QWidget*> serviceOnly = {Tekst, linia1, linia2, Label2, Label3, Label4, Label5, Label6};
+  for (QWidget* w : serviceOnly) w->setVisible(service);
 }
 
 void TWysw::Wyslij() {

@@ -74,7 +74,8 @@ class TestKtoryPort : public QObject {
   }
 
   void portList() {
-    g_ports = {{QStringLiteral("ttyS0"), QStringLiteral("ttyS0")}, {QStringLiteral("ttyUSB0"), QStringLiteral("USB")}};
+    g_ports = {{QStringLiteral("ttyS0"), QStringLiteral("ttyS0")},
+               {QStringLiteral("ttyUSB0"), QStringLiteral("USB")}};
     PortIndex = 1;
     dialog->show();
     QCOMPARE(Porty()->count(), 2);
@@ -172,7 +173,8 @@ class TestKtoryPort : public QObject {
 
   // Every choice of the dialog through the settings store and back.
   void choicesSavedAndReadBack() {
-    g_ports = {{QStringLiteral("ttyS0"), QStringLiteral("ttyS0")}, {QStringLiteral("ttyS1"), QStringLiteral("ttyS1")}};
+    g_ports = {{QStringLiteral("ttyS0"), QStringLiteral("ttyS0")},
+               {QStringLiteral("ttyS1"), QStringLiteral("ttyS1")}};
     dialog->show();
     Porty()->setCurrentIndex(1);
     Q_EMIT Porty()->activated(1);

@@ -20,10 +20,13 @@ namespace {
 
 QByteArray Request(int address) { return Wire::LampRequest(address); }
 
+// Longer than one 16-byte block.
+QString TrunkName(int line) { return QStringLiteral("Linia %1 nazwa dluga na dwa bloki").arg(line); }
+
 // The fake's memory: names, lamps, all else the link fixture's pattern.
 void FillFake(FakeExchange& fake) {
   for (int i = 0; i < 32; ++i) fake.SetSubscriberName(i, QStringLiteral("Abonent %1").arg(10 + i).toLatin1());
-  for (int j = 1; j <= 8; ++j) fake.SetTrunkName(j, QStringLiteral("Linia %1 nazwa dluga na dwa bloki").arg(j).toLatin1());
+  for (int j = 1; j <= 8; ++j) fake.SetTrunkName(j, TrunkName(j).toLatin1());
   fake.Memory().replace(0x50, 16, QByteArray(16, '\0'));
   for (int i : {0, 5, 17, 31}) fake.SetSubscriberBusy(i, true);
   for (int j : {2, 8}) fake.SetTrunkBusy(j, true);
@@ -120,7 +123,7 @@ class TestLampki : public QObject {
     QVERIFY(!Label(QStringLiteral("OpisL1"))->isEnabled());
     for (int j = 2; j <= 8; ++j) {
       QVERIFY(Label(QStringLiteral("OpisL%1").arg(j))->isEnabled());
-      QCOMPARE(Label(QStringLiteral("OpisL%1").arg(j))->text(), QStringLiteral("Linia %1 nazwa dluga na dwa bloki").arg(j));
+      QCOMPARE(Label(QStringLiteral("OpisL%1").arg(j))->text(), TrunkName(j));
     }
     for (int j = 1; j <= 8; ++j)
       QCOMPARE(Led(QStringLiteral("LM%1").arg(j))->BrushColor(), j == 2 || j == 8 ? Lamps::Red : Lamps::Grey);
@@ -179,6 +182,19 @@ class TestLampki : public QObject {
     QCOMPARE(Reads(*fake).size(), after);
     // The serial port stays open for the next transfer.
     if (transport == QStringLiteral("pty")) QVERIFY(ComHandle && ComHandle->isOpen());
+  }
+
+  // Through a modem the ticks are 300 ms apart.
+  void modemInterval() {
+    FillFake(*fake);
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    ModemOn = 1;
+    lampki->show();
+    QTRY_VERIFY(lampki->Poller()->ReplyCount() >= 3);
+    QCOMPARE(lampki->Poller()->IntervalMs(), Lamps::ModemIntervalMs);
+    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    for (qsizetype r = 1; r < reads.size(); ++r)
+      QVERIFY(reads[r].atMs - reads[r - 1].atMs >= Lamps::ModemIntervalMs - 5);
   }
 
   // No port at all: nothing is opened, the poll hears nothing, the lamps stay grey.

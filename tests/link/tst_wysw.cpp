@@ -101,7 +101,8 @@ class TestWysw : public QObject {
     wysw->show();
     auto* krt = Child<QAbstractButton>("KRT");
     QCOMPARE(krt->isEnabled(), level >= 1);
-    for (const char* name : {"Tekst", "linia1", "linia2"}) QCOMPARE(Child<QWidget>(name)->isVisible(), level == 8);
+    for (const char* name : {"Tekst", "linia1", "linia2"})
+      QCOMPARE(Child<QWidget>(name)->isVisible(), level == 8);
     for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"})
       QCOMPARE(Child<QLabel>(name)->isVisible(), level == 8);
     QVERIFY(Child<QWidget>("Tryb")->isVisible());
