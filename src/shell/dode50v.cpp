@@ -10,8 +10,10 @@
 #include "globals.h"
 #include "helpwindow.h"
 #include "informacja.h"
+#include "ktory_port.h"
 #include "ktory_l.h"
 #include "lcdscreen.h"
+#include "l_ampki.h"
 #include "lcr.h"
 #include "nowy_kod.h"
 #include "oprog.h"
@@ -22,6 +24,7 @@
 #include "transmit.h"
 #include "userprompt.h"
 #include "v_ersja.h"
+#include "w_ysw.h"
 #include "zmianakodu.h"
 
 #include <QAction>
@@ -90,8 +93,8 @@ const MenuRow kMenu[] = {
     {"", "L1", "Liczniki", "", nullptr},
     {"", "inne9", "Inne", "", nullptr},
     {"inne9", "Statystykapolaczenodebranych1", "Statystyka połączeń odebranych", "", nullptr},
-    {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", nullptr},
-    {"inne9", "Zaj2", "Zajętość abonentów", "", nullptr},
+    {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", &DODE50V::zmienAp},
+    {"inne9", "Zaj2", "Zajętość abonentów", "", &DODE50V::AbZAj},
     {"inne9", "Blok6", "Kody blokowania telefonów", "", nullptr},
     {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", nullptr},
     {"inne9", "MenuCTI", "CTI", "", nullptr},
@@ -138,7 +141,7 @@ const MenuRow kMenu[] = {
     {"Dodatkowe", "Retaryfikacja1", "Re-taryfikacja", "", nullptr},
     {"", "Ustawienia", "Ustawienia", "", nullptr},
     {"Ustawienia", "VAT1", "Stawka VAT", "", nullptr},
-    {"Ustawienia", "RS232", "Wybór RS232, USB lub TCP", "", nullptr},
+    {"Ustawienia", "RS232", "Wybór RS232, USB lub TCP", "", &DODE50V::zmienRS},
     {"Ustawienia", "Font1", "Czcionka", "", &DODE50V::zmianaFontu},
     {"Ustawienia", "Wersjacentrali1", "Wersja programu w centrali", "", &DODE50V::zmienWW},
     {"Ustawienia", "Zegarek", "Wyświetlaj &Zegar", "", &DODE50V::ZegarekClick},
@@ -798,6 +801,12 @@ void DODE50V::dostepClick() {
 void DODE50V::Infor() { ShowModal(druk); }
 
 void DODE50V::zmienWW() { ShowModal(WersjaCT); }
+
+void DODE50V::zmienAp() { ShowModal(Wysw); }
+
+void DODE50V::AbZAj() { ShowModal(Lampki); }
+
+void DODE50V::zmienRS() { ShowModal(KtoryPort); }
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

@@ -92,6 +92,9 @@ class DODE50V : public QMainWindow {
   // Dialogs
   void Infor();
   void zmienWW();
+  void zmienAp();   // the exchange's display
+  void AbZAj();     // busy lamps
+  void zmienRS();   // port settings
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

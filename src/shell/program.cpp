@@ -3,6 +3,8 @@
 #include "blad.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "ktory_port.h"
+#include "l_ampki.h"
 #include "lcdscreen.h"
 #include "ktory_l.h"
 #include "nowy_kod.h"
@@ -11,6 +13,7 @@
 #include "transmit.h"
 #include "userprompt.h"
 #include "v_ersja.h"
+#include "w_ysw.h"
 #include "version.h"
 #include "wybor.h"
 #include "zmianakodu.h"
@@ -37,7 +40,10 @@ void CreateForms(const QStringList& args) {
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
   new TKod(MainWindow);
+  new TKtoryPort(MainWindow);
   new TKtoryL(MainWindow);
+  new TWysw(MainWindow);
+  new TLampki(MainWindow);
   new TWersjaCT(MainWindow);
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
