@@ -92,6 +92,7 @@ class DODE50V : public QMainWindow {
   // Dialogs
   void Infor();
   void zmienWW();
+  void kopiuj();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

@@ -3,6 +3,7 @@
 #include "blad.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "k_opiuj.h"
 #include "lcdscreen.h"
 #include "ktory_l.h"
 #include "nowy_kod.h"
@@ -38,6 +39,7 @@ void CreateForms(const QStringList& args) {
   new TBlad1(MainWindow);
   new TKod(MainWindow);
   new TKtoryL(MainWindow);
+  new TKopiuj(MainWindow);
   new TWersjaCT(MainWindow);
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
