@@ -40,7 +40,11 @@ FlatAbstractButton::~FlatAbstractButton() {
 bool FlatAbstractButton::UnderCursor() const {
   if (!isVisible()) return false;
   const QWidget* at = QApplication::widgetAt(QCursor::pos());
-  return at == this || (at && isAncestorOf(at));
+  // Where the platform cannot tell which window is under a point (or the
+  // mouse is outside the program), Qt's own enter and leave tracking is
+  // all there is.
+  if (!at) return underMouse();
+  return at == this || isAncestorOf(at);
 }
 
 void FlatAbstractButton::TrackMouse() {
