@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "helpwindow.h"
 #include "informacja.h"
+#include "k_opiuj.h"
 #include "ktory_port.h"
 #include "ktory_l.h"
 #include "lcdscreen.h"
@@ -148,7 +149,7 @@ const MenuRow kMenu[] = {
     {"", "ORBALIN1", "ZENKAR", "", nullptr},
     {"ORBALIN1", "SetBufor", "Ustaw bufor", "", &DODE50V::UstawBuf3},
     {"ORBALIN1", "WykonajEPROM1", "Wykonaj EPROM", "", &DODE50V::WykEprom},
-    {"ORBALIN1", "Kopiowania1", "Kopiowania", "", nullptr},
+    {"ORBALIN1", "Kopiowania1", "Kopiowania", "", &DODE50V::kopiuj},
     {"", "Help1", "&Pomoc", "", nullptr},
     {"Help1", "Zawartoscpomocy1", "Zawartość pomocy", "", &DODE50V::Pomoc_zawartosc},
     {"Help1", "Jakuzywacpomocy1", "Jak używac pomocy", "", &DODE50V::PomocUzycie},
@@ -807,6 +808,7 @@ void DODE50V::zmienAp() { ShowModal(Wysw); }
 void DODE50V::AbZAj() { ShowModal(Lampki); }
 
 void DODE50V::zmienRS() { ShowModal(KtoryPort); }
+void DODE50V::kopiuj() { ShowModal(Kopiuj); }
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

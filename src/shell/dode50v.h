@@ -95,6 +95,7 @@ class DODE50V : public QMainWindow {
   void zmienAp();   // the exchange's display
   void AbZAj();     // busy lamps
   void zmienRS();   // port settings
+  void kopiuj();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

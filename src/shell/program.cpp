@@ -3,6 +3,7 @@
 #include "blad.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "k_opiuj.h"
 #include "ktory_port.h"
 #include "l_ampki.h"
 #include "lcdscreen.h"
@@ -42,6 +43,7 @@ void CreateForms(const QStringList& args) {
   new TKod(MainWindow);
   new TKtoryPort(MainWindow);
   new TKtoryL(MainWindow);
+  new TKopiuj(MainWindow);
   new TWysw(MainWindow);
   new TLampki(MainWindow);
   new TWersjaCT(MainWindow);
