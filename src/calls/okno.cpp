@@ -8,6 +8,7 @@
 #include "printerport.h"
 #include "userprompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -81,7 +82,6 @@ void TMDIChild::BuildWindow() {
   DrukAsc->setObjectName(QStringLiteral("DrukAsc"));
   DrukAsc->setText(QStringLiteral("Drukuj (Ascii)"));
   DrukAsc->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Ascii"));
-  DrukAsc->setMinimumWidth(DrukAsc->fontMetrics().horizontalAdvance(DrukAsc->text()) + 16);
   FlatButton1 = new TFlatButton(ToolBar1);
   FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
   FlatButton1->setText(QStringLiteral("Drukuj (Windows)"));
@@ -93,6 +93,8 @@ void TMDIChild::BuildWindow() {
   MyImage = new QLabel(ToolBar1);
   MyImage->setObjectName(QStringLiteral("MyImage"));
   MyImage->hide();
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{DrukAsc, FlatButton1, FlatButton3})
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
   bar->addWidget(DrukAsc);
   bar->addWidget(FlatButton1);
   bar->addWidget(FlatButton3);
@@ -126,6 +128,7 @@ void TMDIChild::BuildWindow() {
   Kratka->setSelectionBehavior(QAbstractItemView::SelectRows);
   Kratka->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Kratka->verticalHeader()->hide();
+  Kratka->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Kratka->setWordWrap(false);
   details->addWidget(Kratka);
   karty->addTab(Podsumowanie, QStringLiteral("Podsumowanie"));

@@ -827,6 +827,9 @@ TMDIChild* DODE50V::CreateMDIChild(const QString& caption) {
   child->setWindowTitle(caption);
   QMdiSubWindow* window = m_mdi->addSubWindow(child);
   window->setWindowIcon(windowIcon());
+  // As much of the grid as the frame shows, cascading from the last one.
+  const QSize area = m_mdi->viewport()->size();
+  window->resize(std::max(400, area.width() * 9 / 10), std::max(300, area.height() * 9 / 10));
   child->show();
   UpdateMenuItems();
   return child;
