@@ -180,25 +180,53 @@ QString StatusLine(const Listing& l) {
                            VatPercent, v.gross, "zl");
 }
 
+namespace {
+
+// One row's line from its cells: `pieces` alternates literal texts and cell
+// numbers (as negative values -1 - n), written into one reserved string.
+struct Piece {
+  const char* text;
+  int cell;  // -1 for a literal
+};
+
+template <std::size_t N>
+QString RowLine(const Listing& l, int row, const std::array<Piece, N>& pieces) {
+  QString s;
+  s.reserve(96);
+  for (const Piece& p : pieces) {
+    if (p.cell < 0)
+      s.append(QLatin1String(p.text));
+    else
+      s.append(ListingCell(l, row, p.cell));
+  }
+  return s;
+}
+
+}  // namespace
+
 QStringList PrintedRows(const Listing& l) {
   const bool isLong = l.layout == LongLayout;
+  static constexpr std::array<Piece, 16> kLong{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
+                                                {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
+                                                {nullptr, 4}, {"  nr-", -1}, {nullptr, 5}, {" ", -1},
+                                                {nullptr, 6}, {" ", -1}, {nullptr, 7}, {nullptr, 8}}};
+  static constexpr std::array<Piece, 18> kShort{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
+                                                 {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
+                                                 {nullptr, 4}, {"  nr-", -1}, {nullptr, 5}, {" ", -1},
+                                                 {nullptr, 6}, {" ", -1}, {nullptr, 7}, {" <", -1},
+                                                 {nullptr, 8}, {">   ", -1}}};
   QStringList lines;
   lines.reserve(l.GridRows() + 2);
-  const auto cell = [&l](int row, int column) { return ListingCell(l, row, column); };
+  const QString rule = Repeat('-', isLong ? 56 : 62) + Blanks(7);
   for (int row = 1; row < l.GridRows(); ++row) {
-    const QString first = cell(row, 0);
-    if (first.isEmpty()) {
+    const ListingRow::Kind kind = l.rows[static_cast<std::size_t>(row - 1)].kind;
+    if (kind == ListingRow::Empty) {
       lines << QStringLiteral(" ");
-    } else if (first == QLatin1String("==")) {
-      lines << Repeat('-', isLong ? 56 : 62) + Blanks(7) + cell(row, 9);
+    } else if (kind == ListingRow::Rule) {
+      lines << rule + ListingCell(l, row, 9);
     } else {
-      QString s = first + QStringLiteral(" Lm") + cell(row, 1) + QStringLiteral(" Ab") + cell(row, 2) + u' ' +
-                  cell(row, 3) + u' ' + cell(row, 4) + QStringLiteral("  nr-") + cell(row, 5) + u' ' + cell(row, 6);
-      if (isLong)
-        s += u' ' + cell(row, 7) + cell(row, 8) + cell(row, 9);
-      else
-        s += u' ' + cell(row, 7) + QStringLiteral(" <") + cell(row, 8) + QStringLiteral(">   ") + cell(row, 9);
-      lines << s;
+      // The long layout's cell 9 is empty on a call's row.
+      lines << (isLong ? RowLine(l, row, kLong) : RowLine(l, row, kShort) + ListingCell(l, row, 9));
     }
   }
   lines << Repeat('=', isLong ? 80 : 82);
@@ -208,26 +236,29 @@ QStringList PrintedRows(const Listing& l) {
 
 QStringList TextExportRows(const Listing& l, const QDateTime& when) {
   const bool isLong = l.layout == LongLayout;
+  static constexpr std::array<Piece, 19> kLong{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
+                                                {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
+                                                {nullptr, 4}, {" nr-", -1}, {nullptr, 5}, {" ", -1},
+                                                {nullptr, 6}, {"  ", -1}, {nullptr, 7}, {"   ", -1},
+                                                {nullptr, 8}, {" ", -1}, {nullptr, 9}}};
+  static constexpr std::array<Piece, 19> kShort{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
+                                                 {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
+                                                 {nullptr, 4}, {" nr-", -1}, {nullptr, 5}, {" ", -1},
+                                                 {nullptr, 6}, {" ", -1}, {nullptr, 7}, {" <", -1},
+                                                 {nullptr, 8}, {">", -1}, {nullptr, 9}}};
   QStringList lines;
   lines.reserve(l.GridRows() + 8);
   lines << Repeat('=', 83) << QStringLiteral("Centrala KRT40      ZENKAR ") << ExchangeDescriptionText()
         << PrintDateText(when) << Repeat('=', 83);
-  const auto cell = [&l](int row, int column) { return ListingCell(l, row, column); };
+  const QString rule = Repeat('-', 58) + Blanks(7);
   for (int row = 1; row < l.GridRows(); ++row) {
-    const QString first = cell(row, 0);
-    if (first.isEmpty()) {
+    const ListingRow::Kind kind = l.rows[static_cast<std::size_t>(row - 1)].kind;
+    if (kind == ListingRow::Empty)
       lines << QStringLiteral(" ");
-    } else if (first == QLatin1String("==")) {
-      lines << Repeat('-', 58) + Blanks(7) + cell(row, 9);
-    } else {
-      QString s = first + QStringLiteral(" Lm") + cell(row, 1) + QStringLiteral(" Ab") + cell(row, 2) + u' ' +
-                  cell(row, 3) + u' ' + cell(row, 4) + QStringLiteral(" nr-") + cell(row, 5) + u' ' + cell(row, 6);
-      if (isLong)
-        s += QStringLiteral("  ") + cell(row, 7) + QStringLiteral("   ") + cell(row, 8) + u' ' + cell(row, 9);
-      else
-        s += u' ' + cell(row, 7) + QStringLiteral(" <") + cell(row, 8) + u'>' + cell(row, 9);
-      lines << s;
-    }
+    else if (kind == ListingRow::Rule)
+      lines << rule + ListingCell(l, row, 9);
+    else
+      lines << (isLong ? RowLine(l, row, kLong) : RowLine(l, row, kShort));
   }
   lines << Repeat('=', 83);
   lines << CostLine(l, 15, "KOSZT ROZMOW:");
@@ -236,6 +267,9 @@ QStringList TextExportRows(const Listing& l, const QDateTime& when) {
 
 QByteArray TextExportBytes(const QStringList& lines, bool toPort) {
   QByteArray out;
+  qsizetype size = 1;
+  for (const QString& line : lines) size += line.size() + 2;
+  out.reserve(size);
   for (const QString& line : lines) {
     out += ToCp1250(line);
     out += "\r\n";
