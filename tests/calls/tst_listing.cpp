@@ -318,6 +318,18 @@ class TestListing : public QObject {
     QVERIFY(bytes.endsWith(" zl   \r\n"));
   }
 
+  // A file that cannot be written is reported, and nothing is left under its name.
+  void unwritableFileIsReported() {
+    LoadFixture(LongLayout);
+    auto w = Window();
+    const QString path = TestSupport::PathIn(QStringLiteral("brak/rozmowy.txt"));
+    UserPrompt::QueueFileName(path);
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();
+    QCOMPARE(UserPrompt::ShownMessages().size(), 2);  // the file chooser, then the error
+    QVERIFY(UserPrompt::ShownMessages()[1].text.contains(path));
+    QVERIFY(!QFile::exists(path));
+  }
+
   // The summary tab writes the user's text and then the summary.
   void summaryTabExport() {
     LoadFixture(LongLayout);
