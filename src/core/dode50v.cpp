@@ -830,6 +830,8 @@ TMDIChild* DODE50V::CreateMDIChild(const QString& caption) {
   // As much of the grid as the frame shows, cascading from the last one.
   const QSize area = m_mdi->viewport()->size();
   window->resize(std::max(400, area.width() * 9 / 10), std::max(300, area.height() * 9 / 10));
+  const int step = 24 * static_cast<int>((m_mdi->subWindowList().size() - 1) % 4);
+  window->move(step, step);
   child->show();
   UpdateMenuItems();
   return child;
