@@ -92,6 +92,13 @@ class DODE50V : public QMainWindow {
   // Dialogs
   void Infor();
   void zmienWW();
+  // Editors
+  void Upraw_AB();
+  void miasta();
+  void VAT1Click();
+  void zmienCene();
+  void zmienTar();
+  void zmienUlgi();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

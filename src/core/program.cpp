@@ -3,16 +3,24 @@
 #include "blad.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "kopi_a.h"
+#include "kopiawew.h"
 #include "lcdscreen.h"
 #include "ktory_l.h"
+#include "nowacena.h"
 #include "nowy_kod.h"
 #include "oprog.h"
+#include "tablicatar.h"
 #include "tcpform.h"
 #include "transmit.h"
+#include "u_lgi.h"
+#include "upr_linii.h"
+#include "uprawnienia.h"
 #include "userprompt.h"
 #include "v_ersja.h"
 #include "version.h"
 #include "wybor.h"
+#include "zmiana_vat.h"
 #include "zmianakodu.h"
 
 #include <QApplication>
@@ -36,8 +44,16 @@ void CreateForms(const QStringList& args) {
   new Tdruk(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TUprAb(MainWindow);
+  new TLinie(MainWindow);
   new TKod(MainWindow);
+  new TZmianaVat(MainWindow);
+  new TCena(MainWindow);
+  new TTaryfy(MainWindow);
   new TKtoryL(MainWindow);
+  new TUlgi(MainWindow);
+  new TKopia(MainWindow);
+  new TKopiaW(MainWindow);
   new TWersjaCT(MainWindow);
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
