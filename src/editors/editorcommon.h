@@ -117,8 +117,8 @@ int TerminalForText(const QString& text, NumberMatch match);
 // Sending a dialog's areas
 
 struct AreaSend {
-  int operation;     // WriteBlock or WriteProgram
-  int offset;        // image offset = exchange address
+  int operation;  // WriteBlock or WriteProgram
+  int offset;  // image offset = exchange address
   int length;
   const char* what;  // what the area holds, named when it did not reach the exchange
 };

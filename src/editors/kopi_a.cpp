@@ -89,7 +89,8 @@ TKopia::TKopia(QWidget* parent) : QDialog(parent) {
 
   grid->addWidget(new QLabel(QStringLiteral("Standardowe  opisy linii miejskich"), this), 0, 0, 1, 3);
   grid->addWidget(P1, 0, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Kopiowanie uprawnien LM1 do pozostalych linii"), this), 1, 0, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Kopiowanie uprawnien LM1 do pozostalych linii"), this), 1, 0, 1,
+                  3);
   grid->addWidget(P2, 1, 3);
   grid->addWidget(Ktora1, 2, 0);
   grid->addWidget(new QLabel(QStringLiteral("--->"), this), 2, 1, Qt::AlignCenter);

@@ -26,14 +26,16 @@ bool CopyTerminalZeroToAll() {
   for (int t = 0; t < TerminalCount; ++t) SetSubscriberDirNumber(t, first + t);
   for (int k = 0; k < PeriodCount; ++k) {
     const auto source = ConfigImage.begin() + SubscriberRecordOffset(k, 0);
-    for (int t = 1; t < TerminalCount; ++t) std::copy(source, source + 8, ConfigImage.begin() + SubscriberRecordOffset(k, t));
+    for (int t = 1; t < TerminalCount; ++t)
+      std::copy(source, source + 8, ConfigImage.begin() + SubscriberRecordOffset(k, t));
   }
   return true;
 }
 
 void NamesFromNumbering() {
   for (int t = 0; t < TerminalCount; ++t)
-    SetNameField(SubscriberNameOffset(t), SubscriberNameWidth, QStringLiteral("Abonent %1").arg(SubscriberDirNumber(t)));
+    SetNameField(SubscriberNameOffset(t), SubscriberNameWidth,
+                 QStringLiteral("Abonent %1").arg(SubscriberDirNumber(t)));
 }
 
 void CopyTerminalRights(int from, int to) {
@@ -112,7 +114,8 @@ void TKopiaW::keyPressEvent(QKeyEvent* event) {
 void TKopiaW::Start() {
   for (QComboBox* c : {Zacisk1, Zacisk2}) {
     c->clear();
-    for (int t = 0; t < TerminalCount; ++t) c->addItem(QStringLiteral("Zacisk %1").arg(t, 2, 10, QLatin1Char('0')));
+    for (int t = 0; t < TerminalCount; ++t)
+      c->addItem(QStringLiteral("Zacisk %1").arg(t, 2, 10, QLatin1Char('0')));
     c->setCurrentIndex(0);
   }
 }

@@ -144,7 +144,8 @@ void TTaryfy::ShowTariffs() {
   const QSignalBlocker b(Tablica);
   for (int z = 0; z < TariffZones; ++z) {
     Tablica->item(z + 1, 0)->setText(QStringLiteral("   %1").arg(z, 2, 10, QLatin1Char('0')));
-    for (int band = 0; band < TariffBands; ++band) Tablica->item(z + 1, band + 1)->setText(TariffCellText(z, band));
+    for (int band = 0; band < TariffBands; ++band)
+      Tablica->item(z + 1, band + 1)->setText(TariffCellText(z, band));
   }
 }
 

@@ -40,13 +40,14 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   Lista = new QComboBox(this);
   Lista->setObjectName(QStringLiteral("Lista"));
-  Lista->addItems({QStringLiteral("w dni powszednie"), QStringLiteral("w soboty"), QStringLiteral("w niedziele"),
-                   QString::fromUtf8("w dni świąteczne"), QString()});
+  Lista->addItems({QStringLiteral("w dni powszednie"), QStringLiteral("w soboty"),
+                   QStringLiteral("w niedziele"), QString::fromUtf8("w dni świąteczne"), QString()});
   grid->addWidget(Lista, 0, 0, 1, 4);
   for (int k = 0; k < DiscountBands; ++k) {
     for (int side = 0; side < 2; ++side) {
       auto* e = new QLineEdit(this);
-      e->setObjectName(QStringLiteral("Ulga%1%2").arg(k + 1).arg(side == 0 ? QLatin1Char('a') : QLatin1Char('b')));
+      e->setObjectName(
+          QStringLiteral("Ulga%1%2").arg(k + 1).arg(side == 0 ? QLatin1Char('a') : QLatin1Char('b')));
       e->setMaxLength(5);
       e->setFixedWidth(52);
       Ulga[static_cast<std::size_t>(2 * k + side)] = e;

@@ -154,11 +154,12 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Px->setFixedWidth(36);
   Wybieranie = List(this, QStringLiteral("Wybieranie"),
                     {QStringLiteral("66/34/ISDN"), QStringLiteral("50/50"), QStringLiteral("Dtmf")});
-  Zaliczanie = List(this, QStringLiteral("Zaliczanie"),
-                    {QStringLiteral("Krajowe/ISDN"), QStringLiteral("Taxa"), QStringLiteral("25s"),
-                     QStringLiteral("35s"), QStringLiteral("45s"), QStringLiteral("55s"), QStringLiteral("65s"),
-                     QStringLiteral("75s"), QStringLiteral("k05s"), QStringLiteral("k10s"), QStringLiteral("k15s"),
-                     QStringLiteral("k20s"), QStringLiteral("k25s"), QStringLiteral("k30s"), QStringLiteral("k35s")});
+  Zaliczanie =
+      List(this, QStringLiteral("Zaliczanie"),
+           {QStringLiteral("Krajowe/ISDN"), QStringLiteral("Taxa"), QStringLiteral("25s"),
+            QStringLiteral("35s"), QStringLiteral("45s"), QStringLiteral("55s"), QStringLiteral("65s"),
+            QStringLiteral("75s"), QStringLiteral("k05s"), QStringLiteral("k10s"), QStringLiteral("k15s"),
+            QStringLiteral("k20s"), QStringLiteral("k25s"), QStringLiteral("k30s"), QStringLiteral("k35s")});
   Tablica = Box(this, QStringLiteral("Tablica"), QStringLiteral("Tablica nr2:"));
   Tablica->setLayoutDirection(Qt::RightToLeft);
   cena = Box(this, QStringLiteral("cena"), QStringLiteral("Cena imp nr2"));
@@ -278,7 +279,8 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   connect(Dzwiek, &QComboBox::activated, this, &TLinie::ZmainaDz);
   for (QLineEdit* e : DZ) connect(e, &QLineEdit::editingFinished, this, &TLinie::Zmien);
   for (QComboBox* c : OP) connect(c, &QComboBox::activated, this, &TLinie::Zwloka);
-  for (QRadioButton* r : {Konsola0, Konsola1, Konsola2}) connect(r, &QRadioButton::clicked, this, &TLinie::ZmainaKons);
+  for (QRadioButton* r : {Konsola0, Konsola1, Konsola2})
+    connect(r, &QRadioButton::clicked, this, &TLinie::ZmainaKons);
   connect(melodia, &QComboBox::activated, this, &TLinie::ZmainaMl);
   connect(Czas, &TUpDown::Clicked, this, &TLinie::ZmianaC_D);
   connect(gr1, &QCheckBox::clicked, this, &TLinie::gr1Click);
@@ -301,7 +303,7 @@ void TLinie::hideEvent(QHideEvent* event) {
   // What is still being typed counts as left.
   if (!event->spontaneous()) {
     StoreTypedSlots();
-    PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
+    if (OpisLM->isModified()) PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
   }
   QDialog::hideEvent(event);
 }
@@ -330,7 +332,8 @@ void TLinie::ShowMelodyList() {
 
 void TLinie::Startuj() {
   KRT->setEnabled(AccessLevel >= 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{Zaliczanie, Tablica, cena}) w->setEnabled(AccessLevel > 2);
+  for (QWidget* w : std::initializer_list<QWidget*>{Zaliczanie, Tablica, cena})
+    w->setEnabled(AccessLevel > 2);
   {
     const QSignalBlocker b(Linia);
     Linia->setCurrentIndex(0);
@@ -473,7 +476,8 @@ void TLinie::ZmienC() {
 void TLinie::OnChange() { StoreNameField(TrunkNameOffset(m_line), TrunkNameWidth, OpisLM->text()); }
 
 void TLinie::Koryguj() {
-  PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
+  // Only a typed name is padded: leaving a name keeps it as the exchange had it.
+  if (OpisLM->isModified()) PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
   TrunkRightsRefresh();
 }
 

@@ -38,7 +38,7 @@ QString OperatorTimeText(int n);
 struct MelodyList {
   QStringList items;
   int index = 0;
-  int mode = 0;        // the operator mode the list was last set for (0..2)
+  int mode = 0;  // the operator mode the list was last set for (0..2)
   int remembered = 0;
   bool enabled = true;
 

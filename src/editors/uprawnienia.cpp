@@ -25,7 +25,9 @@
 
 TUprAb* UprAb = nullptr;
 
-int SubscriberRecordOffset(int period, int terminal) { return Area::SubscriberRights + 256 * period + 8 * terminal; }
+int SubscriberRecordOffset(int period, int terminal) {
+  return Area::SubscriberRights + 256 * period + 8 * terminal;
+}
 
 int SubscriberNameOffset(int terminal) { return Area::SubscriberNames + SubscriberNameWidth * terminal; }
 
@@ -79,14 +81,16 @@ TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption
 }
 
 // Eight trunk boxes "Lm1".."Lm8" named prefix + 1..8 in a titled group.
-QGroupBox* TrunkGroup(QWidget* parent, const QString& title, const QString& prefix, std::array<QCheckBox*, 8>& boxes) {
+QGroupBox* TrunkGroup(QWidget* parent, const QString& title, const QString& prefix,
+                      std::array<QCheckBox*, 8>& boxes) {
   auto* group = new QGroupBox(title, parent);
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(6, 4, 6, 4);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(2);
   for (int i = 0; i < 8; ++i) {
-    boxes[static_cast<std::size_t>(i)] = Box(group, prefix + QString::number(i + 1), QStringLiteral("Lm%1").arg(i + 1));
+    boxes[static_cast<std::size_t>(i)] =
+        Box(group, prefix + QString::number(i + 1), QStringLiteral("Lm%1").arg(i + 1));
     grid->addWidget(boxes[static_cast<std::size_t>(i)], i / 4, i % 4);
   }
   return group;
@@ -153,9 +157,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
 
   auto* lists = new QGridLayout;
   Ograniczenia = List(page, QStringLiteral("Ograniczenia"),
-                      {QStringLiteral("Dozw1"), QStringLiteral("Dozw2"), QStringLiteral("Dozw3"), QStringLiteral("Dozw4"),
-                       QStringLiteral("Zabr1"), QStringLiteral("Zabr2"), QStringLiteral("Zabr3"), QStringLiteral("Zabr4"),
-                       QStringLiteral("Brak")});
+                      {QStringLiteral("Dozw1"), QStringLiteral("Dozw2"), QStringLiteral("Dozw3"),
+                       QStringLiteral("Dozw4"), QStringLiteral("Zabr1"), QStringLiteral("Zabr2"),
+                       QStringLiteral("Zabr3"), QStringLiteral("Zabr4"), QStringLiteral("Brak")});
   Wydruki = List(page, QStringLiteral("Wydruki"),
                  {QStringLiteral("Brak"), QStringLiteral("Rachunek"), QStringLiteral("Linijka")});
   lists->addWidget(new QLabel(QStringLiteral("Ograniczenia:"), page), 0, 0);
@@ -182,9 +186,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   auto* rights = new QGroupBox(QStringLiteral("Uprawnienia:"), page);
   auto* rightsGrid = new QGridLayout(rights);
   rightsGrid->setVerticalSpacing(2);
-  const char* rightNames[] = {"przekazywanie",       "wydruki z centrali",        "wlaczanie nocy,week.",
-                              "funkcje 92,94,95",    "funkcje 78,77",             "zmiana trybu wyswietlacza",
-                              "otwieranie rygli bramofonów", ""};
+  const char* rightNames[] = {
+      "przekazywanie", "wydruki z centrali",        "wlaczanie nocy,week.",        "funkcje 92,94,95",
+      "funkcje 78,77", "zmiana trybu wyswietlacza", "otwieranie rygli bramofonów", ""};
   for (int i = 0; i < 8; ++i) {
     auto* b = Box(rights, QStringLiteral("UPR%1").arg(i + 1), QString::fromUtf8(rightNames[i]));
     UPR[static_cast<std::size_t>(i)] = b;
@@ -294,7 +298,7 @@ void TUprAb::hideEvent(QHideEvent* event) {
   // What is still being typed counts as left.
   if (!event->spontaneous() && HasRecord()) {
     if (Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
-    PadNameField(SubscriberNameOffset(m_port), SubscriberNameWidth);
+    if (OpisWew->isModified()) PadNameField(SubscriberNameOffset(m_port), SubscriberNameWidth);
   }
   QDialog::hideEvent(event);
 }
@@ -403,7 +407,8 @@ void TUprAb::zmienskok() {
     if (Numer->isModified()) {
       int number = TypedDirNumber(Numer->text());
       if (DirNumberTakenByOther(m_port, number)) {
-        UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."), QString::fromUtf8("Już jest zdefiniowany taki numer"));
+        UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."),
+                            QString::fromUtf8("Już jest zdefiniowany taki numer"));
         number = 0;
       }
       StoreNumber(m_port, number);
@@ -481,8 +486,10 @@ void TUprAb::OnChange() {
 }
 
 void TUprAb::Koryguj() {
+  // Only a typed name is padded: leaving a name keeps it as the exchange had it.
   const int port = Zacisk->currentIndex();
-  if (port >= 0 && port < 32) PadNameField(SubscriberNameOffset(port), SubscriberNameWidth);
+  if (port >= 0 && port < 32 && OpisWew->isModified())
+    PadNameField(SubscriberNameOffset(port), SubscriberNameWidth);
   SubscriberRightsRefresh();
 }
 

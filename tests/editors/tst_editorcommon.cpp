@@ -16,7 +16,9 @@
 using Kind = FakeExchange::Frame::Kind;
 
 namespace {
-QByteArray Bytes(const std::uint8_t* data, int n) { return QByteArray(reinterpret_cast<const char*>(data), n); }
+QByteArray Bytes(const std::uint8_t* data, int n) {
+  return QByteArray(reinterpret_cast<const char*>(data), n);
+}
 QByteArray Image(int offset, int n) { return Bytes(ConfigImage.data() + offset, n); }
 }  // namespace
 
@@ -107,7 +109,9 @@ class TestEditorCommon : public QObject {
     QCOMPARE(Image(0x3D00, 17), QByteArray("Kasa            X"));
     // Polish letters in the code page; a letter it lacks becomes '?'; never past the width
     SetNameField(0x3D00, 16, QString::fromUtf8("Łódź €ж biuro księgowe"));
-    QCOMPARE(Image(0x3D00, 17), QByteArray("\xA3\xF3" "d\x9F \x80? biuro ks" "X"));
+    QCOMPARE(Image(0x3D00, 17), QByteArray("\xA3\xF3"
+                                           "d\x9F \x80? biuro ks"
+                                           "X"));
     QCOMPARE(NameField(0x3D00, 16), QString::fromUtf8("Łódź €? biuro ks"));
     SetNameField(0x3D00, 16, QString());
     QCOMPARE(Image(0x3D00, 17), QByteArray("                X"));
@@ -142,9 +146,10 @@ class TestEditorCommon : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("area code") << int(DigitCoding::AreaCode) << "022" << QByteArray("\x02\x2F", 2) << "022";
-    QTest::newRow("prefix, star and hash") << int(DigitCoding::Prefix) << "0*#" << QByteArray("\x0A\xBF", 2)
-                                           << "0*#";
-    QTest::newRow("prefix, letter ends") << int(DigitCoding::Prefix) << "1x2" << QByteArray("\x1F\xFF", 2) << "1";
+    QTest::newRow("prefix, star and hash")
+        << int(DigitCoding::Prefix) << "0*#" << QByteArray("\x0A\xBF", 2) << "0*#";
+    QTest::newRow("prefix, letter ends")
+        << int(DigitCoding::Prefix) << "1x2" << QByteArray("\x1F\xFF", 2) << "1";
     QTest::newRow("key") << int(DigitCoding::Key) << "10p" << QByteArray("\x1A\xE0", 2) << "10p";
     QTest::newRow("lcr") << int(DigitCoding::Lcr) << "0,#" << QByteArray("\xAD\xC0", 2) << "0,#";
   }
@@ -245,14 +250,16 @@ class TestEditorCommon : public QObject {
     QCOMPARE(SendAreas(nullptr, areas), qsizetype{0});
     for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address < 0x2000 || f.address >= 0x3D00);
     QCOMPARE(UserPrompt::ShownMessages().constLast().text,
-             QString::fromUtf8("Do centrali nie przesłano:\nopisy abonentów\nuprawnienia abonentów\nnumery abonentów"));
+             QString::fromUtf8(
+                 "Do centrali nie przesłano:\nopisy abonentów\nuprawnienia abonentów\nnumery abonentów"));
   }
 
   void sendChainStopsOnPrzerwij() {
     QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
     AccessLevel = 4;
     // the long first block is still going when the user stops it
-    QTimer::singleShot(100, Transmit, [] { Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
+    QTimer::singleShot(100, Transmit,
+                       [] { Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
     const QList<AreaSend> areas = {{WriteBlock, 0x6000, 8146, "opisy linii"},
                                    {WriteProgram, 0x2400, 272, "uprawnienia linii"}};
     QCOMPARE(SendAreas(nullptr, areas), qsizetype{0});

@@ -120,7 +120,7 @@ class TestSubscriberRights : public QObject {
   void recordBits() {
     ExecWith(d.get(), [&] {
       Choose(d.get(), QStringLiteral("Ograniczenia"), 4);  // "Zabr1"
-      Choose(d.get(), QStringLiteral("Wydruki"), 2);       // "Linijka"
+      Choose(d.get(), QStringLiteral("Wydruki"), 2);  // "Linijka"
       Click(d.get(), QStringLiteral("Zwloka"));
       Click(d.get(), QStringLiteral("Dane"));
       Click(d.get(), QStringLiteral("UPR3"));
@@ -169,8 +169,8 @@ class TestSubscriberRights : public QObject {
     const auto before = ConfigImage;
     ExecWith(d.get(), [&] {
       Choose(d.get(), QStringLiteral("Zacisk"), 32);
-      for (const char* name : {"LM1", "W0_2", "W8_3", "UPR1", "gr1", "gr2", "Taryfikuj", "Dane", "Skr", "LCR_ind_CB",
-                               "CLIP_CB", "Zwloka", "Od1", "Od2"})
+      for (const char* name : {"LM1", "W0_2", "W8_3", "UPR1", "gr1", "gr2", "Taryfikuj", "Dane", "Skr",
+                               "LCR_ind_CB", "CLIP_CB", "Zwloka", "Od1", "Od2"})
         Click(d.get(), QString::fromLatin1(name));
       Choose(d.get(), QStringLiteral("Ograniczenia"), 3);
       Choose(d.get(), QStringLiteral("Wydruki"), 1);
@@ -224,7 +224,7 @@ class TestSubscriberRights : public QObject {
       QCOMPARE(SubscriberDirNumber(t), 10 + t);
       for (int p = 0; p < 4; ++p) QCOMPARE(Image(Rec(p, t), 8), Image(Rec(p, 0), 8));
     }
-    QCOMPARE(ConfigImage[0x2552] & 0xFC, 0xFC);   // each keeps its own bits 2-7
+    QCOMPARE(ConfigImage[0x2552] & 0xFC, 0xFC);  // each keeps its own bits 2-7
     QCOMPARE(Image(0x3D10, 2), QByteArray("nn"));  // names stay
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }
