@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 TTaryfy* Taryfy = nullptr;
@@ -62,7 +63,9 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Tablica->setObjectName(QStringLiteral("Tablica"));
   Tablica->horizontalHeader()->hide();
   Tablica->verticalHeader()->hide();
-  Tablica->setColumnWidth(0, 30);
+  // The zone column is as wide as its "   23" needs in the font at hand.
+  const int zoneWidth = std::max(30, Tablica->fontMetrics().horizontalAdvance(QStringLiteral("   00")) + 12);
+  Tablica->setColumnWidth(0, zoneWidth);
   for (int c = 1; c <= TariffBands; ++c) Tablica->setColumnWidth(c, 80);
   Tablica->verticalHeader()->setDefaultSectionSize(20);
   Tablica->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,7 +81,10 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
       Tablica->setItem(r, c, item);
     }
   }
-  Tablica->setFixedSize(30 + 80 * TariffBands + 2 * Tablica->frameWidth() + 20, 20 * 13);
+  Tablica->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Tablica->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Tablica->setFixedSize(zoneWidth + 80 * TariffBands + 2 * Tablica->frameWidth(),
+                        20 * (TariffZones + 1) + 2 * Tablica->frameWidth());
   Tablica->installEventFilter(this);
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));

@@ -205,13 +205,13 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
     auto* e = new QLineEdit(ringing);
     e->setObjectName(QStringLiteral("DZ%1").arg(k + 1));
     e->setMaxLength(4);
-    e->setFixedWidth(62);
+    e->setFixedWidth(80);
     DZ[static_cast<std::size_t>(k)] = e;
     ringGrid->addWidget(e, 1, k);
     auto* op = List(ringing, QStringLiteral("OP%1").arg(k + 1),
                     {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
                      QStringLiteral("po 35s")});
-    op->setFixedWidth(62);
+    op->setFixedWidth(80);
     OP[static_cast<std::size_t>(k)] = op;
     ringGrid->addWidget(op, 3, k);
   }
