@@ -44,9 +44,10 @@ QString PulsePriceText(int value) {
 }
 
 std::int64_t TypedPrice(const QString& text) {
-  const float number = static_cast<float>(LeadingNumber(text));
+  const double typed = LeadingNumber(text);
+  if (!(std::fabs(typed) < 1e12)) return typed < 0 ? -1 : kMaxPrice + 1;  // far beyond any price
+  const float number = static_cast<float>(typed);
   const float product = number * 100.0f;
-  if (!std::isfinite(product) || std::fabs(product) > 1e12f) return product < 0 ? -1 : kMaxPrice + 1;
   return static_cast<std::int64_t>(product);
 }
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -175,6 +176,12 @@ void TTaryfy::ustaw3() {
 }
 
 void TTaryfy::Wyslij() {
+  // A cell still being typed in ends its edit first, which stores it.
+  for (QLineEdit* editor : Tablica->viewport()->findChildren<QLineEdit*>()) {
+    if (!editor->isVisible()) continue;
+    Q_EMIT Tablica->itemDelegate()->commitData(editor);
+    Q_EMIT Tablica->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
   ustaw();
   RunTransfer(WriteProgram, Area::TariffTable, 0, 240);
 }

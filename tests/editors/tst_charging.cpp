@@ -56,6 +56,8 @@ class TestCharging : public QObject {
     QTest::newRow("0 shows nothing") << 1 << "0" << QByteArray("\x00\x00\x00", 3) << "";
     QTest::newRow("10000 refused") << 1 << "10000" << QByteArray("\x00\x12\x34", 3) << "0012.34";
     QTest::newRow("negative refused") << 1 << "-1" << QByteArray("\x00\x12\x34", 3) << "0012.34";
+    QTest::newRow("far too big refused") << 1 << QString(60, QLatin1Char('9')) << QByteArray("\x00\x12\x34", 3)
+                                         << "0012.34";
     QTest::newRow("firmware below 2.0") << 0 << "1.5" << QByteArray("\x00\x01\x50", 3) << "0001.50";
   }
   void price() {

@@ -3,6 +3,7 @@
 // that, opened and closed without an edit, leave every byte as it was.
 
 #include <QTabBar>
+#include <QTableWidget>
 
 #include "../link/linkfixture.h"
 #include "configimage.h"
@@ -105,6 +106,21 @@ class TestEditorSends : public QObject {
     QCOMPARE(fake->Memory().mid(0x3D20, 16), QByteArray("Recepcja        "));
     QCOMPARE(int(fake->Memory()[0x2555]), 21);
     QCOMPARE(fake->Memory()[0x2554] & 0x03, 0);
+  }
+
+  void tariffBeingTypedIsSent() {
+    TTaryfy d;
+    ExecWith(&d, [&] {
+      auto* grid = Child<QTableWidget>(&d, QStringLiteral("Tablica"));
+      grid->setCurrentCell(4, 2);  // zone 3, band 1
+      grid->editItem(grid->item(4, 2));
+      auto* editor = grid->viewport()->findChild<QLineEdit*>();
+      QVERIFY(editor);
+      editor->selectAll();
+      QTest::keyClicks(editor, QStringLiteral("2.5"));
+      Click(&d, QStringLiteral("KRT"));
+    });
+    QCOMPARE(fake->Memory().mid(0x1A00 + 48 + 6, 2), QByteArray("\x00\xFA", 2));
   }
 
   void subscriberSendStopsAtTheFirstFailure() {
