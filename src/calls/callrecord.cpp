@@ -108,24 +108,6 @@ DecodedCall DecodeCall(int recordOffset) { return DecodeCall(recordOffset, Excha
 
 // ---------------------------------------------------------------------------
 
-std::int32_t PriceAt(int offset) {
-  std::int32_t value = 0;
-  for (int n = 0; n < 6; ++n) {
-    const std::uint8_t b = ConfigImage[offset + n / 2];
-    value = value * 10 + ((n % 2 == 0) ? (b >> 4) : (b & 0x0F));
-  }
-  return value;
-}
-
-void DecodePulsePrices() {
-  if (ExchangeVersionFlag == LongLayout) {
-    PulsePrice[0] = PriceAt(Area::UnitPricesV1);
-    PulsePrice[1] = PriceAt(Area::UnitPricesV1 + 3);
-  } else {
-    PulsePrice[0] = PriceAt(Area::UnitPricesV0);
-  }
-}
-
 bool TrunkUsesPrice2(int trunkIndex) {
   return (ConfigImage[Area::TrunkSettings + 1 + 2 * (trunkIndex & 7)] & 0x80) != 0;
 }

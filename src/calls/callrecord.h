@@ -131,11 +131,8 @@ std::uint8_t PlainToBcd(int value);
 // ---------------------------------------------------------------------------
 // Pricing
 
-// Reads PulsePrice from the image: under layout flag 1 price 1 at 0x1B00 and
-// price 2 at 0x1B03, under 0 price 1 at 0x1CA1 (price 2 is left as it is).
-void DecodePulsePrices();
-// Six BCD nibbles from an image offset, high nibble first, as hundredths.
-std::int32_t PriceAt(int offset);
+// DecodePulsePrices() and PriceAt() live with the image map (configimage.h):
+// the charging editor sets the prices as well.
 // Whether the trunk line is priced with price 2 (long layout only).
 bool TrunkUsesPrice2(int trunkIndex);
 // Pulses x the price the layout and trunk line choose, in hundredths; 64 bits,

@@ -66,3 +66,21 @@ void ClearGroupNumbers() {
   FillImage(Area::GroupMembers + 8, 6, 0xFF);
 }
 void ClearDdiTable() { FillImage(Area::DdiTable, 80, 0xFF); }
+
+std::int32_t PriceAt(int offset) {
+  std::int32_t value = 0;
+  for (int n = 0; n < 6; ++n) {
+    const std::uint8_t b = ConfigImage[offset + n / 2];
+    value = value * 10 + ((n % 2 == 0) ? (b >> 4) : (b & 0x0F));
+  }
+  return value;
+}
+
+void DecodePulsePrices() {
+  if (ExchangeVersionFlag == 1) {
+    PulsePrice[0] = PriceAt(Area::UnitPricesV1);
+    PulsePrice[1] = PriceAt(Area::UnitPricesV1 + 3);
+  } else {
+    PulsePrice[0] = PriceAt(Area::UnitPricesV0);
+  }
+}

@@ -103,3 +103,10 @@ int TerminalForTypedNumber(const QString& text);
 void ClearDoorPhones();
 void ClearGroupNumbers();
 void ClearDdiTable();
+
+// The pulse prices: six BCD nibbles from an image offset, high nibble first,
+// as hundredths of "zl".
+std::int32_t PriceAt(int offset);
+// Reads PulsePrice from the image: with version flag 1 price 1 at 0x1B00 and
+// price 2 at 0x1B03, with 0 price 1 at 0x1CA1 (price 2 is left as it is).
+void DecodePulsePrices();

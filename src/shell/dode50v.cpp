@@ -13,6 +13,7 @@
 #include "k_opiuj.h"
 #include "ktory_port.h"
 #include "ktory_l.h"
+#include "nowacena.h"
 #include "lcdscreen.h"
 #include "l_ampki.h"
 #include "lcr.h"
@@ -26,12 +27,17 @@
 #include "serialports.h"
 #include "settings.h"
 #include "statystyka.h"
+#include "tablicatar.h"
 #include "transfer.h"
 #include "transmit.h"
+#include "u_lgi.h"
+#include "upr_linii.h"
+#include "uprawnienia.h"
 #include "userprompt.h"
 #include "v_ersja.h"
 #include "w_ysw.h"
 #include "wybor.h"
+#include "zmiana_vat.h"
 #include "zmianakodu.h"
 
 #include <QAction>
@@ -109,7 +115,7 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "Informacja1", "Informacja", "", &DODE50V::Infor},
     {"Funkcje1", "DataCzas1", "Data i czas", "", nullptr},
     {"Funkcje1", "Noc2", "Praca nocna i weekendowa", "", nullptr},
-    {"Funkcje1", "Cenaimpulsu1", "Cena impulsu", "", nullptr},
+    {"Funkcje1", "Cenaimpulsu1", "Cena impulsu", "", &DODE50V::zmienCene},
     {"Funkcje1", "Dzwonkiszkolne1", "Dzwonki szkolne", "", nullptr},
     {"Funkcje1", "B1", "Bramofony", "", nullptr},
     {"Funkcje1", "Inneustwienia1", "Inne ustawienia", "", nullptr},
@@ -119,13 +125,13 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", nullptr},
     {"Funkcje1", "LCR1", "LCR", "", nullptr},
     {"Funkcje1", "", "", "", nullptr},
-    {"Funkcje1", "U1", "Uprawnienia abonentów", "", nullptr},
-    {"Funkcje1", "Uprawnienialiniimiejskich1", "Uprawnienia linii miejskich", "", nullptr},
+    {"Funkcje1", "U1", "Uprawnienia abonentów", "", &DODE50V::Upraw_AB},
+    {"Funkcje1", "Uprawnienialiniimiejskich1", "Uprawnienia linii miejskich", "", &DODE50V::miasta},
     {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "", nullptr},
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "Numerykierunkowe1", "Numery kierunkowe", "", nullptr},
-    {"Funkcje1", "Taryfy1", "Taryfy", "", nullptr},
-    {"Funkcje1", "Godzinyulg1", "Godziny ulg", "", nullptr},
+    {"Funkcje1", "Taryfy1", "Taryfy", "", &DODE50V::zmienTar},
+    {"Funkcje1", "Godzinyulg1", "Godziny ulg", "", &DODE50V::zmienUlgi},
     {"Funkcje1", "Dni1", "Dni świąteczne", "", nullptr},
     {"Funkcje1", "Kod3", "Kod", "", &DODE50V::zmienKod},
     {"", "Zerowania1", "Zerowania", "", nullptr},
@@ -147,7 +153,7 @@ const MenuRow kMenu[] = {
     {"", "Dodatkowe", "Dodatki", "", nullptr},
     {"Dodatkowe", "Retaryfikacja1", "Re-taryfikacja", "", &DODE50V::Retaryfikacja1Click},
     {"", "Ustawienia", "Ustawienia", "", nullptr},
-    {"Ustawienia", "VAT1", "Stawka VAT", "", nullptr},
+    {"Ustawienia", "VAT1", "Stawka VAT", "", &DODE50V::VAT1Click},
     {"Ustawienia", "RS232", "Wybór RS232, USB lub TCP", "", &DODE50V::zmienRS},
     {"Ustawienia", "Font1", "Czcionka", "", &DODE50V::zmianaFontu},
     {"Ustawienia", "Wersjacentrali1", "Wersja programu w centrali", "", &DODE50V::zmienWW},
@@ -816,6 +822,18 @@ void DODE50V::AbZAj() { ShowModal(Lampki); }
 
 void DODE50V::zmienRS() { ShowModal(KtoryPort); }
 void DODE50V::kopiuj() { ShowModal(Kopiuj); }
+
+void DODE50V::Upraw_AB() { ShowModal(UprAb); }
+
+void DODE50V::miasta() { ShowModal(Linie); }
+
+void DODE50V::VAT1Click() { ShowModal(ZmianaVat); }
+
+void DODE50V::zmienCene() { ShowModal(Cena); }
+
+void DODE50V::zmienTar() { ShowModal(Taryfy); }
+
+void DODE50V::zmienUlgi() { ShowModal(Ulgi); }
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

@@ -99,6 +99,13 @@ class DODE50V : public QMainWindow {
   void AbZAj();     // busy lamps
   void zmienRS();   // port settings
   void kopiuj();
+  // Editors
+  void Upraw_AB();
+  void miasta();
+  void VAT1Click();
+  void zmienCene();
+  void zmienTar();
+  void zmienUlgi();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

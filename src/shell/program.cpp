@@ -5,22 +5,30 @@
 #include "dode50v.h"
 #include "informacja.h"
 #include "k_opiuj.h"
+#include "kopi_a.h"
+#include "kopiawew.h"
 #include "ktory_port.h"
 #include "l_ampki.h"
 #include "lcdscreen.h"
 #include "licznik.h"
 #include "ktory_l.h"
+#include "nowacena.h"
 #include "nowy_kod.h"
 #include "oprog.h"
 #include "raport.h"
 #include "statystyka.h"
+#include "tablicatar.h"
 #include "tcpform.h"
 #include "transmit.h"
+#include "u_lgi.h"
+#include "upr_linii.h"
+#include "uprawnienia.h"
 #include "userprompt.h"
 #include "v_ersja.h"
 #include "w_ysw.h"
 #include "version.h"
 #include "wybor.h"
+#include "zmiana_vat.h"
 #include "zmianakodu.h"
 
 #include <QApplication>
@@ -45,13 +53,21 @@ void CreateForms(const QStringList& args) {
   new TFlicznik(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TUprAb(MainWindow);
+  new TLinie(MainWindow);
   new TKod(MainWindow);
   new TKtoryPort(MainWindow);
+  new TZmianaVat(MainWindow);
+  new TCena(MainWindow);
+  new TTaryfy(MainWindow);
   new TKtoryL(MainWindow);
+  new TUlgi(MainWindow);
   new TStat(MainWindow);
+  new TKopia(MainWindow);
   new TKopiuj(MainWindow);
   new TWysw(MainWindow);
   new TLampki(MainWindow);
+  new TKopiaW(MainWindow);
   new TWersjaCT(MainWindow);
   new TDascii(MainWindow);
   new TRaport(MainWindow);

@@ -9,11 +9,19 @@
 #include "globals.h"
 #include "informacja.h"
 #include "k_opiuj.h"
+#include "kopi_a.h"
+#include "kopiawew.h"
 #include "ktory_l.h"
+#include "nowacena.h"
 #include "nowy_kod.h"
 #include "oprog.h"
+#include "tablicatar.h"
 #include "testsupport.h"
+#include "u_lgi.h"
+#include "upr_linii.h"
+#include "uprawnienia.h"
 #include "v_ersja.h"
+#include "zmiana_vat.h"
 #include "zmianakodu.h"
 
 #include <QAction>
@@ -203,6 +211,41 @@ class TestDialogs : public QObject {
       QVERIFY(d.findChild<QLabel*>(QStringLiteral("Obrazek2"))->isVisible());
       d.findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
     });
+  }
+
+  // The editors' menu items each open their form, modally.
+  void editorMenuItems_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("Uprawnienia abonentów") << "U1" << "UprAb";
+    QTest::newRow("Uprawnienia linii miejskich") << "Uprawnienialiniimiejskich1" << "Linie";
+    QTest::newRow("Stawka VAT") << "VAT1" << "ZmianaVat";
+    QTest::newRow("Cena impulsu") << "Cenaimpulsu1" << "Cena";
+    QTest::newRow("Taryfy") << "Taryfy1" << "Taryfy";
+    QTest::newRow("Godziny ulg") << "Godzinyulg1" << "Ulgi";
+  }
+  void editorMenuItems() {
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    new TUprAb(w.get());
+    new TLinie(w.get());
+    new TZmianaVat(w.get());
+    new TCena(w.get());
+    new TTaryfy(w.get());
+    new TUlgi(w.get());
+    AccessLevel = 2;
+    w->UpdateMenuItems();
+    QString shown;
+    QTimer::singleShot(0, w.get(), [&shown] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        shown = modal->objectName();
+        qobject_cast<QDialog*>(modal)->reject();
+      }
+    });
+    QAction* action = w->MenuItem(item);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QCOMPARE(shown, form);
   }
 };
 

@@ -1,0 +1,236 @@
+#include "editorcommon.h"
+
+#include "configimage.h"
+#include "cp1250.h"
+#include "globals.h"
+#include "transfer.h"
+#include "transmit.h"
+#include "userprompt.h"
+
+#include <algorithm>
+#include <climits>
+
+// ---------------------------------------------------------------------------
+// Typed numbers
+
+namespace {
+
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Skips blanks and reads a sign; returns the position after them.
+qsizetype SkipSign(const QString& t, bool* negative) {
+  qsizetype i = 0;
+  while (i < t.size() && IsBlank(t[i])) ++i;
+  *negative = false;
+  if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+    *negative = t[i] == QLatin1Char('-');
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+int LeadingInt(const QString& text) {
+  bool negative = false;
+  qsizetype i = SkipSign(text, &negative);
+  std::int64_t value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = std::min<std::int64_t>(value * 10 + (text[i].unicode() - u'0'), std::int64_t{INT_MAX} + 1);
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+double LeadingNumber(const QString& text) {
+  bool negative = false;
+  const qsizetype start = SkipSign(text, &negative);
+  qsizetype i = start;
+  bool digits = false;
+  for (; i < text.size() && IsDigit(text[i]); ++i) digits = true;
+  if (i < text.size() && text[i] == QLatin1Char('.')) {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) digits = true;
+  }
+  if (!digits) return 0;
+  // Read as one decimal literal, so that "0.29" is the double nearest 0.29.
+  QString literal = QLatin1Char('0') + text.mid(start, i - start);
+  if (literal.endsWith(QLatin1Char('.'))) literal.chop(1);
+  const double value = literal.toDouble();
+  return negative ? -value : value;
+}
+
+// ---------------------------------------------------------------------------
+// Bit fields
+
+namespace {
+int Mask(int count) { return (1 << count) - 1; }
+}  // namespace
+
+int BitField(std::uint8_t byte, int first, int count) { return (byte >> first) & Mask(count); }
+
+std::uint8_t WithBitField(std::uint8_t byte, int first, int count, int value) {
+  const int mask = Mask(count) << first;
+  return static_cast<std::uint8_t>((byte & ~mask) | ((value << first) & mask));
+}
+
+int ImageBits(int offset, int first, int count) { return BitField(ConfigImage[offset], first, count); }
+
+void SetImageBits(int offset, int first, int count, int value) {
+  ConfigImage[offset] = WithBitField(ConfigImage[offset], first, count, value);
+}
+
+bool ImageBit(int offset, int bit) { return ImageBits(offset, bit, 1) != 0; }
+
+void SetImageBit(int offset, int bit, bool on) { SetImageBits(offset, bit, 1, on ? 1 : 0); }
+
+// ---------------------------------------------------------------------------
+// Name fields
+
+QString NameField(int offset, int width) {
+  const std::uint8_t* bytes = ConfigImage.data() + offset;
+  const auto end = std::find(bytes, bytes + width, std::uint8_t{0});
+  return FromCp1250(bytes, end - bytes);
+}
+
+void StoreNameField(int offset, int width, const QString& text) {
+  const QByteArray bytes = ToCp1250(text).left(width);
+  std::copy(bytes.begin(), bytes.end(), ConfigImage.begin() + offset);
+  if (bytes.size() < width) ConfigImage[offset + bytes.size()] = 0;
+}
+
+void PadNameField(int offset, int width) {
+  const auto first = ConfigImage.begin() + offset;
+  const auto zero = std::find(first, first + width, std::uint8_t{0});
+  std::fill(zero, first + width, std::uint8_t{' '});
+}
+
+void SetNameField(int offset, int width, const QString& text) {
+  StoreNameField(offset, width, text);
+  PadNameField(offset, width);
+}
+
+// ---------------------------------------------------------------------------
+// Digit codings
+
+QString TypedDigitsText(const std::uint8_t* data, int nibbles) {
+  QByteArray bytes;
+  for (int n = 0; n < nibbles; ++n) {
+    const std::uint8_t nib = NibbleAt(data, n);
+    if (nib == 0) break;
+    bytes.append(static_cast<char>(nib == 0xA ? '0' : 0x30 + nib));
+  }
+  return FromCp1250(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size());
+}
+
+void StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text) {
+  const QByteArray bytes = ToCp1250(text);
+  for (int n = 0; n < nibbles; ++n) {
+    std::uint8_t nib = 0;
+    if (n < bytes.size()) {
+      const int c = static_cast<std::uint8_t>(bytes[n]);
+      nib = static_cast<std::uint8_t>(c == '0' ? 0xA : (c - 0x30) & 0xF);
+    }
+    SetNibbleAt(data, n, nib);
+  }
+}
+
+QString DigitsText(DigitCoding coding, const std::uint8_t* data, int nibbles) {
+  QString s;
+  for (int n = 0; n < nibbles; ++n) {
+    const std::uint8_t code = NibbleAt(data, n);
+    const QChar c = IsNumberEnd(coding, code) ? QChar() : DigitChar(coding, code);
+    if (c.isNull()) break;
+    s.append(c);
+  }
+  return s;
+}
+
+void StoreDigits(DigitCoding coding, std::uint8_t* data, int nibbles, const QString& text, int fill) {
+  if (fill < 0) fill = (coding == DigitCoding::AreaCode || coding == DigitCoding::Prefix) ? 0xF : 0;
+  int n = 0;
+  for (; n < nibbles && n < text.size(); ++n) {
+    const int code = DigitCode(coding, text[n]);
+    if (code < 0) break;
+    SetNibbleAt(data, n, static_cast<std::uint8_t>(code));
+  }
+  for (; n < nibbles; ++n) SetNibbleAt(data, n, static_cast<std::uint8_t>(fill));
+}
+
+std::int64_t BcdDigitsValue(const std::uint8_t* data, int digits) {
+  std::int64_t value = 0;
+  for (int n = 0; n < digits; ++n) value = value * 10 + NibbleAt(data, n);
+  return value;
+}
+
+void StoreBcdDigits(std::uint8_t* data, int digits, std::int64_t value) {
+  for (int n = digits - 1; n >= 0; --n) {
+    SetNibbleAt(data, n, static_cast<std::uint8_t>(value % 10));
+    value /= 10;
+  }
+}
+
+std::uint8_t TypedBcdByte(const QString& text, int pos) {
+  const QByteArray bytes = ToCp1250(text);
+  const auto at = [&bytes](int i) { return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0; };
+  return static_cast<std::uint8_t>(((at(pos) & 0xF) << 4) | ((at(pos + 1) - 0x30) & 0xF));
+}
+
+BcdPair TypedBcdPair(const QString& text) { return {TypedBcdByte(text, 0), TypedBcdByte(text, 3)}; }
+
+QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator) {
+  return QStringLiteral("%1%2%3")
+      .arg(first, 2, 16, QLatin1Char('0'))
+      .arg(separator)
+      .arg(second, 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
+
+// ---------------------------------------------------------------------------
+// Terminals
+
+int TypedTerminalValue(const QString& text) {
+  if (text.isEmpty()) return NoTerminal;
+  return LeadingInt(text) & 0x3FF;
+}
+
+int TerminalWithNumber(int value, NumberMatch match) {
+  value &= 0x3FF;
+  // 0 is the number of a terminal that has none: letters or "0" typed for a
+  // number must not pick an unnumbered terminal.
+  if (value == 0) return -1;
+  int found = -1;
+  for (int t = 0; t < TerminalCount; ++t) {
+    if (SubscriberDirNumber(t) != value) continue;
+    found = t;
+    if (match == NumberMatch::First) break;
+  }
+  return found;
+}
+
+int TerminalForText(const QString& text, NumberMatch match) {
+  if (text.isEmpty()) return NoTerminal;
+  return TerminalWithNumber(TypedTerminalValue(text), match);
+}
+
+// ---------------------------------------------------------------------------
+// Sending
+
+QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent) {
+  QString text = QStringLiteral("Do centrali nie przesłano:");
+  for (qsizetype i = firstNotSent; i < areas.size(); ++i)
+    text += QLatin1Char('\n') + QString::fromUtf8(areas[i].what);
+  return text;
+}
+
+qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas) {
+  for (qsizetype i = 0; i < areas.size(); ++i) {
+    const AreaSend& a = areas[i];
+    const int result = RunTransfer(a.operation, a.offset, 0, a.length);
+    if (result != 0 || Transmit->UserAbort()) {
+      UserPrompt::Message(parent, QStringLiteral("..UWAGA.."), NotSentText(areas, i));
+      return i;
+    }
+  }
+  return areas.size();
+}

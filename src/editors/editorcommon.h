@@ -1,0 +1,134 @@
+#pragma once
+// What every configuration editor shares: reading what the user typed
+// (leading numbers, digits, times), the digit codings of the exchange's
+// areas, bit fields and fixed-width name fields of the image, choosing a
+// terminal by its typed directory number, and sending a dialog's areas to the
+// exchange. All of it works on ConfigImage in place and opens no window,
+// except SendAreas, which runs the transfer dialog.
+
+#include "digits.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+// ---------------------------------------------------------------------------
+// Typed numbers
+
+// The decimal integer the text starts with, the way a C string-to-integer
+// conversion reads it: leading blanks, an optional sign, digits; anything
+// after them is ignored. 0 when there are no digits; saturates at the int range.
+int LeadingInt(const QString& text);
+
+// The decimal number the text starts with: blanks, sign, digits, an optional
+// point and fraction ("1.8", "-.5", "12abc" -> 12). 0 when there is none.
+double LeadingNumber(const QString& text);
+
+// ---------------------------------------------------------------------------
+// Bit fields: `count` bits from bit `first` (0 = lowest). A store changes only
+// its own bits and keeps the value's bits that fit.
+
+int BitField(std::uint8_t byte, int first, int count);
+std::uint8_t WithBitField(std::uint8_t byte, int first, int count, int value);
+
+int ImageBits(int offset, int first, int count);
+void SetImageBits(int offset, int first, int count, int value);
+bool ImageBit(int offset, int bit);
+void SetImageBit(int offset, int bit, bool on);
+
+// ---------------------------------------------------------------------------
+// Fixed-width name fields (subscriber, trunk and group names): Windows-1250
+// bytes, space-padded, no terminator.
+
+// The text of the field, up to a zero byte if one is there.
+QString NameField(int offset, int width);
+// What the field holds while its edit is being typed in: the text's first
+// `width` bytes and, after a shorter text, one zero byte; the bytes after the
+// zero are left as they are. A character the code page lacks becomes '?'.
+void StoreNameField(int offset, int width, const QString& text);
+// The first zero byte of the field and every byte after it become spaces.
+void PadNameField(int offset, int width);
+// Both: the text, space-padded to the width.
+void SetNameField(int offset, int width, const QString& text);
+
+// ---------------------------------------------------------------------------
+// Digit codings
+
+// Typed digits in nibbles, high nibble first, as the subscribers' ACM numbers
+// and the trunk prefixes keep them: the character 0 is 0xA, any other
+// character its code - 0x30, kept to its own nibble; nibble 0 ends the number.
+// Characters are taken as Windows-1250 bytes; nibbles past the text become 0.
+QString TypedDigitsText(const std::uint8_t* data, int nibbles);
+void StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text);
+
+// A number in one of the table codings of digits.h: the digits up to the
+// first code that ends the number or stands for no digit.
+QString DigitsText(DigitCoding coding, const std::uint8_t* data, int nibbles);
+// Stores the text's digits; a character the coding lacks ends the number.
+// The nibbles after the number get `fill`, or the coding's own end code
+// (0xF for AreaCode and Prefix, 0 for Key and Lcr) when `fill` is -1.
+void StoreDigits(DigitCoding coding, std::uint8_t* data, int nibbles, const QString& text, int fill = -1);
+
+// Packed BCD of `digits` decimal digits, high nibble first (prices: 6 digits).
+// A nibble above 9 counts with its own value, as the exchange would add it.
+std::int64_t BcdDigitsValue(const std::uint8_t* data, int digits);
+// The low `digits` decimal digits of a value of 0 or more.
+void StoreBcdDigits(std::uint8_t* data, int digits, std::int64_t value);
+
+// Times "HH:MM" and dates "MM/DD" typed into an edit are read by position:
+// characters 0-1 give the first BCD byte, 3-4 the second, character 2 is
+// skipped whatever it is. A character past the end of the text counts as a
+// zero character, so a short text reads as 0 digits there and never beyond.
+struct BcdPair {
+  std::uint8_t first = 0;
+  std::uint8_t second = 0;
+  bool operator==(const BcdPair&) const = default;
+};
+BcdPair TypedBcdPair(const QString& text);
+// One BCD byte from the two characters at `pos`: (c0 & 0xF) * 16 + ((c1 - 0x30) & 0xF).
+std::uint8_t TypedBcdByte(const QString& text, int pos);
+// "%02X:%02X" (or another separator) of two BCD bytes.
+QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator = QLatin1Char(':'));
+
+// ---------------------------------------------------------------------------
+// Typed directory number -> terminal (port 0..31)
+
+inline constexpr int TerminalCount = 32;
+
+// What a typed number is compared with: NoTerminal (1022) for an empty text,
+// otherwise its leading integer AND 0x3FF.
+int TypedTerminalValue(const QString& text);
+
+// Which of several terminals with the same number wins: the first (lowest
+// port) or the highest port.
+enum class NumberMatch { First, Highest };
+
+// The terminal whose 10-bit directory number equals `value` & 0x3FF, or -1;
+// 0 (no number) matches no terminal.
+int TerminalWithNumber(int value, NumberMatch match);
+// The terminal of a typed number: NoTerminal for an empty text, -1 when no
+// terminal has the number.
+int TerminalForText(const QString& text, NumberMatch match);
+
+// ---------------------------------------------------------------------------
+// Sending a dialog's areas
+
+struct AreaSend {
+  int operation;  // WriteBlock or WriteProgram
+  int offset;  // image offset = exchange address
+  int length;
+  const char* what;  // what the area holds, named when it did not reach the exchange
+};
+
+// The message naming the areas from `firstNotSent` on.
+QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent);
+
+// Sends the areas in order, each through the transfer dialog, and stops at
+// the first one that fails or that the user stops with "Przerwij": the rest
+// would otherwise reach the exchange without the one before, and the user
+// would not know. Then a message names every area that did not go. Returns
+// the number of areas sent (areas.size() when all went).
+qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas);

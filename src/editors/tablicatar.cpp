@@ -1,0 +1,187 @@
+#include "tablicatar.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "transfer.h"
+
+#include <QAbstractItemDelegate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+TTaryfy* Taryfy = nullptr;
+
+int TariffOffset(int zone, int band) { return Area::TariffTable + 48 * band + 2 * zone; }
+
+QString TariffCellText(int zone, int band) {
+  if (zone == 0) return QStringLiteral("Bezpl.");
+  if (zone == 1) return QStringLiteral("Jedn.");
+  const int at = TariffOffset(zone, band);
+  const int value = (ConfigImage[at] << 8) | ConfigImage[at + 1];
+  if (value == 0) return QStringLiteral("---.--");
+  const auto digit = [](int d) { return QChar(static_cast<char16_t>(u'0' + d)); };
+  QString s;
+  s += digit(value / 10000);
+  s += digit(value % 10000 / 1000);
+  s += digit(value % 1000 / 100);
+  s += QLatin1Char('.');
+  s += digit(value % 100 / 10);
+  s += digit(value % 10);
+  s += QLatin1Char('s');
+  return s;
+}
+
+bool StoreTariffCell(int zone, int band, const QString& text) {
+  if (zone < 0 || zone >= TariffZones || band < 0 || band >= TariffBands) return false;
+  const long double seconds = LeadingNumber(text.left(6));
+  const float product = static_cast<float>(seconds * 100.0L);
+  if (!(product >= 0.0f) || product >= 65536.0f) return false;
+  const auto v = static_cast<int>(product);
+  const int at = TariffOffset(zone, band);
+  ConfigImage[at] = static_cast<std::uint8_t>(v >> 8);
+  ConfigImage[at + 1] = static_cast<std::uint8_t>(v & 0xFF);
+  return true;
+}
+
+TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
+  Taryfy = this;
+  setObjectName(QStringLiteral("Taryfy"));
+  setWindowTitle(QStringLiteral("Taryfy"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* column = new QVBoxLayout(this);
+  Tablica = new QTableWidget(TariffZones + 1, TariffBands + 1, this);
+  Tablica->setObjectName(QStringLiteral("Tablica"));
+  Tablica->horizontalHeader()->hide();
+  Tablica->verticalHeader()->hide();
+  // The zone column is as wide as its "   23" needs in the font at hand.
+  const int zoneWidth = std::max(30, Tablica->fontMetrics().horizontalAdvance(QStringLiteral("   00")) + 12);
+  Tablica->setColumnWidth(0, zoneWidth);
+  for (int c = 1; c <= TariffBands; ++c) Tablica->setColumnWidth(c, 80);
+  Tablica->verticalHeader()->setDefaultSectionSize(20);
+  Tablica->setSelectionMode(QAbstractItemView::SingleSelection);
+  Tablica->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::EditKeyPressed);
+  for (int r = 0; r <= TariffZones; ++r) {
+    for (int c = 0; c <= TariffBands; ++c) {
+      auto* item = new QTableWidgetItem;
+      if (r == 0 || c == 0) {
+        item->setFlags(Qt::ItemIsEnabled);  // titles and zone numbers
+        item->setBackground(palette().button());
+      }
+      Tablica->setItem(r, c, item);
+    }
+  }
+  Tablica->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Tablica->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Tablica->setFixedSize(zoneWidth + 80 * TariffBands + 2 * Tablica->frameWidth(),
+                        20 * (TariffZones + 1) + 2 * Tablica->frameWidth());
+  Tablica->installEventFilter(this);
+  Napis = new QLabel(this);
+  Napis->setObjectName(QStringLiteral("Napis"));
+  Napis->hide();
+  FlatButton1 = new TFlatButton(this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Zamknij"));
+  FlatButton1->setMinimumSize(75, 25);
+  FlatButton1->SetModalResult(mrCancel);
+  KRT = new TFlatButton(this);
+  KRT->setObjectName(QStringLiteral("KRT"));
+  KRT->setText(QStringLiteral("Do KRT"));
+  KRT->setMinimumSize(75, 25);
+  column->addWidget(Tablica);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Napis);
+  buttons->addStretch(1);
+  buttons->addWidget(KRT);
+  buttons->addWidget(FlatButton1);
+  column->addLayout(buttons);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(Tablica, &QTableWidget::currentCellChanged, this, &TTaryfy::ustaw);
+  // Enter in a cell being typed in ends the edit in the delegate.
+  connect(Tablica->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &TTaryfy::ustaw3);
+  connect(KRT, &TFlatButton::clicked, this, &TTaryfy::Wyslij);
+}
+
+TTaryfy::~TTaryfy() {
+  if (Taryfy == this) Taryfy = nullptr;
+}
+
+void TTaryfy::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Start();
+}
+
+bool TTaryfy::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Tablica && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ustaw3();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TTaryfy::Start() {
+  KRT->setEnabled(AccessLevel >= 3);
+  const char* titles[] = {"Tar", "normalna", "ulgowa1", "ulgowa2", "ulgowa3", "ulgowa4"};
+  for (int c = 0; c <= TariffBands; ++c) Tablica->item(0, c)->setText(QString::fromLatin1(titles[c]));
+  m_zone = 0;
+  m_band = 0;
+  {
+    const QSignalBlocker b(Tablica);
+    Tablica->setCurrentCell(1, 1);
+  }
+  ShowTariffs();
+}
+
+void TTaryfy::ShowTariffs() {
+  const QSignalBlocker b(Tablica);
+  for (int z = 0; z < TariffZones; ++z) {
+    Tablica->item(z + 1, 0)->setText(QStringLiteral("   %1").arg(z, 2, 10, QLatin1Char('0')));
+    for (int band = 0; band < TariffBands; ++band)
+      Tablica->item(z + 1, band + 1)->setText(TariffCellText(z, band));
+  }
+}
+
+void TTaryfy::ustaw() {
+  Napis->setText(QStringLiteral("%1,%2").arg(m_zone).arg(m_band));
+  // The remembered cell is stored only when its text was changed: the texts
+  // "Bezpl." and "Jedn." and the shown periods are not read back into the table.
+  if (m_zone >= 0 && m_zone < TariffZones && m_band >= 0 && m_band < TariffBands) {
+    const QString text = Tablica->item(m_zone + 1, m_band + 1)->text();
+    if (text != TariffCellText(m_zone, m_band)) StoreTariffCell(m_zone, m_band, text);
+  }
+  // A title or zone-number cell is remembered as none: it writes nothing.
+  m_zone = Tablica->currentRow() >= 1 ? Tablica->currentRow() - 1 : -1;
+  m_band = Tablica->currentColumn() >= 1 ? Tablica->currentColumn() - 1 : -1;
+  ShowTariffs();
+}
+
+void TTaryfy::ustaw3() {
+  ustaw();
+  ShowTariffs();
+}
+
+void TTaryfy::Wyslij() {
+  // A cell still being typed in ends its edit first, which stores it.
+  for (QLineEdit* editor : Tablica->viewport()->findChildren<QLineEdit*>()) {
+    if (!editor->isVisible()) continue;
+    Q_EMIT Tablica->itemDelegate()->commitData(editor);
+    Q_EMIT Tablica->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  ustaw();
+  RunTransfer(WriteProgram, Area::TariffTable, 0, 240);
+}

@@ -1,0 +1,131 @@
+#include "u_lgi.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "transfer.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+
+TUlgi* Ulgi = nullptr;
+
+int DiscountTimeOffset(int dayKind, int band, bool to) {
+  return Area::DiscountHours + 16 * dayKind + 4 * band + (to ? 2 : 0);
+}
+
+QString DiscountTimeText(int dayKind, int band, bool to) {
+  const int at = DiscountTimeOffset(dayKind, band, to);
+  return BcdPairText(ConfigImage[at], ConfigImage[at + 1]);
+}
+
+void StoreDiscountTime(int dayKind, int band, bool to, const QString& text) {
+  const int at = DiscountTimeOffset(dayKind, band, to);
+  const BcdPair p = TypedBcdPair(text);
+  ConfigImage[at] = p.first;
+  ConfigImage[at + 1] = p.second;
+}
+
+TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
+  Ulgi = this;
+  setObjectName(QStringLiteral("Ulgi"));
+  setWindowTitle(QStringLiteral("Godziny ulg"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* grid = new QGridLayout(this);
+  Lista = new QComboBox(this);
+  Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->addItems({QStringLiteral("w dni powszednie"), QStringLiteral("w soboty"),
+                   QStringLiteral("w niedziele"), QString::fromUtf8("w dni świąteczne"), QString()});
+  grid->addWidget(Lista, 0, 0, 1, 4);
+  for (int k = 0; k < DiscountBands; ++k) {
+    for (int side = 0; side < 2; ++side) {
+      auto* e = new QLineEdit(this);
+      e->setObjectName(
+          QStringLiteral("Ulga%1%2").arg(k + 1).arg(side == 0 ? QLatin1Char('a') : QLatin1Char('b')));
+      e->setMaxLength(5);
+      e->setFixedWidth(52);
+      Ulga[static_cast<std::size_t>(2 * k + side)] = e;
+      connect(e, &QLineEdit::editingFinished, this, &TUlgi::ustawU);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Taryfa ulgowa %1 od godz").arg(k + 1), this), k + 1, 0);
+    grid->addWidget(Ulga[static_cast<std::size_t>(2 * k)], k + 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("do godz"), this), k + 1, 2);
+    grid->addWidget(Ulga[static_cast<std::size_t>(2 * k + 1)], k + 1, 3);
+  }
+  FlatButton1 = new TFlatButton(this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Zamknij"));
+  FlatButton1->setMinimumSize(75, 25);
+  FlatButton1->SetModalResult(mrCancel);
+  KRT = new TFlatButton(this);
+  KRT->setObjectName(QStringLiteral("KRT"));
+  KRT->setText(QStringLiteral("Do KRT"));
+  KRT->setMinimumSize(75, 25);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(KRT);
+  buttons->addWidget(FlatButton1);
+  grid->addLayout(buttons, DiscountBands + 1, 0, 1, 4);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  connect(Lista, &QComboBox::activated, this, &TUlgi::ustawX);
+  connect(KRT, &TFlatButton::clicked, this, &TUlgi::Wyslij);
+}
+
+TUlgi::~TUlgi() {
+  if (Ulgi == this) Ulgi = nullptr;
+}
+
+void TUlgi::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Startuj();
+}
+
+int TUlgi::DayKind() const { return std::max(0, Lista->currentIndex()) & 3; }
+
+void TUlgi::Startuj() {
+  KRT->setEnabled(AccessLevel >= 3);
+  {
+    const QSignalBlocker b(Lista);
+    Lista->setCurrentIndex(0);
+  }
+  ShowDiscountHours();
+}
+
+void TUlgi::ShowDiscountHours() {
+  const int d = DayKind();
+  for (std::size_t i = 0; i < Ulga.size(); ++i) {
+    const QSignalBlocker b(Ulga[i]);
+    Ulga[i]->setText(DiscountTimeText(d, static_cast<int>(i / 2), i % 2 == 1));
+  }
+}
+
+void TUlgi::ustawX() {
+  {
+    const QSignalBlocker b(Lista);
+    Lista->setCurrentIndex(DayKind());  // the empty fifth item shows the weekdays
+  }
+  ShowDiscountHours();
+}
+
+void TUlgi::ustawU() {
+  // A time is stored when its text was changed; a shown time stays as it is
+  // even when its bytes are not BCD.
+  const int d = DayKind();
+  for (std::size_t i = 0; i < Ulga.size(); ++i) {
+    const int band = static_cast<int>(i / 2);
+    const bool to = i % 2 == 1;
+    if (Ulga[i]->text() != DiscountTimeText(d, band, to)) StoreDiscountTime(d, band, to, Ulga[i]->text());
+  }
+}
+
+void TUlgi::Wyslij() {
+  ustawU();
+  ShowDiscountHours();
+  RunTransfer(WriteProgram, Area::DiscountHours, 0, 64);
+}

@@ -1,0 +1,273 @@
+// The pieces every configuration editor is built on: typed numbers and
+// times, digit codings, bit fields, name fields, the terminal of a typed
+// number, and a chain of sends against the fake exchange.
+
+#include "../link/linkfixture.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <climits>
+
+using Kind = FakeExchange::Frame::Kind;
+
+namespace {
+QByteArray Bytes(const std::uint8_t* data, int n) {
+  return QByteArray(reinterpret_cast<const char*>(data), n);
+}
+QByteArray Image(int offset, int n) { return Bytes(ConfigImage.data() + offset, n); }
+}  // namespace
+
+class TestEditorCommon : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FakeExchange> fake;
+
+ private Q_SLOTS:
+  void initTestCase() { LinkFixture::CreateLinkForms(); }
+  void cleanupTestCase() { LinkFixture::DeleteLinkForms(); }
+  void init() { LinkFixture::StartTest(fake); }
+  void cleanup() { LinkFixture::EndTest(fake); }
+
+  void leadingInt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "105" << 105;
+    QTest::newRow("leading zero") << "070" << 70;
+    QTest::newRow("digits then letters") << "12ab" << 12;
+    QTest::newRow("blanks and sign") << "  -7" << -7;
+    QTest::newRow("plus") << "+15" << 15;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("sign alone") << "-" << 0;
+    QTest::newRow("saturates high") << "99999999999999" << INT_MAX;
+    QTest::newRow("saturates low") << "-99999999999999" << INT_MIN;
+    QTest::newRow("non-ASCII digit ends") << QString::fromUtf8("1\u0663") << 1;
+  }
+  void leadingInt() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QCOMPARE(LeadingInt(text), value);
+  }
+
+  void leadingNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("fraction") << "1.8" << 1.8;
+    QTest::newRow("price") << "0.29" << 0.29;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("point last") << "7." << 7.0;
+    QTest::newRow("negative") << "-12.5zl" << -12.5;
+    QTest::newRow("comma ends") << "3,5" << 3.0;
+    QTest::newRow("none") << "zl" << 0.0;
+    QTest::newRow("point alone") << "." << 0.0;
+  }
+  void leadingNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(LeadingNumber(text), value);
+  }
+
+  void bitFields_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("after");
+    QTest::newRow("low two bits keep the rest") << 0xFF << 0 << 2 << 1 << 0xFD;
+    QTest::newRow("high nibble") << 0x0F << 4 << 4 << 8 << 0x8F;
+    QTest::newRow("too wide a value keeps to its bits") << 0x00 << 4 << 2 << 0xFF << 0x30;
+    QTest::newRow("one bit on") << 0x00 << 7 << 1 << 1 << 0x80;
+    QTest::newRow("one bit off") << 0xFF << 3 << 1 << 0 << 0xF7;
+  }
+  void bitFields() {
+    QFETCH(int, before);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(int, value);
+    QFETCH(int, after);
+    ConfigImage[0x2003] = static_cast<std::uint8_t>(before);
+    SetImageBits(0x2003, first, count, value);
+    QCOMPARE(int(ConfigImage[0x2003]), after);
+    QCOMPARE(ImageBits(0x2003, first, count), value & ((1 << count) - 1));
+    QCOMPARE(int(ConfigImage[0x2002]), 0);
+    QCOMPARE(int(ConfigImage[0x2004]), 0);
+  }
+
+  void nameFields() {
+    ConfigImage[0x3D10] = 'X';  // the next field
+    std::fill_n(ConfigImage.begin() + 0x3D00, 16, std::uint8_t{'#'});
+    StoreNameField(0x3D00, 16, QStringLiteral("Kasa"));
+    // a shorter text ends in one zero; the rest is padded only when the field is left
+    QCOMPARE(Image(0x3D00, 6), QByteArray("Kasa\0#", 6));
+    QCOMPARE(NameField(0x3D00, 16), QStringLiteral("Kasa"));
+    PadNameField(0x3D00, 16);
+    QCOMPARE(Image(0x3D00, 17), QByteArray("Kasa            X"));
+    // Polish letters in the code page; a letter it lacks becomes '?'; never past the width
+    SetNameField(0x3D00, 16, QString::fromUtf8("Łódź €ж biuro księgowe"));
+    QCOMPARE(Image(0x3D00, 17), QByteArray("\xA3\xF3"
+                                           "d\x9F \x80? biuro ks"
+                                           "X"));
+    QCOMPARE(NameField(0x3D00, 16), QString::fromUtf8("Łódź €? biuro ks"));
+    SetNameField(0x3D00, 16, QString());
+    QCOMPARE(Image(0x3D00, 17), QByteArray("                X"));
+  }
+
+  void typedDigits_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1203") << "1203" << QByteArray("\x12\xA3", 2) << "1203";
+    QTest::newRow("empty") << "" << QByteArray("\x00\x00", 2) << "";
+    QTest::newRow("9 alone") << "9" << QByteArray("\x90\x00", 2) << "9";
+    QTest::newRow("only four") << "123456" << QByteArray("\x12\x34", 2) << "1234";
+    // a letter stays in its own nibble and never touches the other
+    QTest::newRow("letter first") << "a5" << QByteArray("\x15\x00", 2) << "15";
+    QTest::newRow("star") << "*1" << QByteArray("\xA1\x00", 2) << "01";
+  }
+  void typedDigits() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    std::uint8_t data[3] = {0xEE, 0xEE, 0x77};
+    StoreTypedDigits(data, 4, text);
+    QCOMPARE(Bytes(data, 2), bytes);
+    QCOMPARE(int(data[2]), 0x77);
+    QCOMPARE(TypedDigitsText(data, 4), shown);
+  }
+
+  void tableCodings_data() {
+    QTest::addColumn<int>("coding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("area code") << int(DigitCoding::AreaCode) << "022" << QByteArray("\x02\x2F", 2) << "022";
+    QTest::newRow("prefix, star and hash")
+        << int(DigitCoding::Prefix) << "0*#" << QByteArray("\x0A\xBF", 2) << "0*#";
+    QTest::newRow("prefix, letter ends")
+        << int(DigitCoding::Prefix) << "1x2" << QByteArray("\x1F\xFF", 2) << "1";
+    QTest::newRow("key") << int(DigitCoding::Key) << "10p" << QByteArray("\x1A\xE0", 2) << "10p";
+    QTest::newRow("lcr") << int(DigitCoding::Lcr) << "0,#" << QByteArray("\xAD\xC0", 2) << "0,#";
+  }
+  void tableCodings() {
+    QFETCH(int, coding);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const auto c = static_cast<DigitCoding>(coding);
+    std::uint8_t data[2] = {0x55, 0x55};
+    StoreDigits(c, data, 4, text);
+    QCOMPARE(Bytes(data, 2), bytes);
+    QCOMPARE(DigitsText(c, data, 4), shown);
+  }
+
+  void bcdDigits() {
+    std::uint8_t price[4] = {0, 0, 0, 0x77};
+    StoreBcdDigits(price, 6, 12345);
+    QCOMPARE(Bytes(price, 4), QByteArray("\x01\x23\x45\x77", 4));
+    QCOMPARE(BcdDigitsValue(price, 6), std::int64_t{12345});
+    StoreBcdDigits(price, 6, 1234567);  // only the low six digits
+    QCOMPARE(Bytes(price, 3), QByteArray("\x23\x45\x67", 3));
+    const std::uint8_t odd[3] = {0x00, 0x0A, 0x00};  // a nibble above 9 counts with its value
+    QCOMPARE(BcdDigitsValue(odd, 6), std::int64_t{1000});
+  }
+
+  void typedTimes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("time") << "07:30" << 0x07 << 0x30;
+    QTest::newRow("any separator") << "22.15" << 0x22 << 0x15;  // character 2 is skipped
+    QTest::newRow("date") << "12/24" << 0x12 << 0x24;
+    QTest::newRow("short text") << "9" << 0x90 << 0x00;
+    QTest::newRow("empty") << "" << 0x00 << 0x00;
+    QTest::newRow("hour only") << "18:" << 0x18 << 0x00;
+    QTest::newRow("no separator reads by position") << "2215" << 0x22 << 0x50;
+    QTest::newRow("letters by arithmetic") << "ab:cd" << 0x12 << 0x34;
+  }
+  void typedTimes() {
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const BcdPair p = TypedBcdPair(text);
+    QCOMPARE(int(p.first), first);
+    QCOMPARE(int(p.second), second);
+    QCOMPARE(BcdPairText(0x07, 0x30), QStringLiteral("07:30"));
+    QCOMPARE(BcdPairText(0x12, 0x3A, QLatin1Char('/')), QStringLiteral("12/3A"));
+  }
+
+  void terminalOfTypedNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("highest");
+    QTest::newRow("one terminal") << "105" << 5 << 5;
+    QTest::newRow("two terminals") << "120" << 20 << 31;
+    QTest::newRow("AND 0x3FF") << "1129" << 5 << 5;
+    QTest::newRow("no terminal") << "150" << -1 << -1;
+    QTest::newRow("empty") << "" << int(NoTerminal) << int(NoTerminal);
+    QTest::newRow("letters match no unnumbered terminal") << "abc" << -1 << -1;
+  }
+  void terminalOfTypedNumber() {
+    QFETCH(QString, text);
+    QFETCH(int, first);
+    QFETCH(int, highest);
+    for (int t = 0; t < 30; ++t) SetSubscriberDirNumber(t, 100 + t);
+    SetSubscriberDirNumber(31, 120);  // terminal 30 keeps no number
+    QCOMPARE(TerminalForText(text, NumberMatch::First), first);
+    QCOMPARE(TerminalForText(text, NumberMatch::Highest), highest);
+    QCOMPARE(TypedTerminalValue(QStringLiteral("1129")), 105);
+    QCOMPARE(TypedTerminalValue(QString()), 1022);
+  }
+
+  // --- A chain of sends -----------------------------------------------------
+
+  void sendChain() {
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
+    AccessLevel = 4;
+    for (int i = 0; i < 64; ++i) ConfigImage[0x2550 + i] = static_cast<std::uint8_t>(i + 1);
+    const QList<AreaSend> areas = {{WriteBlock, 0x3D00, 512, "opisy abonentów"},
+                                   {WriteProgram, 0x2550, 64, "numery abonentów"}};
+    QCOMPARE(SendAreas(nullptr, areas), qsizetype{2});
+    QList<int> addresses;
+    for (const FakeExchange::Frame& f : fake->Frames())
+      if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger) addresses.append(f.address);
+    QCOMPARE(addresses, (QList<int>{0x3D00, 0x2550}));
+    QCOMPARE(fake->Memory().mid(0x2550, 64), Image(0x2550, 64));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
+
+  void sendChainStopsAtTheFirstFailure() {
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
+    AccessLevel = 4;
+    fake->Behave().noOk.insert(FakeExchange::Ack::Block);
+    const QList<AreaSend> areas = {{WriteBlock, 0x3D00, 512, "opisy abonentów"},
+                                   {WriteBlock, 0x2000, 1024, "uprawnienia abonentów"},
+                                   {WriteProgram, 0x2550, 64, "numery abonentów"}};
+    QCOMPARE(SendAreas(nullptr, areas), qsizetype{0});
+    for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address < 0x2000 || f.address >= 0x3D00);
+    QCOMPARE(UserPrompt::ShownMessages().constLast().text,
+             QString::fromUtf8(
+                 "Do centrali nie przesłano:\nopisy abonentów\nuprawnienia abonentów\nnumery abonentów"));
+  }
+
+  void sendChainStopsOnPrzerwij() {
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
+    AccessLevel = 4;
+    // the long first block is still going when the user stops it
+    QTimer::singleShot(100, Transmit,
+                       [] { Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
+    const QList<AreaSend> areas = {{WriteBlock, 0x6000, 8146, "opisy linii"},
+                                   {WriteProgram, 0x2400, 272, "uprawnienia linii"}};
+    QCOMPARE(SendAreas(nullptr, areas), qsizetype{0});
+    for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address != 0x2400);
+    QCOMPARE(UserPrompt::ShownMessages().constLast().text,
+             QString::fromUtf8("Do centrali nie przesłano:\nopisy linii\nuprawnienia linii"));
+  }
+};
+
+QTEST_MAIN(TestEditorCommon)
+#include "tst_editorcommon.moc"
