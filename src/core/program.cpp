@@ -1,15 +1,19 @@
 #include "program.h"
 
+#include "addlcr.h"
 #include "blad.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "kierunki.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "lcdscreen.h"
+#include "lcrform.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
 #include "oprog.h"
+#include "pytanie.h"
 #include "tablicatar.h"
 #include "tcpform.h"
 #include "transmit.h"
@@ -18,6 +22,7 @@
 #include "uprawnienia.h"
 #include "userprompt.h"
 #include "v_ersja.h"
+#include "wiazki.h"
 #include "version.h"
 #include "wybor.h"
 #include "zmiana_vat.h"
@@ -44,6 +49,8 @@ void CreateForms(const QStringList& args) {
   new Tdruk(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TNKierunkowy(MainWindow);
+  new TZapytanie(MainWindow);
   new TUprAb(MainWindow);
   new TLinie(MainWindow);
   new TKod(MainWindow);
@@ -58,6 +65,9 @@ void CreateForms(const QStringList& args) {
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
   new TTCPForm(MainWindow);
+  new TLCRForm(MainWindow);
+  new TAdd_LCR(MainWindow);
+  new TWiazkiForm(MainWindow);
 }
 
 void DestroyForms() { delete MainWindow; }
