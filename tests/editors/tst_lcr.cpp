@@ -239,7 +239,7 @@ class TestLcr : public QObject {
     QCOMPARE(Image(Entry(4), 24), Hex("ae") + QByteArray(19, '\0') + Hex("00008200"));
     QCOMPARE(Image(Entry(4) + 24, 2), Hex("12b0"));
     QCOMPARE(Image(Entry(4) + 44, 2), Hex("c900"));
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(LcrSearchKey.data()), 2), Hex("ae"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(LcrSearchKey.data()), 20), Image(Entry(4), 20));
     QVERIFY(StoredCrcIsRight());
   }
 
@@ -529,10 +529,11 @@ class TestLcr : public QObject {
   // --- A long run of random edits -------------------------------------------
 
   void randomEdits() {
-    auto* rng = QRandomGenerator::global();
-    const unsigned seed = rng->generate();
+    // A fixed run by default; VE40_LCR_SEED tries another one.
+    const unsigned seed = qEnvironmentVariableIsSet("VE40_LCR_SEED")
+                              ? static_cast<unsigned>(qEnvironmentVariableIntValue("VE40_LCR_SEED"))
+                              : 20261212u;
     QRandomGenerator random(seed);
-    qInfo("seed %u", seed);
     const auto pick = [&](int n) { return static_cast<int>(random.bounded(static_cast<quint32>(n))); };
     const auto number = [&](int maxLength) {
       static const char chars[] = "0123456789*#p";
