@@ -7,6 +7,7 @@
 #include "pytanie.h"
 #include "transfer.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,7 +15,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -85,6 +89,29 @@ void AreaCodeInsert(int table, int s) {
 // ---------------------------------------------------------------------------
 
 namespace {
+// The lines hold tabs; the list sets its tab stops every two characters.
+class TabbedLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setTabStopDistance(2.0 * opt.fontMetrics.averageCharWidth());
+    painter->save();
+    painter->setFont(opt.font);
+    const bool selected = (opt.state & QStyle::State_Selected) != 0;
+    painter->setPen(opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, layout);
+    painter->restore();
+  }
+};
+
 TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
   auto* b = new TFlatButton(parent);
   b->setObjectName(name);
@@ -99,7 +126,9 @@ QListWidget* List(QWidget* parent, const QString& name) {
   l->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   l->setSelectionMode(QAbstractItemView::SingleSelection);
   l->setContextMenuPolicy(Qt::CustomContextMenu);
-  l->setMinimumSize(230, 380);
+  l->setItemDelegate(new TabbedLineDelegate(l));
+  l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  l->setMinimumSize(200, 380);
   return l;
 }
 

@@ -61,6 +61,7 @@ TLCRForm::TLCRForm(QWidget* parent)
   LCRTab->setToolTip(QString::fromUtf8("Kliknij 2x aby edytować"));
   LCRTab->horizontalHeader()->hide();
   LCRTab->verticalHeader()->hide();
+  LCRTab->horizontalHeader()->setStretchLastSection(true);
   LCRTab->verticalHeader()->setDefaultSectionSize(17);
   LCRTab->setSelectionBehavior(QAbstractItemView::SelectRows);
   LCRTab->setSelectionMode(QAbstractItemView::SingleSelection);
