@@ -515,9 +515,22 @@ class TestLcr : public QObject {
     QCOMPARE(UserPrompt::ShownMessages()[0].text, QString::fromUtf8("Funkcja LCR będzie działała za 1 minutę"));
   }
 
+  void sendStopsAtTheFirstFailure_data() {
+    QTest::addColumn<bool>("przerwij");
+    QTest::newRow("no acknowledgement") << false;
+    QTest::newRow("Przerwij") << true;
+  }
   void sendStopsAtTheFirstFailure() {
+    QFETCH(bool, przerwij);
     QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
-    fake->Behave().noOk.insert(FakeExchange::Ack::Block);
+    if (przerwij) {
+      fake->Behave().pace = 9600;  // the table is still going when the user stops it
+      QTimer::singleShot(100, Transmit, [] {
+        Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+      });
+    } else {
+      fake->Behave().noOk.insert(FakeExchange::Ack::Block);
+    }
     d->Start();
     d->KRTClick();
     for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address >= 0x6000 || f.address == 118);
