@@ -43,11 +43,7 @@ TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& cap
 }
 }  // namespace
 
-TLCRForm::TLCRForm(QWidget* parent)
-    : QDialog(parent),
-      m_table(ConfigImage.data() + Area::LcrTable),
-      m_membership(ConfigImage.data() + Area::TrunkGroupMembership),
-      m_groupNames(ConfigImage.data() + Area::TrunkGroupNames) {
+TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   LCRForm = this;
   setObjectName(QStringLiteral("LCRForm"));
   setWindowTitle(QStringLiteral("LCR"));

@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-#include <cstdint>
-
 class QTableView;
 class TFlatButton;
 class TFlatCheckBox;
@@ -50,9 +48,6 @@ class TLCRForm : public QDialog {
   // The line editor on `entry`, then the table sorted and the entry's row chosen.
   void EditEntry(int entry, int mode);
 
-  std::uint8_t* m_table;
-  std::uint8_t* m_membership;
-  std::uint8_t* m_groupNames;
   TLcrTableModel* m_model;
   QTableView* LCRTab;
   TFlatCheckBox* LCR_CB;
