@@ -49,6 +49,9 @@ int EntryKind = 0;
 int EntryIndex = 0;
 int LcrEditIndex = 0;
 int LcrEditMode = 0;
+std::array<std::uint8_t, LcrPrefixBytes> LcrSearchKey{};
+int AreaCodeEntryIndex = 0;
+int AreaCodeTableBase = 0;
 QString VersionMajor;
 QString VersionMinor;
 
@@ -96,6 +99,9 @@ void ResetGlobals() {
   EntryIndex = 0;
   LcrEditIndex = 0;
   LcrEditMode = 0;
+  LcrSearchKey.fill(0);
+  AreaCodeEntryIndex = 0;
+  AreaCodeTableBase = 0;
   VersionMajor.clear();
   VersionMinor.clear();
 

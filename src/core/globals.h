@@ -139,6 +139,14 @@ extern int EntryKind;
 extern int EntryIndex;
 extern int LcrEditIndex;
 extern int LcrEditMode;
+// The user prefix of the routing entry last accepted in its editor, so that
+// its row is selected again once the table is sorted.
+inline constexpr int LcrPrefixBytes = 20;
+extern std::array<std::uint8_t, LcrPrefixBytes> LcrSearchKey;
+// The area-code entry being edited: its index 0..255 and its table's offset
+// from 0x1000 (0 for table 1, 1280 for table 2).
+extern int AreaCodeEntryIndex;
+extern int AreaCodeTableBase;
 extern QString VersionMajor;       // the program's own version, from the about box
 extern QString VersionMinor;
 

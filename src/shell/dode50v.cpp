@@ -11,12 +11,14 @@
 #include "helpwindow.h"
 #include "informacja.h"
 #include "k_opiuj.h"
+#include "kierunki.h"
 #include "ktory_port.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "lcdscreen.h"
 #include "l_ampki.h"
 #include "lcr.h"
+#include "lcrform.h"
 #include "licznik.h"
 #include "nowy_kod.h"
 #include "okno.h"
@@ -32,6 +34,7 @@
 #include "transmit.h"
 #include "u_lgi.h"
 #include "upr_linii.h"
+#include "ustawcti.h"
 #include "uprawnienia.h"
 #include "userprompt.h"
 #include "v_ersja.h"
@@ -110,7 +113,7 @@ const MenuRow kMenu[] = {
     {"inne9", "Zaj2", "Zajętość abonentów", "", &DODE50V::AbZAj},
     {"inne9", "Blok6", "Kody blokowania telefonów", "", nullptr},
     {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", &DODE50V::Raporcik},
-    {"inne9", "MenuCTI", "CTI", "", nullptr},
+    {"inne9", "MenuCTI", "CTI", "", &DODE50V::MenuCTIClick},
     {"", "Funkcje1", "Funkcje", "", nullptr},
     {"Funkcje1", "Informacja1", "Informacja", "", &DODE50V::Infor},
     {"Funkcje1", "DataCzas1", "Data i czas", "", nullptr},
@@ -123,13 +126,13 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", nullptr},
     {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", nullptr},
     {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", nullptr},
-    {"Funkcje1", "LCR1", "LCR", "", nullptr},
+    {"Funkcje1", "LCR1", "LCR", "", &DODE50V::LCR1Click},
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "U1", "Uprawnienia abonentów", "", &DODE50V::Upraw_AB},
     {"Funkcje1", "Uprawnienialiniimiejskich1", "Uprawnienia linii miejskich", "", &DODE50V::miasta},
     {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "", nullptr},
     {"Funkcje1", "", "", "", nullptr},
-    {"Funkcje1", "Numerykierunkowe1", "Numery kierunkowe", "", nullptr},
+    {"Funkcje1", "Numerykierunkowe1", "Numery kierunkowe", "", &DODE50V::kierunki},
     {"Funkcje1", "Taryfy1", "Taryfy", "", &DODE50V::zmienTar},
     {"Funkcje1", "Godzinyulg1", "Godziny ulg", "", &DODE50V::zmienUlgi},
     {"Funkcje1", "Dni1", "Dni świąteczne", "", nullptr},
@@ -834,6 +837,17 @@ void DODE50V::zmienCene() { ShowModal(Cena); }
 void DODE50V::zmienTar() { ShowModal(Taryfy); }
 
 void DODE50V::zmienUlgi() { ShowModal(Ulgi); }
+
+void DODE50V::LCR1Click() { ShowModal(LCRForm); }
+
+void DODE50V::kierunki() { ShowModal(NKierunkowy); }
+
+void DODE50V::MenuCTIClick() {
+  CTIForm = new TCTIForm(this);
+  ShowModal(CTIForm);
+  delete CTIForm;
+  CTIForm = nullptr;
+}
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

@@ -106,6 +106,10 @@ class DODE50V : public QMainWindow {
   void zmienCene();
   void zmienTar();
   void zmienUlgi();
+  void LCR1Click();
+  void kierunki();
+  // The CTI window is made for each use and destroyed afterwards.
+  void MenuCTIClick();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

@@ -1,20 +1,24 @@
 #include "program.h"
 
+#include "addlcr.h"
 #include "blad.h"
 #include "d_ascii.h"
 #include "dode50v.h"
 #include "informacja.h"
 #include "k_opiuj.h"
+#include "kierunki.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "ktory_port.h"
 #include "l_ampki.h"
 #include "lcdscreen.h"
+#include "lcrform.h"
 #include "licznik.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
 #include "oprog.h"
+#include "pytanie.h"
 #include "raport.h"
 #include "statystyka.h"
 #include "tablicatar.h"
@@ -26,6 +30,7 @@
 #include "userprompt.h"
 #include "v_ersja.h"
 #include "w_ysw.h"
+#include "wiazki.h"
 #include "version.h"
 #include "wybor.h"
 #include "zmiana_vat.h"
@@ -53,6 +58,8 @@ void CreateForms(const QStringList& args) {
   new TFlicznik(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TNKierunkowy(MainWindow);
+  new TZapytanie(MainWindow);
   new TUprAb(MainWindow);
   new TLinie(MainWindow);
   new TKod(MainWindow);
@@ -74,6 +81,9 @@ void CreateForms(const QStringList& args) {
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
   new TTCPForm(MainWindow);
+  new TLCRForm(MainWindow);
+  new TAdd_LCR(MainWindow);
+  new TWiazkiForm(MainWindow);
 }
 
 void DestroyForms() { delete MainWindow; }

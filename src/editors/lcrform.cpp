@@ -1,0 +1,244 @@
+#include "lcrform.h"
+
+#include "addlcr.h"
+#include "configimage.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatcheckbox.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "lcr.h"
+#include "userprompt.h"
+#include "wiazki.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TLCRForm* LCRForm = nullptr;
+
+namespace {
+constexpr int kLcrOnBit = 0;
+constexpr int kLcrHBit = 1;
+
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new TFlatButton(parent);
+  b->setObjectName(name);
+  b->setText(caption);
+  b->setMinimumSize(90, 25);
+  return b;
+}
+
+TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+  auto* c = new TFlatCheckBox(parent);
+  c->setObjectName(name);
+  c->setText(caption);
+  c->setMinimumWidth(140);
+  return c;
+}
+}  // namespace
+
+TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
+  LCRForm = this;
+  setObjectName(QStringLiteral("LCRForm"));
+  setWindowTitle(QStringLiteral("LCR"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* column = new QVBoxLayout(this);
+
+  m_model = new TLcrTableModel(this);
+  LCRTab = new QTableView(this);
+  LCRTab->setObjectName(QStringLiteral("LCRTab"));
+  LCRTab->setModel(m_model);
+  LCRTab->setToolTip(QString::fromUtf8("Kliknij 2x aby edytować"));
+  LCRTab->horizontalHeader()->hide();
+  LCRTab->verticalHeader()->hide();
+  LCRTab->horizontalHeader()->setStretchLastSection(true);
+  LCRTab->verticalHeader()->setDefaultSectionSize(17);
+  LCRTab->setSelectionBehavior(QAbstractItemView::SelectRows);
+  LCRTab->setSelectionMode(QAbstractItemView::SingleSelection);
+  LCRTab->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  const int widths[TLcrTableModel::Columns] = {34, 150, 150, 150, 150, 150};
+  int total = 0;
+  for (int c = 0; c < TLcrTableModel::Columns; ++c) {
+    LCRTab->setColumnWidth(c, widths[c]);
+    total += widths[c];
+  }
+  LCRTab->setMinimumSize(total + 2 * LCRTab->frameWidth() + 20, 320);
+  column->addWidget(LCRTab);
+
+  auto* row = new QHBoxLayout;
+  auto* switches = new QVBoxLayout;
+  LCR_CB = CheckBox(this, QStringLiteral("LCR_CB"), QStringLiteral("LCR wlaczony"));
+  LCR_H_CB = CheckBox(this, QStringLiteral("LCR_H_CB"), QStringLiteral("LCR H wlaczony"));
+  LCR_H_CB->hide();
+  switches->addWidget(LCR_CB);
+  switches->addWidget(LCR_H_CB);
+  row->addLayout(switches);
+  row->addStretch(1);
+  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Dodaj"));
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Edytuj"));
+  FlatButton4 = Button(this, QStringLiteral("FlatButton4"), QString::fromUtf8("Usuń"));
+  FlatButton5 = Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"));
+  FlatButton6 = Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
+  for (TFlatButton* b : {FlatButton3, FlatButton2, FlatButton4, FlatButton5, FlatButton6, KRT, FlatButton1})
+    row->addWidget(b);
+  column->addLayout(row);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(LCRTab, &QTableView::doubleClicked, this, &TLCRForm::EdytujClick);
+  connect(LCR_CB, &TFlatCheckBox::clicked, this, &TLCRForm::LCR_CBClick);
+  connect(LCR_H_CB, &TFlatCheckBox::clicked, this, &TLCRForm::LCR_H_CBClick);
+  connect(FlatButton3, &TFlatButton::clicked, this, &TLCRForm::FlatButton3Click);
+  connect(FlatButton2, &TFlatButton::clicked, this, &TLCRForm::EdytujClick);
+  connect(FlatButton4, &TFlatButton::clicked, this, &TLCRForm::UsunClick);
+  connect(FlatButton5, &TFlatButton::clicked, this, &TLCRForm::FlatButton5Click);
+  connect(FlatButton6, &TFlatButton::clicked, this, &TLCRForm::FlatButton6Click);
+  connect(KRT, &TFlatButton::clicked, this, &TLCRForm::KRTClick);
+  connect(FlatButton1, &TFlatButton::clicked, this, &TLCRForm::FlatButton1Click);
+
+  LcrTableReset();
+}
+
+TLCRForm::~TLCRForm() {
+  if (LCRForm == this) LCRForm = nullptr;
+}
+
+void TLCRForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Start();
+}
+
+void TLCRForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;  // closed only by "Zamknij" or the close box
+  QDialog::keyPressEvent(event);
+}
+
+int TLCRForm::SelectedRow() const {
+  const QModelIndex current = LCRTab->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void TLCRForm::SelectRow(int row) {
+  if (row < 1 || row >= m_model->rowCount()) return;
+  LCRTab->setCurrentIndex(m_model->index(row, 0));
+  LCRTab->selectRow(row);
+}
+
+void TLCRForm::Start() {
+  KRT->setEnabled(AccessLevel >= 3);
+  {
+    const QSignalBlocker a(LCR_CB);
+    const QSignalBlocker b(LCR_H_CB);
+    LCR_CB->SetChecked(ImageBit(Area::LcrFlags, kLcrOnBit));
+    LCR_H_CB->SetChecked(ImageBit(Area::LcrFlags, kLcrHBit));
+  }
+  if (!LcrCrcMatches()) {
+    UserPrompt::Message(this, QStringLiteral("----UWAGA----"), QStringLiteral("Tablica LCR pusta"));
+    LcrFullReset();
+  }
+  // After a reset too: the grid must not go on showing the entries just emptied.
+  LcrFillGrid();
+  SelectRow(1);
+}
+
+void TLCRForm::LcrFillGrid() {
+  // Every fill switches "LCR H" off: the switch is not offered to the user.
+  SetImageBit(Area::LcrFlags, kLcrHBit, false);
+  const int row = SelectedRow();
+  m_model->Fill();
+  SelectRow(std::clamp(row, 1, m_model->rowCount() - 1));
+}
+
+void TLCRForm::Start2() {
+  LcrSort();
+  // Sorting moves whole entries; the checksum follows at once, so the table
+  // and its checksum agree after every edit, not only once the window closes.
+  LcrStoreCrc();
+  LcrFillGrid();
+}
+
+void TLCRForm::Szukaj(const LcrField& key) {
+  const int entry = LcrFindPrefix(key);
+  if (entry < 0) return;
+  const int row = m_model->RowOfEntry(entry);
+  if (row > 0) SelectRow(row);
+}
+
+void TLCRForm::LCR_CBClick() { SetImageBit(Area::LcrFlags, kLcrOnBit, LCR_CB->Checked()); }
+
+void TLCRForm::LCR_H_CBClick() { SetImageBit(Area::LcrFlags, kLcrHBit, LCR_H_CB->Checked()); }
+
+void TLCRForm::EditEntry(int entry, int mode) {
+  if (entry < 0) {
+    UserPrompt::Message(this, QStringLiteral("UWAGA"), QString::fromUtf8("Można wpisać max 127 pozycji w tablicy LCR"));
+    return;
+  }
+  LcrEditIndex = entry;
+  LcrEditMode = mode;
+  if (Add_LCR) Add_LCR->exec();
+  Start2();
+  Szukaj(LcrSearchKey);
+}
+
+// A new entry goes into the first free one, wherever the table has it.
+void TLCRForm::FlatButton3Click() { EditEntry(LcrFirstEmptyEntry(), 1); }
+
+// The row's own entry, whatever order the table was found in; the empty last
+// row stands for the first free entry.
+void TLCRForm::EdytujClick() {
+  const int row = SelectedRow();
+  if (row <= 0) return;
+  EditEntry(m_model->EntryOfRow(row), 0);
+}
+
+void TLCRForm::UsunClick() {
+  const int row = SelectedRow();
+  if (row <= 0) return;
+  const int entry = m_model->EntryOfRow(row);
+  if (entry < 0 || !LcrEntryInUse(entry)) return;
+  LcrClearEntry(entry);
+  Start2();
+}
+
+void TLCRForm::FlatButton5Click() {
+  if (UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QString::fromUtf8("Czy jesteś pewien ?"),
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
+    return;
+  LcrTableReset();
+  LcrStoreCrc();  // the emptied table is a valid one
+  LcrFillGrid();
+}
+
+void TLCRForm::FlatButton6Click() {
+  if (WiazkiForm) WiazkiForm->exec();
+  LcrFillGrid();  // the group names may have changed
+}
+
+void TLCRForm::KRTClick() {
+  LcrSort();
+  LcrFillGrid();
+  LcrStoreCrc();
+  const QList<AreaSend> areas = {
+      {WriteBlock, Area::LcrTable, Area::LcrSendLength, "tablica LCR i wiązki"},
+      {WriteBlock, Area::TrunkGroupNames, 256, "nazwy wiązek"},
+      {WriteProgram, Area::OtherSettings, 24, "ustawienia LCR"},
+  };
+  // The exchange is told when LCR starts only once all three went.
+  if (SendAreas(this, areas) == areas.size())
+    UserPrompt::Message(this, QStringLiteral("UWAGA"), QString::fromUtf8("Funkcja LCR będzie działała za 1 minutę"));
+}
+
+void TLCRForm::FlatButton1Click() { LcrStoreCrc(); }
+
+void TLCRForm::done(int result) {
+  LcrStoreCrc();
+  QDialog::done(result);
+}
