@@ -17,7 +17,9 @@ void SetSettingsFileForTest(const QString& iniPath);
 // for this user has none).
 bool SettingsExist(const QSettings& s);
 
-// Reads the eleven values, each only when present, in the order "COM",
+// Reads the eleven values, each only when present and of its kind (a number
+// that does not read as one, or text that is not text, keeps the value as it
+// was), in the order "COM",
 // "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "PORTTCP", "NUMERIP", "ZEGAR",
 // "NUMER", "ModemString". Returns the "ZEGAR" value (2 when absent);
 // its bit 0 is the clock shown, and bit 1 has been applied to
