@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   b.splitPieces = (faults >> 4) & 3;
   b.dropAfterFrames = (faults & 0x40) ? 3 : -1;
   if (faults & 0x80) b.noOk = {FakeExchange::Ack::Block, FakeExchange::Ack::Byte};
-  for (int i = 0; i < 4; ++i) exchange.Memory()[FakeExchange::MemorySize - 1 - i] = static_cast<char>(0xC0 + i);
+  for (int i = 0; i < 4; ++i)
+    exchange.Memory()[FakeExchange::MemorySize - 1 - i] = static_cast<char>(0xC0 + i);
 
   qsizetype fed = 0;
   while (!in.Empty()) {

@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   LcrStoreCrc();
   FUZZ_CHECK(LcrCrcMatches());
-  const std::uint16_t crc = static_cast<std::uint16_t>((ConfigImage[Area::LcrTableCrc] << 8) |
-                                                       ConfigImage[Area::LcrTableCrc + 1]);
+  const std::uint16_t crc =
+      static_cast<std::uint16_t>((ConfigImage[Area::LcrTableCrc] << 8) | ConfigImage[Area::LcrTableCrc + 1]);
   std::vector<std::uint8_t> withCrc(ConfigImage.begin() + Area::LcrTable,
                                     ConfigImage.begin() + Area::LcrTable + Area::LcrChecksumRangeLength);
   withCrc.push_back(static_cast<std::uint8_t>(crc & 0xFF));
@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int b = (i - Area::LcrTable) % Area::LcrEntrySize;
     FUZZ_CHECK(ConfigImage[i] == (b < 19 ? 0xFF : b == 19 ? 0xF0 : 0x00));
   }
-  for (int i = Area::TrunkGroupMembership; i < Area::TrunkGroupMembership + 8; ++i) FUZZ_CHECK(ConfigImage[i] == 0);
+  for (int i = Area::TrunkGroupMembership; i < Area::TrunkGroupMembership + 8; ++i)
+    FUZZ_CHECK(ConfigImage[i] == 0);
   // Nothing else moved: before the table, between membership and checksum, after the checksum.
   const auto same = [&before](int from, int to) {
     return std::equal(before.begin() + from, before.begin() + to, ConfigImage.begin() + from);

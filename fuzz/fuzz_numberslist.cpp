@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QString error;
   FUZZ_CHECK(LoadNumbersList(path, &error));
   for (int i = 0; i < NumbersListSize; ++i) {
-    const std::uint8_t want =
-        i < file.size() && i < NumbersListFileSize ? static_cast<std::uint8_t>(file[i])
-        : i < NumbersListFileSize                  ? 0
-                                                   : 0x3C;
+    const std::uint8_t want = i < file.size() && i < NumbersListFileSize ? static_cast<std::uint8_t>(file[i])
+                              : i < NumbersListFileSize                  ? 0
+                                                                         : 0x3C;
     FUZZ_CHECK(NumbersList[i] == want);
   }
   for (int entry = 0; entry < NumbersListEntries; ++entry) {

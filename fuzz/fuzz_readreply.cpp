@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::uint8_t sum = 0;
-  for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(reply[i]));
+  for (int i = 1; i <= dataSize; ++i)
+    sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(reply[i]));
   FUZZ_CHECK((check == Wire::ReplyCheck::Good) == (sum == static_cast<std::uint8_t>(reply[dataSize + 1])));
   if (check != Wire::ReplyCheck::Good) return 0;
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(position == start + static_cast<std::uint32_t>(dataSize));
   for (std::uint32_t p = std::max<std::uint32_t>(start, 1) - 1; p < start + 80 && p < ConfigImageSize; ++p) {
     const bool inside = p >= start && p < position;
-    const std::uint8_t want = inside ? static_cast<std::uint8_t>(reply[static_cast<qsizetype>(p - start) + 1]) : 0x5A;
+    const std::uint8_t want =
+        inside ? static_cast<std::uint8_t>(reply[static_cast<qsizetype>(p - start) + 1]) : 0x5A;
     FUZZ_CHECK(ConfigImage[p] == want);
   }
   return 0;

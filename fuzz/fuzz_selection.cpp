@@ -36,12 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sel.onlyListed = (flags >> 1) & 1;
 
   // What the fields show again, and what reading that back gives.
-  for (std::size_t i = SelectionListEntries; i < 19; ++i) FUZZ_CHECK(sel.subscribers[i] == 0 && sel.trunks[i] == 0);
+  for (std::size_t i = SelectionListEntries; i < 19; ++i)
+    FUZZ_CHECK(sel.subscribers[i] == 0 && sel.trunks[i] == 0);
   FUZZ_CHECK(sel.timeFrom == NoTimeBound || (sel.timeFrom >= 0 && sel.timeFrom <= 0xFFF));
   const QString shown = SelectionListText(sel.subscribers) + SelectionListText(sel.trunks) +
                         SelectionPatternText(sel) + SelectionDateText(sel.dateFrom.data()) +
                         SelectionDateText(sel.dateTo.data()) + SelectionTimeText(sel.timeFrom) +
-                        SelectionTimeText(sel.timeTo) + MinCostText(sel.minCost) + MinDurationText(sel.minDuration);
+                        SelectionTimeText(sel.timeTo) + MinCostText(sel.minCost) +
+                        MinDurationText(sel.minDuration);
   (void)shown;
   FUZZ_CHECK(NumbersListNumberText(entry).size() == NumbersListDigits);
   FUZZ_CHECK(NumbersListDescriptionText(entry).size() <= NumbersListDescriptionMax);

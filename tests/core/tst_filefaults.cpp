@@ -41,7 +41,8 @@ SaveKind Kind(const QString& name) {
   if (name == QStringLiteral("wykaz"))
     return {NumbersListFileName, NumbersListFileSize,
             [](QString* e) { return SaveNumbersList(PathIn(NumbersListFileName), e); }};
-  return {FirmwareOutputName, Area::EpromSize, [](QString* e) { return BuildFirmware(TestSupport::Dir(), e); }};
+  return {FirmwareOutputName, Area::EpromSize,
+          [](QString* e) { return BuildFirmware(TestSupport::Dir(), e); }};
 }
 
 QByteArray Pattern(qsizetype size, int seed) {
@@ -232,7 +233,8 @@ class TestFileFaults : public QObject {
     if (load == QStringLiteral("wykaz"))
       loaded = LoadNumbersList(target, &error);
     else
-      loaded = LoadImageFile(target, load == QStringLiteral("k40") ? ConfigFileLimit : CallFileLoadLimit, &error);
+      loaded =
+          LoadImageFile(target, load == QStringLiteral("k40") ? ConfigFileLimit : CallFileLoadLimit, &error);
     QVERIFY(!loaded);
     QVERIFY(!error.isEmpty());
     QVERIFY(ConfigImage == image);

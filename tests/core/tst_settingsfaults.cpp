@@ -19,15 +19,23 @@ void WriteStore(const QByteArray& lines) {
 
 // The eleven values as the program holds them, for comparing.
 QStringList Values() {
-  return {QString::number(PortIndex),     QString::number(ModemOn),          QString::number(DialMode),
-          QString::number(VatPercent),    QString::number(FirmwareVersion),  QString::number(AsciiPrinterPort),
-          QString::number(TcpMode),       TcpAddress,                        QString::number(ExchangeVersionFlag),
-          DialNumber,                     ModemInitString};
+  return {QString::number(PortIndex),
+          QString::number(ModemOn),
+          QString::number(DialMode),
+          QString::number(VatPercent),
+          QString::number(FirmwareVersion),
+          QString::number(AsciiPrinterPort),
+          QString::number(TcpMode),
+          TcpAddress,
+          QString::number(ExchangeVersionFlag),
+          DialNumber,
+          ModemInitString};
 }
 
 void SetThreePorts() {
   QList<SerialPortEntry> ports;
-  for (int i = 0; i < 3; ++i) ports.append({QStringLiteral("ttyS%1").arg(i), QStringLiteral("ttyS%1").arg(i)});
+  for (int i = 0; i < 3; ++i)
+    ports.append({QStringLiteral("ttyS%1").arg(i), QStringLiteral("ttyS%1").arg(i)});
   SetSerialPorts(ports);
 }
 
@@ -46,8 +54,15 @@ class TestSettingsFaults : public QObject {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("value");
     const QList<QByteArray> numbers{"COM", "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "PORTTCP", "ZEGAR"};
-    const QList<QByteArray> notNumbers{"abc", "", "99999999999999999999", "-99999999999999999999", "12abc",
-                                       "0x10", "1.5", "1, 2", "@Rect(1 2 3 4)",
+    const QList<QByteArray> notNumbers{"abc",
+                                       "",
+                                       "99999999999999999999",
+                                       "-99999999999999999999",
+                                       "12abc",
+                                       "0x10",
+                                       "1.5",
+                                       "1, 2",
+                                       "@Rect(1 2 3 4)",
                                        "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zz)"};
     for (const QByteArray& key : numbers) {
       for (const QByteArray& value : notNumbers)
@@ -73,8 +88,9 @@ class TestSettingsFaults : public QObject {
 
   // Garbage in one value does not spoil the others.
   void goodValuesBesideGarbage() {
-    WriteStore("COM=x\nMODEM=1\nDTMF=\nVAT=7\nSPEED=abc\nLPTX=2\nPORTTCP=1\nNUMERIP=192.0.2.5\n"
-               "ZEGAR=@Rect(1 2 3 4)\nNUMER=\"0,226p9\"\nModemString=1, 2\n");
+    WriteStore(
+        "COM=x\nMODEM=1\nDTMF=\nVAT=7\nSPEED=abc\nLPTX=2\nPORTTCP=1\nNUMERIP=192.0.2.5\n"
+        "ZEGAR=@Rect(1 2 3 4)\nNUMER=\"0,226p9\"\nModemString=1, 2\n");
     QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
     QCOMPARE(ReadSettings(s), 2);
     QCOMPARE(Values(), (QStringList{"0", "1", "0", "7", "3", "2", "1", "192.0.2.5", "1", "0,226p9",

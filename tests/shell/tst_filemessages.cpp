@@ -105,11 +105,13 @@ class TestFileMessages : public QObject {
     {
       DODE50V w(QStringList{kProg});
       QCOMPARE(UserPrompt::ShownMessages().size(), 1);
-      QVERIFY(UserPrompt::ShownMessages()[0].text.startsWith(QStringLiteral("Nie można odczytać wykazu numerów")));
+      QVERIFY(UserPrompt::ShownMessages()[0].text.startsWith(
+          QStringLiteral("Nie można odczytać wykazu numerów")));
       QCOMPARE(w.NapisekText(), QStringLiteral("Brak rozmów"));
     }
     QCOMPARE(UserPrompt::ShownMessages().size(), 2);
-    QVERIFY(UserPrompt::ShownMessages()[1].text.startsWith(QStringLiteral("Nie można zapisać wykazu numerów")));
+    QVERIFY(
+        UserPrompt::ShownMessages()[1].text.startsWith(QStringLiteral("Nie można zapisać wykazu numerów")));
     QVERIFY(FolderIntact(folder));
   }
 };
