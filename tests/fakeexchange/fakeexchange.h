@@ -99,7 +99,7 @@ class FakeExchange : public QObject {
   void DropConnection();
 
   // Takes bytes as if they had come over a line whose answers go nowhere: the
-  // frame reassembly on its own, for the fuzz target.
+  // frame reassembly on its own, for the fuzz target (unpaced: leave pace 0).
   void Feed(const QByteArray& bytes);
 
   // Logs every frame to standard error.
