@@ -12,6 +12,17 @@ if(VE40_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing: every library gets libFuzzer's coverage hooks and both sanitizers;
+# only the fuzz targets link the fuzzer's own main.
+if(VE40_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VE40_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++); see fuzz/setup.sh")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Applies the project's warning set to a target of our own code.
 function(ve40_target_defaults target)
   target_compile_options(${target} PRIVATE ${VE40_WARNING_FLAGS})

@@ -41,7 +41,10 @@ bool ReadFileBytes(const QString& path, qsizetype limit, QByteArray* out, QStrin
 
 bool WriteFileBytes(const QString& path, const char* data, qsizetype length, QString* error) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so a write the system refuses (a full disk, a size limit)
+  // fails here. Through the buffer the refusal would come only in commit(),
+  // which then still replaces the old file with the part that was written.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     if (error) *error = f.errorString();
     return false;
   }
@@ -93,10 +96,10 @@ qsizetype CallFileLength() {
 }
 
 bool LoadNumbersList(const QString& path, QString* error) {
-  std::fill_n(NumbersList.begin(), NumbersListFileSize, std::uint8_t{0});
-  if (!QFileInfo::exists(path)) return true;
   QByteArray bytes;
-  if (!ReadFileBytes(path, NumbersListFileSize, &bytes, error)) return false;
+  // A list that cannot be read is kept as it is; only a missing one is empty.
+  if (QFileInfo::exists(path) && !ReadFileBytes(path, NumbersListFileSize, &bytes, error)) return false;
+  std::fill_n(NumbersList.begin(), NumbersListFileSize, std::uint8_t{0});
   std::copy(bytes.cbegin(), bytes.cend(), NumbersList.begin());
   return true;
 }

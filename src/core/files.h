@@ -33,7 +33,7 @@ qsizetype CallFileLength();
 
 // "wykaz.num": the first 4,096 bytes of NumbersList, raw. A missing file
 // leaves the list empty (returns true); a file that exists but cannot be read
-// returns false with the reason.
+// returns false with the reason and leaves the list as it was.
 bool LoadNumbersList(const QString& path, QString* error);
 bool SaveNumbersList(const QString& path, QString* error);
 

@@ -3,6 +3,7 @@
 #include "globals.h"
 
 #include <QSettings>
+#include <QVariant>
 
 namespace {
 QString g_testFile;
@@ -19,13 +20,24 @@ void SetSettingsFileForTest(const QString& iniPath) { g_testFile = iniPath; }
 bool SettingsExist(const QSettings& s) { return !s.childKeys().isEmpty(); }
 
 int ReadSettings(const QSettings& s) {
+  // A value that is not a whole number ("abc", empty, too long for an int, a
+  // damaged entry) is read as absent, so the default stands rather than 0.
   const auto readInt = [&s](const char* name, int& target) {
     const QString key = QString::fromLatin1(name);
-    if (s.contains(key)) target = s.value(key).toInt();
+    bool ok = false;
+    const int value = s.contains(key) ? s.value(key).toInt(&ok) : 0;
+    if (ok) target = value;
+    return ok;
+  };
+  // Likewise a text value that is not text (a list, an entry that no longer
+  // decodes) would read as empty.
+  const auto readText = [&s](const char* name, QString& target, qsizetype max) {
+    const QVariant value = s.value(QString::fromLatin1(name));
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+      target = value.toString().left(max);
   };
   int zegar = 2;
-  if (s.contains(QStringLiteral("COM"))) {
-    PortIndex = s.value(QStringLiteral("COM")).toInt();
+  if (readInt("COM", PortIndex)) {
     if (PortIndex >= PortCount) PortIndex = PortCount - 1;
     // A stored negative index, or no port at all, means no port.
     if (PortIndex < 0) PortIndex = -1;
@@ -36,14 +48,11 @@ int ReadSettings(const QSettings& s) {
   readInt("SPEED", FirmwareVersion);
   readInt("LPTX", AsciiPrinterPort);
   readInt("PORTTCP", TcpMode);
-  if (s.contains(QStringLiteral("NUMERIP")))
-    TcpAddress = s.value(QStringLiteral("NUMERIP")).toString().left(TcpAddressMax);
+  readText("NUMERIP", TcpAddress, TcpAddressMax);
   readInt("ZEGAR", zegar);
   ExchangeVersionFlag = (zegar & 2) ? 1 : 0;
-  if (s.contains(QStringLiteral("NUMER")))
-    DialNumber = s.value(QStringLiteral("NUMER")).toString().left(DialNumberMax);
-  if (s.contains(QStringLiteral("ModemString")))
-    ModemInitString = s.value(QStringLiteral("ModemString")).toString();
+  readText("NUMER", DialNumber, DialNumberMax);
+  readText("ModemString", ModemInitString, -1);
   return zegar;
 }
 

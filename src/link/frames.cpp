@@ -1,5 +1,7 @@
 #include "frames.h"
 
+#include "globals.h"
+
 namespace Wire {
 
 namespace {
@@ -27,6 +29,14 @@ ReplyCheck CheckReadReply(const QByteArray& reply, int dataSize) {
   std::uint8_t sum = 0;
   for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + U8(reply[i]));
   return sum == U8(reply[dataSize + 1]) ? ReplyCheck::Good : ReplyCheck::BadSum;
+}
+
+void StoreReplyData(const QByteArray& reply, int dataSize, std::uint32_t& position) {
+  for (int i = 1; i <= dataSize; ++i) {
+    if (position < static_cast<std::uint32_t>(ConfigImageSize) && i < reply.size())
+      ConfigImage[position] = static_cast<std::uint8_t>(reply[i]);
+    ++position;
+  }
 }
 
 QByteArray BlockWriteHeader(int address, int count) {

@@ -29,6 +29,10 @@ enum class ReplyCheck {
 };
 // Checks a reply that should carry `dataSize` data bytes.
 ReplyCheck CheckReadReply(const QByteArray& reply, int dataSize);
+// Stores the data bytes of a reply that passed the check into the image from
+// `position` on, advancing it by `dataSize`; bytes that would fall beyond the
+// image are dropped.
+void StoreReplyData(const QByteArray& reply, int dataSize, std::uint32_t& position);
 
 // "RSE" header for `count` = data bytes + 1; byte 7 is the frame check X.
 QByteArray BlockWriteHeader(int address, int count);

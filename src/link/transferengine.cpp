@@ -377,11 +377,7 @@ void TransferEngine::OnReply(const QByteArray& bytes) {
 }
 
 void TransferEngine::StoreImageBytes(const QByteArray& reply, int dataSize) {
-  for (int i = 1; i <= dataSize; ++i) {
-    if (ReadImagePosition < static_cast<std::uint32_t>(ConfigImageSize))
-      ConfigImage[ReadImagePosition] = static_cast<std::uint8_t>(reply[i]);
-    ++ReadImagePosition;
-  }
+  Wire::StoreReplyData(reply, dataSize, ReadImagePosition);
 }
 
 // A reply that did not come in time may still arrive, and would then be taken

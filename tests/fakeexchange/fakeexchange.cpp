@@ -62,6 +62,7 @@ FakeExchange::FakeExchange(QObject* parent) : QObject(parent), m_memory(MemorySi
 }
 
 FakeExchange::~FakeExchange() {
+  m_feed.reset();
   m_tcp.reset();
   m_pty.reset();
   if (m_ptySlave >= 0) ::close(m_ptySlave);
@@ -202,6 +203,11 @@ void FakeExchange::DropConnection() {
     if (m_ptySlave >= 0) ::close(m_ptySlave);
     m_ptySlave = -1;
   }
+}
+
+void FakeExchange::Feed(const QByteArray& bytes) {
+  if (!m_feed) m_feed = std::make_unique<Channel>();
+  OnInput(*m_feed, bytes);
 }
 
 void FakeExchange::DropChannel(std::unique_ptr<Channel>& ch) {
@@ -406,7 +412,9 @@ void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, in
 
   QByteArray reply;
   reply.append('W');
-  reply.append(m_memory.mid(address, dataSize));
+  // A 64-byte read of the last three units runs past the memory; what lies
+  // beyond it reads as zeros, so every reply carries its full count.
+  reply.append(m_memory.mid(address, dataSize).leftJustified(dataSize, '\0'));
   std::uint8_t sum = 0;
   for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + U8(reply[i]));
   reply.append(static_cast<char>(sum));

@@ -107,6 +107,10 @@ class FakeExchange : public QObject {
   // Ends the current TCP connection and the pseudo-terminal.
   void DropConnection();
 
+  // Takes bytes as if they had come over a line whose answers go nowhere: the
+  // frame reassembly on its own, for the fuzz target (unpaced: leave pace 0).
+  void Feed(const QByteArray& bytes);
+
   // Logs every frame to standard error.
   void SetVerbose(bool verbose) { m_verbose = verbose; }
 
@@ -144,6 +148,7 @@ class FakeExchange : public QObject {
   QTcpServer* m_server = nullptr;
   std::unique_ptr<Channel> m_tcp;
   std::unique_ptr<Channel> m_pty;
+  std::unique_ptr<Channel> m_feed;
   QString m_ptyPath;
   int m_ptySlave = -1;  // held open, so the line stays up between the program's opens
 };

@@ -1,6 +1,7 @@
 // The bytes of every frame the program sends, and the checks on replies.
 
 #include "frames.h"
+#include "globals.h"
 
 #include <QtTest>
 
@@ -90,6 +91,34 @@ class TestFrames : public QObject {
     QFETCH(int, dataSize);
     QFETCH(int, check);
     QCOMPARE(int(Wire::CheckReadReply(reply, dataSize)), check);
+  }
+
+  // A good reply's data bytes go to the image from the read position on; near
+  // the image's end the position still advances by the whole count, but
+  // nothing is written beyond the image.
+  void replyStoring_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("dataSize");
+    QTest::newRow("64 inside") << 0x1000 << 64;
+    QTest::newRow("16 inside") << 0x7FF0 << 16;
+    QTest::newRow("64 across the end") << ConfigImageSize - 10 << 64;
+    QTest::newRow("64 past the end") << ConfigImageSize + 100 << 64;
+  }
+  void replyStoring() {
+    QFETCH(int, start);
+    QFETCH(int, dataSize);
+    ResetGlobals();
+    ConfigImage.fill(0xEE);
+    QByteArray reply(1, 'W');
+    for (int i = 0; i < dataSize; ++i) reply.append(static_cast<char>(i + 1));
+    reply.append('\0');
+    auto position = static_cast<std::uint32_t>(start);
+    Wire::StoreReplyData(reply, dataSize, position);
+    QCOMPARE(position, static_cast<std::uint32_t>(start + dataSize));
+    for (int p = std::max(0, start - 1); p < std::min(start + dataSize + 1, ConfigImageSize); ++p) {
+      const int want = p >= start && p < start + dataSize ? p - start + 1 : 0xEE;
+      QCOMPARE(int(ConfigImage[p]), want);
+    }
   }
 
   void acknowledgement() {

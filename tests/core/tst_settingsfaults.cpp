@@ -1,0 +1,121 @@
+// Settings from a damaged or hand-edited store: every one of the eleven values
+// with garbage in it leaves the program's default standing, and the program
+// starts with the others as stored.
+
+#include "globals.h"
+#include "serialports.h"
+#include "settings.h"
+#include "testsupport.h"
+
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+// The store's file as an editor or a damaged disk would leave it.
+void WriteStore(const QByteArray& lines) {
+  TestSupport::WriteAll(TestSupport::SettingsFile(), "[General]\n" + lines);
+}
+
+// The eleven values as the program holds them, for comparing.
+QStringList Values() {
+  return {QString::number(PortIndex),
+          QString::number(ModemOn),
+          QString::number(DialMode),
+          QString::number(VatPercent),
+          QString::number(FirmwareVersion),
+          QString::number(AsciiPrinterPort),
+          QString::number(TcpMode),
+          TcpAddress,
+          QString::number(ExchangeVersionFlag),
+          DialNumber,
+          ModemInitString};
+}
+
+void SetThreePorts() {
+  QList<SerialPortEntry> ports;
+  for (int i = 0; i < 3; ++i)
+    ports.append({QStringLiteral("ttyS%1").arg(i), QStringLiteral("ttyS%1").arg(i)});
+  SetSerialPorts(ports);
+}
+
+}  // namespace
+
+class TestSettingsFaults : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    TestSupport::ResetState();
+    SetThreePorts();
+  }
+
+  void garbageKeepsTheDefault_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    const QList<QByteArray> numbers{"COM", "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "PORTTCP", "ZEGAR"};
+    const QList<QByteArray> notNumbers{"abc",
+                                       "",
+                                       "99999999999999999999",
+                                       "-99999999999999999999",
+                                       "12abc",
+                                       "0x10",
+                                       "1.5",
+                                       "1, 2",
+                                       "@Rect(1 2 3 4)",
+                                       "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zz)"};
+    for (const QByteArray& key : numbers) {
+      for (const QByteArray& value : notNumbers)
+        QTest::addRow("%s=%s", key.constData(), value.constData()) << key << value;
+    }
+    // Text values: a list, a rectangle, an entry that no longer decodes.
+    for (const QByteArray key : {"NUMERIP", "NUMER", "ModemString"}) {
+      for (const QByteArray value : {"1, 2", "@Rect(1 2 3 4)", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zz)"})
+        QTest::addRow("%s=%s", key.constData(), value.constData()) << key << value;
+    }
+  }
+  void garbageKeepsTheDefault() {
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    const QStringList defaults = Values();
+    WriteStore(key + '=' + value + '\n');
+    QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
+    QVERIFY(SettingsExist(s));
+    const int zegar = ReadSettings(s);
+    QCOMPARE(Values(), defaults);
+    QCOMPARE(zegar, 2);
+  }
+
+  // Garbage in one value does not spoil the others.
+  void goodValuesBesideGarbage() {
+    WriteStore(
+        "COM=x\nMODEM=1\nDTMF=\nVAT=7\nSPEED=abc\nLPTX=2\nPORTTCP=1\nNUMERIP=192.0.2.5\n"
+        "ZEGAR=@Rect(1 2 3 4)\nNUMER=\"0,226p9\"\nModemString=1, 2\n");
+    QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(ReadSettings(s), 2);
+    QCOMPARE(Values(), (QStringList{"0", "1", "0", "7", "3", "2", "1", "192.0.2.5", "1", "0,226p9",
+                                    "ATL3S30=30&C1&K0"}));
+  }
+
+  // What the program writes itself reads back, commas in the dial number too.
+  void ownValuesStillRead() {
+    PortIndex = 2;
+    DialNumber = QStringLiteral("0,226p9");
+    ModemInitString = QStringLiteral("AT&F,E0");
+    TcpAddress = QStringLiteral("10.0.0.1");
+    VatPercent = 0;
+    {
+      QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
+      QVERIFY(WriteSettings(s, false, nullptr));
+    }
+    const QStringList written = Values();
+    ResetGlobals();
+    SetThreePorts();
+    QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
+    ReadSettings(s);
+    QCOMPARE(Values(), written);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFaults)
+#include "tst_settingsfaults.moc"
