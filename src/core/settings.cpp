@@ -23,6 +23,16 @@ int ReadSettings(const QSettings& s) {
     const QString key = QString::fromLatin1(name);
     if (s.contains(key)) target = s.value(key).toInt();
   };
+  // A value outside its range (edited by hand, or left by another program)
+  // would leave a choice with no item or price calls at any rate: it takes
+  // its default, which shutdown writes back.
+  const auto readRanged = [&s](const char* name, int& target, int low, int high, int fallback) {
+    const QString key = QString::fromLatin1(name);
+    if (!s.contains(key)) return;
+    bool ok = false;
+    const int v = s.value(key).toInt(&ok);
+    target = ok && v >= low && v <= high ? v : fallback;
+  };
   int zegar = 2;
   if (s.contains(QStringLiteral("COM"))) {
     PortIndex = s.value(QStringLiteral("COM")).toInt();
@@ -30,12 +40,12 @@ int ReadSettings(const QSettings& s) {
     // A stored negative index, or no port at all, means no port.
     if (PortIndex < 0) PortIndex = -1;
   }
-  readInt("MODEM", ModemOn);
-  readInt("DTMF", DialMode);
-  readInt("VAT", VatPercent);
-  readInt("SPEED", FirmwareVersion);
-  readInt("LPTX", AsciiPrinterPort);
-  readInt("PORTTCP", TcpMode);
+  readRanged("MODEM", ModemOn, 0, 1, 0);
+  readRanged("DTMF", DialMode, 0, 1, 0);
+  readRanged("VAT", VatPercent, 0, 99, DefaultVatPercent);
+  readRanged("SPEED", FirmwareVersion, 0, 3, DefaultFirmwareVersion);
+  readRanged("LPTX", AsciiPrinterPort, 0, 3, 0);
+  readRanged("PORTTCP", TcpMode, 0, 1, 0);
   if (s.contains(QStringLiteral("NUMERIP")))
     TcpAddress = s.value(QStringLiteral("NUMERIP")).toString().left(TcpAddressMax);
   readInt("ZEGAR", zegar);

@@ -21,7 +21,9 @@ bool SettingsExist(const QSettings& s);
 // "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "PORTTCP", "NUMERIP", "ZEGAR",
 // "NUMER", "ModemString". Returns the "ZEGAR" value (2 when absent);
 // its bit 0 is the clock shown, and bit 1 has been applied to
-// ExchangeVersionFlag. PortIndex is clamped to the port list.
+// ExchangeVersionFlag. PortIndex is clamped to the port list. "MODEM",
+// "DTMF", "PORTTCP" (0..1), "SPEED", "LPTX" (0..3) and "VAT" (0..99) outside
+// their range, or not numbers, take their defaults (0; 3 and 22).
 int ReadSettings(const QSettings& s);
 
 // Writes all eleven values in the order "COM", "MODEM", "DTMF", "VAT", "SPEED",
