@@ -67,9 +67,17 @@ class TestStartup : public QObject {
     QTest::addColumn<int>("callCount");
     QTest::addColumn<QString>("status");
     QTest::newRow("k") << "k" << 40000 << 25 << 0 << "Brak rozmów       Plik: ( %1 )";
-    QTest::newRow("r 7000") << "r" << 0x8010 + 16 * 10 << 7000 << 6000
+    QTest::newRow("r 7000") << "r" << 0x8010 + 16 * 6001 << 7000 << 6000
                             << "Ilosc rozmów : 6000      Plik: ( %1 )";
     QTest::newRow("r 0") << "R" << 0x8010 << 0 << 0 << "Brak rozmów       Plik: ( %1 )";
+    // The count bytes never count records the file does not carry.
+    QTest::newRow("r 100 over none") << "r" << 0x8010 << 100 << 0 << "Brak rozmów       Plik: ( %1 )";
+    QTest::newRow("r 100 over 10") << "r" << 0x8010 + 16 * 10 << 100 << 10
+                                   << "Ilosc rozmów : 0010      Plik: ( %1 )";
+    QTest::newRow("r 7000 over 10 and a part") << "r" << 0x8010 + 16 * 10 + 9 << 7000 << 10
+                                               << "Ilosc rozmów : 0010      Plik: ( %1 )";
+    QTest::newRow("r 5 over 10") << "r" << 0x8010 + 16 * 10 << 5 << 5
+                                 << "Ilosc rozmów : 0005      Plik: ( %1 )";
   }
   void startupFiles() {
     QFETCH(QString, kind);
