@@ -95,7 +95,8 @@ qsizetype CallFileLength() {
 
 int CallsInFileLength(qsizetype length) {
   if (length <= Area::CallRecords) return 0;
-  return static_cast<int>(std::min<qsizetype>((length - Area::CallRecords) / Area::CallRecordSize, MaxCallCount));
+  return static_cast<int>(
+      std::min<qsizetype>((length - Area::CallRecords) / Area::CallRecordSize, MaxCallCount));
 }
 
 bool LoadNumbersList(const QString& path, QString* error) {

@@ -74,8 +74,8 @@ class TestStartup : public QObject {
     QTest::newRow("r 100 over none") << "r" << 0x8010 << 100 << 0 << "Brak rozmów       Plik: ( %1 )";
     QTest::newRow("r 100 over 10") << "r" << 0x8010 + 16 * 10 << 100 << 10
                                    << "Ilosc rozmów : 0010      Plik: ( %1 )";
-    QTest::newRow("r 7000 over 10 and a part") << "r" << 0x8010 + 16 * 10 + 9 << 7000 << 10
-                                               << "Ilosc rozmów : 0010      Plik: ( %1 )";
+    QTest::newRow("r 7000 over 10 and a part")
+        << "r" << 0x8010 + 16 * 10 + 9 << 7000 << 10 << "Ilosc rozmów : 0010      Plik: ( %1 )";
     QTest::newRow("r 5 over 10") << "r" << 0x8010 + 16 * 10 << 5 << 5
                                  << "Ilosc rozmów : 0005      Plik: ( %1 )";
   }
