@@ -5,11 +5,15 @@
 #include "files.h"
 #include "globals.h"
 #include "lcr.h"
+#include "program.h"
 #include "testsupport.h"
 #include "userprompt.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +40,30 @@ class TestStartup : public QObject {
 
  private Q_SLOTS:
   void init() { TestSupport::ResetState(); }
+
+  static QString CancelText() {
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Cancel)->text();
+  }
+
+  void qtSpeaksPolish() {
+    SetupApplication(*qApp);  // as the program starts
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    QCOMPARE(translators.size(), 1);
+    QCOMPARE(CancelText(), QStringLiteral("Anuluj"));
+    for (QTranslator* t : translators) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+    QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+  }
+
+  void missingQtTranslationsAreSilent() {
+    QCOMPARE(InstallQtTranslations(*qApp, TestSupport::Dir()), nullptr);
+    QVERIFY(qApp->findChildren<QTranslator*>().isEmpty());
+    QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
 
   void freshStart() {
     ConfigImage.fill(0x99);  // whatever an earlier run left
