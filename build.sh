@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6serialport6 fonts-dejavu-core poppler-utils)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-translations-l10n fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

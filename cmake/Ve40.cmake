@@ -51,19 +51,44 @@ function(ve40_folder_tests)
   endforeach()
 endfunction()
 
-# A QtTest program run by ctest. Widget tests run offscreen, and every test
-# gets its own settings and runtime folders so it never touches the user's.
+# A QtTest program run by ctest.
 function(ve40_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   ve40_target_defaults(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  ve40_add_test(${name} COMMAND ${name})
+endfunction()
+
+# A test command run by ctest. Widget tests run offscreen, and every test
+# gets its own settings and runtime folders so it never touches the user's.
+function(ve40_add_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${home}/config ${home}/runtime)
   file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
     WORKING_DIRECTORY ${home}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${home}/runtime;XDG_CONFIG_HOME=${home}/config;HOME=${home};ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${home}/runtime;XDG_CONFIG_HOME=${home}/config;HOME=${home};ASAN_OPTIONS=${VE40_ASAN_OPTIONS};LSAN_OPTIONS=${VE40_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# Sanitizer options of every test. The suppressions name leaks of system
+# libraries only; tests/sanitizer checks that a leak of ours is still caught.
+set(VE40_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
+set(VE40_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp")
+
+# For tests that load a library with thread-local storage at run time (Qt's
+# print plugin brings libcups, gnutls, p11-kit). GCC 12's sanitizer runtime
+# takes such a block that malloc placed 16 bytes into a page for an old
+# glibc's block header, and the leak tracer then crashes at exit, depending
+# only on memory layout; the leak check itself stays on.
+function(ve40_tests_load_tls_libraries)
+  foreach(name ${ARGN})
+    get_test_property(${name} ENVIRONMENT env)
+    string(REPLACE "ASAN_OPTIONS=${VE40_ASAN_OPTIONS}" "ASAN_OPTIONS=${VE40_ASAN_OPTIONS}:intercept_tls_get_addr=0"
+           env "${env}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  endforeach()
 endfunction()

@@ -47,7 +47,8 @@ CodeDigits DefaultLevelCode(int level) {
 }
 
 int LevelForTypedCode(const QString& typed) {
-  const QString text = typed.left(9);
+  // The first 8 characters are the code; a ninth typed one is ignored.
+  const QString text = typed.left(8);
   if (text == RestoreCodesCode()) return 7;
   if (text == ServiceCode()) return 8;
 

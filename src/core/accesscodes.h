@@ -19,7 +19,7 @@ CodeDigits FactoryStoredCode();  // the stored code's factory default
 CodeDigits DefaultLevelCode(int level);  // level 1..4
 
 // The level a typed code opens against the codes in the image (0 for a
-// wrong code).
+// wrong code). Only the first 8 characters count.
 int LevelForTypedCode(const QString& typed);
 
 // Level code n (1..4) as the code-change dialog shows it: 8 characters,

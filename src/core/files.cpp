@@ -76,12 +76,13 @@ bool WriteFileBytes(const QString& path, const char* data, qsizetype length, QSt
 
 }  // namespace
 
-bool LoadImageFile(const QString& path, qsizetype limit, QString* error) {
+bool LoadImageFile(const QString& path, qsizetype limit, QString* error, qsizetype* loaded) {
   QByteArray bytes;
   if (!ReadFileBytes(path, limit, &bytes, error)) return false;
   auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
   OffsetXor(data, bytes.size());
   std::copy_n(data, bytes.size(), ConfigImage.begin());
+  if (loaded) *loaded = bytes.size();
   return true;
 }
 
@@ -93,6 +94,12 @@ bool SaveImageFile(const QString& path, qsizetype length, QString* error) {
 
 qsizetype CallFileLength() {
   return Area::CallRecords + qsizetype{Area::CallRecordSize} * CallCount;
+}
+
+int CallsInFileLength(qsizetype length) {
+  if (length <= Area::CallRecords) return 0;
+  return static_cast<int>(
+      std::min<qsizetype>((length - Area::CallRecords) / Area::CallRecordSize, MaxCallCount));
 }
 
 bool LoadNumbersList(const QString& path, QString* error) {

@@ -19,9 +19,9 @@ inline const QString FirmwareOutputName = QStringLiteral("krt41.com");
 void OffsetXor(std::uint8_t* data, qsizetype length, qsizetype fileOffset = 0);
 
 // Reads up to `limit` bytes of an image file into the image from offset 0.
-// Only the bytes the file holds are stored. On failure the image is left as
-// it was and the reason is returned in `error`.
-bool LoadImageFile(const QString& path, qsizetype limit, QString* error);
+// Only the bytes the file holds are stored; `loaded` gets their number. On
+// failure the image is left as it was and the reason is returned in `error`.
+bool LoadImageFile(const QString& path, qsizetype limit, QString* error, qsizetype* loaded = nullptr);
 
 // Writes image bytes 0..length-1 coded. The bytes go to a temporary file that
 // replaces the target only once all of them are written, so a failed save
@@ -30,6 +30,11 @@ bool SaveImageFile(const QString& path, qsizetype length, QString* error);
 
 // Length of a call-record file for the current CallCount.
 qsizetype CallFileLength();
+
+// The call records `length` loaded bytes of a "*.r40" really carry: whole
+// records after the exchange memory and the buffer header, at most 6000. The
+// count bytes can promise more; the image beyond the file is left from before.
+int CallsInFileLength(qsizetype length);
 
 // "wykaz.num": the first 4,096 bytes of NumbersList, raw. A missing file
 // leaves the list empty (returns true); a file that exists but cannot be read

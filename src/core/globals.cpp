@@ -7,9 +7,9 @@ ByteBuffer<NumbersListSize> NumbersList;
 
 int CallCount = 0;
 int AccessLevel = 0;
-int FirmwareVersion = 3;
+int FirmwareVersion = DefaultFirmwareVersion;
 std::uint8_t ExchangeVersionFlag = 1;
-int VatPercent = 22;
+int VatPercent = DefaultVatPercent;
 int AsciiPrinterPort = 0;
 QFont CallFont;
 
@@ -66,9 +66,9 @@ void ResetGlobals() {
   NumbersList.fill(0);
   CallCount = 0;
   AccessLevel = 0;
-  FirmwareVersion = 3;
+  FirmwareVersion = DefaultFirmwareVersion;
   ExchangeVersionFlag = 1;
-  VatPercent = 22;
+  VatPercent = DefaultVatPercent;
   AsciiPrinterPort = 0;
   CallFont = QFont();
 

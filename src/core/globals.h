@@ -64,6 +64,9 @@ inline constexpr int MaxCallCount = 6000;
 extern ByteBuffer<ConfigImageSize> ConfigImage;
 extern ByteBuffer<NumbersListSize> NumbersList;
 
+inline constexpr int DefaultFirmwareVersion = 3;
+inline constexpr int DefaultVatPercent = 22;
+
 extern int CallCount;              // call records held in the image, 0..6000
 extern int AccessLevel;            // 0..8
 extern int FirmwareVersion;        // 0..3, firmware range of the exchange

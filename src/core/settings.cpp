@@ -36,18 +36,27 @@ int ReadSettings(const QSettings& s) {
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
       target = value.toString().left(max);
   };
+  // A value outside its range (edited by hand, or left by another program)
+  // would leave a choice with no item or price calls at any rate: it takes
+  // its default, which shutdown writes back.
+  const auto readRanged = [&s, &readInt](const char* name, int& target, int low, int high, int fallback) {
+    if (!s.contains(QString::fromLatin1(name))) return;
+    int v = fallback;
+    if (readInt(name, v)) target = v >= low && v <= high ? v : fallback;
+    else target = fallback;
+  };
   int zegar = 2;
   if (readInt("COM", PortIndex)) {
     if (PortIndex >= PortCount) PortIndex = PortCount - 1;
     // A stored negative index, or no port at all, means no port.
     if (PortIndex < 0) PortIndex = -1;
   }
-  readInt("MODEM", ModemOn);
-  readInt("DTMF", DialMode);
-  readInt("VAT", VatPercent);
-  readInt("SPEED", FirmwareVersion);
-  readInt("LPTX", AsciiPrinterPort);
-  readInt("PORTTCP", TcpMode);
+  readRanged("MODEM", ModemOn, 0, 1, 0);
+  readRanged("DTMF", DialMode, 0, 1, 0);
+  readRanged("VAT", VatPercent, 0, 99, DefaultVatPercent);
+  readRanged("SPEED", FirmwareVersion, 0, 3, DefaultFirmwareVersion);
+  readRanged("LPTX", AsciiPrinterPort, 0, 3, 0);
+  readRanged("PORTTCP", TcpMode, 0, 1, 0);
   readText("NUMERIP", TcpAddress, TcpAddressMax);
   readInt("ZEGAR", zegar);
   ExchangeVersionFlag = (zegar & 2) ? 1 : 0;

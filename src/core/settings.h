@@ -20,9 +20,11 @@ bool SettingsExist(const QSettings& s);
 // Reads the eleven values, each only when present, in the order "COM",
 // "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "PORTTCP", "NUMERIP", "ZEGAR",
 // "NUMER", "ModemString"; a number that does not read as one, or text that is
-// not text, counts as absent and the value stays as it was. Returns the
-// "ZEGAR" value (2 when absent); its bit 0 is the clock shown, and bit 1 has
-// been applied to ExchangeVersionFlag. PortIndex is clamped to the port list.
+// not text, counts as absent and the value stays as it was. "MODEM", "DTMF",
+// "PORTTCP" (0..1), "SPEED", "LPTX" (0..3) and "VAT" (0..99) outside their
+// range take their defaults (0; 3 and 22). Returns the "ZEGAR" value (2 when
+// absent); its bit 0 is the clock shown, and bit 1 has been applied to
+// ExchangeVersionFlag. PortIndex is clamped to the port list.
 int ReadSettings(const QSettings& s);
 
 // Writes all eleven values in the order "COM", "MODEM", "DTMF", "VAT", "SPEED",

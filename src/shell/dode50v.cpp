@@ -574,11 +574,13 @@ bool DODE50V::LoadConfigFile(const QString& path) {
 
 bool DODE50V::LoadCallFile(const QString& path, int blanksBeforeFile) {
   QString error;
-  if (!LoadImageFile(path, CallFileLoadLimit, &error)) {
+  qsizetype loaded = 0;
+  if (!LoadImageFile(path, CallFileLoadLimit, &error, &loaded)) {
     UserPrompt::FileError(this, QStringLiteral("Nie można odczytać pliku rozmów"), path, error);
     return false;
   }
-  CallCount = CallCountFromImage();
+  // Never more calls than the file holds: the rest would be stale records.
+  CallCount = std::min(CallCountFromImage(), CallsInFileLength(loaded));
   SetNapisek(CallCount == 0 ? NoCallsFileStatus(path)
                             : CallsFileStatus(CallCount, path, blanksBeforeFile));
   return true;

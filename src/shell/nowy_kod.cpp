@@ -7,9 +7,24 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QShowEvent>
 
 TKod* Kod = nullptr;
+
+namespace {
+
+// Qt's password echo shows the style's bullet; the code prompt shows '*'.
+class StarPasswordStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
 
 TKod::TKod(QWidget* parent) : QDialog(parent) {
   Kod = this;
@@ -19,6 +34,10 @@ TKod::TKod(QWidget* parent) : QDialog(parent) {
   Password = new QLineEdit(this);
   Password->setObjectName(QStringLiteral("Password"));
   Password->setEchoMode(QLineEdit::Password);
+  // The field does not own its style; the style goes with the field.
+  auto* star = new StarPasswordStyle;
+  star->setParent(Password);
+  Password->setStyle(star);
   Password->setMaxLength(9);
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));

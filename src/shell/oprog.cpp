@@ -15,7 +15,7 @@ TOprogM* OprogM = nullptr;
 
 QPixmap ProgramPicture() {
   Q_INIT_RESOURCE(images);
-  return QPixmap(QStringLiteral(":/images/oprog.jpg"));
+  return QPixmap(QStringLiteral(":/images/oprog.png"));
 }
 
 TOprogM::TOprogM(QWidget* parent) : QDialog(parent) {

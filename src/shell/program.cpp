@@ -37,11 +37,24 @@
 #include "zmianakodu.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& folder) {
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_pl"), folder) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return nullptr;
+  }
+  return translator;
+}
 
 void SetupApplication(QApplication& app) {
   app.setApplicationName(QStringLiteral("Ve40"));
   app.setOrganizationName(QStringLiteral("ZENKAR"));
   app.setApplicationVersion(QStringLiteral(VE40_VERSION));
+  InstallQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
   // A display setting the LCD refuses is said to the user like any message.
   TLCDScreen::SetRefusalHandler([](QWidget* screen, const QString& text) {
     UserPrompt::Message(screen, QStringLiteral("..UWAGA.."), text);

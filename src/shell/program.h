@@ -2,11 +2,21 @@
 // Program start-up and shutdown: the application's title, and the windows
 // created once, in a fixed order, and kept for the whole run.
 
+#include <QString>
 #include <QStringList>
 
 class QApplication;
+class QCoreApplication;
+class QTranslator;
 
+// The application's names, Qt's own texts in Polish, the LCD's refusal box.
 void SetupApplication(QApplication& app);
+
+// Loads Qt's Polish translations ("qtbase_pl") from `folder` so that Qt's own
+// dialogs and buttons ("Cancel", "Look in") speak the program's language.
+// Where they are not installed nothing is said: returns nullptr and Qt's
+// texts stay English.
+QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& folder);
 
 // Creates the main window first (its creation handler sets every shared value
 // before any other window exists), then every other window in its order.

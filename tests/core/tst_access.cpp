@@ -30,12 +30,15 @@ class TestAccess : public QObject {
     QTest::newRow("level 4") << true << "44444444" << 4;
     QTest::newRow("wrong") << true << "44444443" << 0;
     QTest::newRow("seven digits") << true << "4444444" << 0;
-    QTest::newRow("nine digits") << true << "444444440" << 0;
+    QTest::newRow("nine digits: the ninth ignored") << true << "444444440" << 4;
+    QTest::newRow("wrong eight and a ninth") << true << "444444434" << 0;
     QTest::newRow("letter") << true << "4444444a" << 0;
     QTest::newRow("empty") << true << "" << 0;
     QTest::newRow("offline") << true << OfflineCode() << 6;
     QTest::newRow("service") << true << ServiceCode() << 8;
     QTest::newRow("restore") << true << RestoreCodesCode() << 7;
+    QTest::newRow("service and a ninth") << true << ServiceCode() + QLatin1Char('x') << 8;
+    QTest::newRow("offline and a ninth") << true << OfflineCode() + QLatin1Char('9') << 6;
     QTest::newRow("stored code gives 4") << false << "90817263" << 4;
     QTest::newRow("stored code: level codes not consulted") << false << "44444444" << 0;
     QTest::newRow("stored code: offline still works") << false << OfflineCode() << 6;

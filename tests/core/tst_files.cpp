@@ -109,6 +109,32 @@ class TestFiles : public QObject {
     QCOMPARE(CallFileLength(), qsizetype{128784});
   }
 
+  void callsInFileLength_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("short file") << 20000 << 0;
+    QTest::newRow("header only") << 0x8010 << 0;
+    QTest::newRow("part of a record") << 0x8010 + 15 << 0;
+    QTest::newRow("one record") << 0x8010 + 16 << 1;
+    QTest::newRow("three and a part") << 0x8010 + 16 * 3 + 7 << 3;
+    QTest::newRow("6000 records") << 0x8010 + 16 * 6000 << 6000;
+    QTest::newRow("load limit") << int(CallFileLoadLimit) << 6000;
+  }
+  void callsInFileLength() {
+    QFETCH(int, length);
+    QFETCH(int, calls);
+    QCOMPARE(CallsInFileLength(length), calls);
+  }
+
+  void loadSaysHowMuchWasRead() {
+    WriteAll(PathIn(QStringLiteral("f")), CodedFile(0x8010 + 40));
+    qsizetype loaded = -1;
+    QVERIFY(LoadImageFile(PathIn(QStringLiteral("f")), CallFileLoadLimit, nullptr, &loaded));
+    QCOMPARE(loaded, qsizetype{0x8010 + 40});
+    QVERIFY(LoadImageFile(PathIn(QStringLiteral("f")), ConfigFileLimit, nullptr, &loaded));
+    QCOMPARE(loaded, ConfigFileLimit);
+  }
+
   void saveRoundTrip() {
     for (int i = 0; i < 0x8010 + 32; ++i) ConfigImage[i] = static_cast<std::uint8_t>(i * 13);
     CallCount = 2;

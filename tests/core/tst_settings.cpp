@@ -134,6 +134,57 @@ class TestSettings : public QObject {
     QCOMPARE(PortIndex, index);
   }
 
+  // The value a setting reads into.
+  static int& Target(const QString& key) {
+    if (key == QLatin1String("MODEM")) return ModemOn;
+    if (key == QLatin1String("DTMF")) return DialMode;
+    if (key == QLatin1String("VAT")) return VatPercent;
+    if (key == QLatin1String("SPEED")) return FirmwareVersion;
+    if (key == QLatin1String("LPTX")) return AsciiPrinterPort;
+    return TcpMode;
+  }
+
+  void rangesKept_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("before");  // the value held before the read
+    QTest::addColumn<int>("expected");
+    QTest::newRow("SPEED 7") << "SPEED" << QVariant(7) << 1 << 3;
+    QTest::newRow("SPEED -1") << "SPEED" << QVariant(-1) << 1 << 3;
+    QTest::newRow("SPEED 0 kept") << "SPEED" << QVariant(0) << 1 << 0;
+    QTest::newRow("SPEED 3 kept") << "SPEED" << QVariant(3) << 1 << 3;
+    QTest::newRow("VAT 150") << "VAT" << QVariant(150) << 8 << 22;
+    QTest::newRow("VAT 100") << "VAT" << QVariant(100) << 8 << 22;
+    QTest::newRow("VAT -5") << "VAT" << QVariant(-5) << 8 << 22;
+    QTest::newRow("VAT not a number") << "VAT" << QVariant(QStringLiteral("abc")) << 8 << 22;
+    QTest::newRow("VAT 99 kept") << "VAT" << QVariant(99) << 8 << 99;
+    QTest::newRow("VAT 0 kept") << "VAT" << QVariant(0) << 8 << 0;
+    QTest::newRow("LPTX 4") << "LPTX" << QVariant(4) << 2 << 0;
+    QTest::newRow("LPTX 3 kept") << "LPTX" << QVariant(3) << 2 << 3;
+    QTest::newRow("MODEM 2") << "MODEM" << QVariant(2) << 1 << 0;
+    QTest::newRow("MODEM 1 kept") << "MODEM" << QVariant(1) << 0 << 1;
+    QTest::newRow("DTMF 5") << "DTMF" << QVariant(5) << 1 << 0;
+    QTest::newRow("DTMF -1") << "DTMF" << QVariant(-1) << 1 << 0;
+    QTest::newRow("PORTTCP 2") << "PORTTCP" << QVariant(2) << 1 << 0;
+    QTest::newRow("PORTTCP 1 kept") << "PORTTCP" << QVariant(1) << 0 << 1;
+  }
+  void rangesKept() {
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(int, before);
+    QFETCH(int, expected);
+    QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
+    s.setValue(key, stored);
+    Target(key) = before;
+    ReadSettings(s);
+    QCOMPARE(Target(key), expected);
+    // Shutdown writes the value in use back over the stored one.
+    QVERIFY(WriteSettings(s, false, nullptr));
+    QSettings again(TestSupport::SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(again.value(key).toInt(), expected);
+    QCOMPARE(again.value(key).toString(), QString::number(expected));
+  }
+
   void longStringsAreCut() {
     QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
     s.setValue(QStringLiteral("NUMERIP"), QStringLiteral("1234567890.123456789"));

@@ -179,6 +179,18 @@ class TestDialogs : public QObject {
     });
     QCOMPARE(result, 6);
     QCOMPARE(AccessLevel, 3);
+
+    // What is typed shows as '*', and a ninth character does not spoil the code.
+    AccessLevel = 0;
+    ExecWith(&d, [&d] {
+      auto* password = d.findChild<QLineEdit*>(QStringLiteral("Password"));
+      QVERIFY(password->text().isEmpty());
+      QTest::keyClicks(password, QStringLiteral("444444445"));
+      QCOMPARE(password->text(), QStringLiteral("444444445"));
+      QCOMPARE(password->displayText(), QStringLiteral("*********"));
+      QTest::keyClick(password, Qt::Key_Return);
+    });
+    QCOMPARE(AccessLevel, 4);
   }
 
   void codeEditorKeepsOnlyEightDigits() {

@@ -5,11 +5,15 @@
 #include "files.h"
 #include "globals.h"
 #include "lcr.h"
+#include "program.h"
 #include "testsupport.h"
 #include "userprompt.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +40,30 @@ class TestStartup : public QObject {
 
  private Q_SLOTS:
   void init() { TestSupport::ResetState(); }
+
+  static QString CancelText() {
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Cancel)->text();
+  }
+
+  void qtSpeaksPolish() {
+    SetupApplication(*qApp);  // as the program starts
+    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
+    QCOMPARE(translators.size(), 1);
+    QCOMPARE(CancelText(), QStringLiteral("Anuluj"));
+    for (QTranslator* t : translators) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+    QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+  }
+
+  void missingQtTranslationsAreSilent() {
+    QCOMPARE(InstallQtTranslations(*qApp, TestSupport::Dir()), nullptr);
+    QVERIFY(qApp->findChildren<QTranslator*>().isEmpty());
+    QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
 
   void freshStart() {
     ConfigImage.fill(0x99);  // whatever an earlier run left
@@ -67,9 +95,17 @@ class TestStartup : public QObject {
     QTest::addColumn<int>("callCount");
     QTest::addColumn<QString>("status");
     QTest::newRow("k") << "k" << 40000 << 25 << 0 << "Brak rozmów       Plik: ( %1 )";
-    QTest::newRow("r 7000") << "r" << 0x8010 + 16 * 10 << 7000 << 6000
+    QTest::newRow("r 7000") << "r" << 0x8010 + 16 * 6001 << 7000 << 6000
                             << "Ilosc rozmów : 6000      Plik: ( %1 )";
     QTest::newRow("r 0") << "R" << 0x8010 << 0 << 0 << "Brak rozmów       Plik: ( %1 )";
+    // The count bytes never count records the file does not carry.
+    QTest::newRow("r 100 over none") << "r" << 0x8010 << 100 << 0 << "Brak rozmów       Plik: ( %1 )";
+    QTest::newRow("r 100 over 10") << "r" << 0x8010 + 16 * 10 << 100 << 10
+                                   << "Ilosc rozmów : 0010      Plik: ( %1 )";
+    QTest::newRow("r 7000 over 10 and a part")
+        << "r" << 0x8010 + 16 * 10 + 9 << 7000 << 10 << "Ilosc rozmów : 0010      Plik: ( %1 )";
+    QTest::newRow("r 5 over 10") << "r" << 0x8010 + 16 * 10 << 5 << 5
+                                 << "Ilosc rozmów : 0005      Plik: ( %1 )";
   }
   void startupFiles() {
     QFETCH(QString, kind);
