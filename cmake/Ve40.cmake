@@ -42,12 +42,17 @@ function(ve40_library target)
 endfunction()
 
 # Every tst_*.cpp of the current folder becomes a test linking `libs`.
+# LOADS_TLS_LIBRARIES: the folder's tests load plugins that bring libraries
+# with thread-local storage (see ve40_tests_load_tls_libraries).
 function(ve40_folder_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LOADS_TLS_LIBRARIES" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src ${tests})
     get_filename_component(name ${src} NAME_WE)
     ve40_test(${name} SOURCES ${src} LIBS ${ARG_LIBS})
+    if(ARG_LOADS_TLS_LIBRARIES)
+      ve40_tests_load_tls_libraries(${name})
+    endif()
   endforeach()
 endfunction()
 
@@ -80,7 +85,7 @@ set(VE40_ASAN_OPTIONS "detect_leaks=1:abort_on_error=1")
 set(VE40_LSAN_OPTIONS "suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp")
 
 # For tests that load a library with thread-local storage at run time (Qt's
-# print plugin brings libcups, gnutls, p11-kit). GCC 12's sanitizer runtime
+# print plugin brings libcups, gnutls, p11-kit; its JPEG plugin libjpeg). GCC 12's sanitizer runtime
 # takes such a block that malloc placed 16 bytes into a page for an old
 # glibc's block header, and the leak tracer then crashes at exit, depending
 # only on memory layout; the leak check itself stays on.

@@ -15,7 +15,7 @@ TOprogM* OprogM = nullptr;
 
 QPixmap ProgramPicture() {
   Q_INIT_RESOURCE(images);
-  return QPixmap(QStringLiteral(":/images/oprog.png"));
+  return QPixmap(QStringLiteral(":/images/oprog.jpg"));
 }
 
 TOprogM::TOprogM(QWidget* parent) : QDialog(parent) {
