@@ -99,6 +99,13 @@ class DODE50V : public QMainWindow {
   void zmienCene();
   void zmienTar();
   void zmienUlgi();
+  void DataCzas1Click();
+  void zmienNoc();
+  void zmienDzwonek();
+  void bram1();
+  void Inne_3();
+  void zmienOgranicz();
+  void zmienSwieto();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

@@ -1,15 +1,21 @@
 #include "program.h"
 
+#include "b_rama.h"
 #include "blad.h"
+#include "czas.h"
+#include "d_zwonki.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "inne_u.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "lcdscreen.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "o_granicz.h"
 #include "oprog.h"
+#include "s_wieta.h"
 #include "tablicatar.h"
 #include "tcpform.h"
 #include "transmit.h"
@@ -17,9 +23,12 @@
 #include "upr_linii.h"
 #include "uprawnienia.h"
 #include "userprompt.h"
+#include "ustawnoc.h"
 #include "v_ersja.h"
+#include "w_prowadz.h"
 #include "version.h"
 #include "wybor.h"
+#include "wzholidays.h"
 #include "zmiana_vat.h"
 #include "zmianakodu.h"
 
@@ -44,19 +53,28 @@ void CreateForms(const QStringList& args) {
   new Tdruk(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TData(MainWindow);
   new TUprAb(MainWindow);
   new TLinie(MainWindow);
   new TKod(MainWindow);
   new TZmianaVat(MainWindow);
+  new TNoc(MainWindow);
   new TCena(MainWindow);
   new TTaryfy(MainWindow);
   new TKtoryL(MainWindow);
+  new TSwieta(MainWindow);
   new TUlgi(MainWindow);
+  new TDzwonki(MainWindow);
+  new TOgranicz(MainWindow);
+  new TWprowadz(MainWindow);
+  new TBrama(MainWindow);
+  new TInne(MainWindow);
   new TKopia(MainWindow);
   new TKopiaW(MainWindow);
   new TWersjaCT(MainWindow);
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
+  new THolidaysCal(MainWindow);
   new TTCPForm(MainWindow);
 }
 
