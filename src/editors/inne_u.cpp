@@ -445,8 +445,13 @@ void TInne::Default() {
 }
 
 void TInne::Wyslij() {
-  ZmianaNum();
-  ZmienFax();
+  // What is being typed goes with the send; both texts are read before
+  // either store refreshes the fields.
+  const QString alarm = NrAlarmowy->text();
+  const QString fax = NrFax->text();
+  if (alarm != AlarmNumberText()) StoreAlarmNumber(alarm);
+  if (fax != FaxText()) StoreFax(fax);
+  ShowOtherSettings();
   SendAreas(this, {{WriteBlock, Area::RingCadences, 24, "rodzaje dzwonków"},
                    {WriteProgram, Area::OtherSettings, 24, "inne ustawienia"}});
 }
