@@ -253,6 +253,8 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
     const QByteArray name = "r" + QByteArray::number(c + 1);
     r[static_cast<std::size_t>(c)] = Combo(this, name.constData(), {});
     r[static_cast<std::size_t>(c)]->setFont(fixed);
+    r[static_cast<std::size_t>(c)]->setMinimumContentsLength(12);  // the ten marks of a cadence, whole
+    r[static_cast<std::size_t>(c)]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     right->addRow(QString::fromLatin1(cadenceLabels[c]), r[static_cast<std::size_t>(c)]);
   }
   NrAlarmowy = new QLineEdit(this);
