@@ -58,14 +58,17 @@ void THolidaysCal::OnOK() {
 void THolidaysCal::OnCancel() { reject(); }
 
 bool THolidaysCal::eventFilter(QObject* watched, QEvent* event) {
-  // "+" (also on the "=" key, as without Shift) a day forward, "-" a day back.
-  if (event->type() == QEvent::KeyRelease) {
+  // "+" (also on the "=" key, as without Shift) a day forward, "-" a day back,
+  // when the key comes up. Its press is kept from the calendar, which would
+  // otherwise start typing a date.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     int step = 0;
     if (key == Qt::Key_Plus || key == Qt::Key_Equal) step = 1;
     if (key == Qt::Key_Minus || key == Qt::Key_Underscore) step = -1;
     if (step != 0) {
-      MonthCalendar1->setSelectedDate(MonthCalendar1->selectedDate().addDays(step));
+      if (event->type() == QEvent::KeyRelease)
+        MonthCalendar1->setSelectedDate(MonthCalendar1->selectedDate().addDays(step));
       return true;
     }
   }
