@@ -1,8 +1,11 @@
 #include "dode50v.h"
 
 #include "accesscodes.h"
+#include "b_rama.h"
 #include "commandline.h"
 #include "configimage.h"
+#include "czas.h"
+#include "d_zwonki.h"
 #include "exeversion.h"
 #include "files.h"
 #include "flathint.h"
@@ -10,6 +13,7 @@
 #include "globals.h"
 #include "helpwindow.h"
 #include "informacja.h"
+#include "inne_u.h"
 #include "k_opiuj.h"
 #include "kierunki.h"
 #include "ktory_port.h"
@@ -21,11 +25,13 @@
 #include "lcrform.h"
 #include "licznik.h"
 #include "nowy_kod.h"
+#include "o_granicz.h"
 #include "okno.h"
 #include "oprog.h"
 #include "raport.h"
 #include "retariff.h"
 #include "resets.h"
+#include "s_wieta.h"
 #include "serialports.h"
 #include "settings.h"
 #include "statystyka.h"
@@ -37,6 +43,7 @@
 #include "ustawcti.h"
 #include "uprawnienia.h"
 #include "userprompt.h"
+#include "ustawnoc.h"
 #include "v_ersja.h"
 #include "w_ysw.h"
 #include "wybor.h"
@@ -116,12 +123,12 @@ const MenuRow kMenu[] = {
     {"inne9", "MenuCTI", "CTI", "", &DODE50V::MenuCTIClick},
     {"", "Funkcje1", "Funkcje", "", nullptr},
     {"Funkcje1", "Informacja1", "Informacja", "", &DODE50V::Infor},
-    {"Funkcje1", "DataCzas1", "Data i czas", "", nullptr},
-    {"Funkcje1", "Noc2", "Praca nocna i weekendowa", "", nullptr},
+    {"Funkcje1", "DataCzas1", "Data i czas", "", &DODE50V::DataCzas1Click},
+    {"Funkcje1", "Noc2", "Praca nocna i weekendowa", "", &DODE50V::zmienNoc},
     {"Funkcje1", "Cenaimpulsu1", "Cena impulsu", "", &DODE50V::zmienCene},
-    {"Funkcje1", "Dzwonkiszkolne1", "Dzwonki szkolne", "", nullptr},
-    {"Funkcje1", "B1", "Bramofony", "", nullptr},
-    {"Funkcje1", "Inneustwienia1", "Inne ustawienia", "", nullptr},
+    {"Funkcje1", "Dzwonkiszkolne1", "Dzwonki szkolne", "", &DODE50V::zmienDzwonek},
+    {"Funkcje1", "B1", "Bramofony", "", &DODE50V::bram1},
+    {"Funkcje1", "Inneustwienia1", "Inne ustawienia", "", &DODE50V::Inne_3},
     {"Funkcje1", "Skroty", "Numery skrócone", "", nullptr},
     {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", nullptr},
     {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", nullptr},
@@ -130,12 +137,13 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "U1", "Uprawnienia abonentów", "", &DODE50V::Upraw_AB},
     {"Funkcje1", "Uprawnienialiniimiejskich1", "Uprawnienia linii miejskich", "", &DODE50V::miasta},
-    {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "", nullptr},
+    {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "",
+     &DODE50V::zmienOgranicz},
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "Numerykierunkowe1", "Numery kierunkowe", "", &DODE50V::kierunki},
     {"Funkcje1", "Taryfy1", "Taryfy", "", &DODE50V::zmienTar},
     {"Funkcje1", "Godzinyulg1", "Godziny ulg", "", &DODE50V::zmienUlgi},
-    {"Funkcje1", "Dni1", "Dni świąteczne", "", nullptr},
+    {"Funkcje1", "Dni1", "Dni świąteczne", "", &DODE50V::zmienSwieto},
     {"Funkcje1", "Kod3", "Kod", "", &DODE50V::zmienKod},
     {"", "Zerowania1", "Zerowania", "", nullptr},
     {"Zerowania1", "Przesaniepenejkonfiguracji1", "Przesłanie pełnej konfiguracji", "", &DODE50V::OnFullConfig},
@@ -850,6 +858,20 @@ void DODE50V::MenuCTIClick() {
   delete CTIForm;
   CTIForm = nullptr;
 }
+
+void DODE50V::DataCzas1Click() { ShowModal(Data); }
+
+void DODE50V::zmienNoc() { ShowModal(Noc); }
+
+void DODE50V::zmienDzwonek() { ShowModal(Dzwonki); }
+
+void DODE50V::bram1() { ShowModal(Brama); }
+
+void DODE50V::Inne_3() { ShowModal(Inne); }
+
+void DODE50V::zmienOgranicz() { ShowModal(Ogranicz); }
+
+void DODE50V::zmienSwieto() { ShowModal(Swieta); }
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

@@ -110,6 +110,13 @@ class DODE50V : public QMainWindow {
   void kierunki();
   // The CTI window is made for each use and destroyed afterwards.
   void MenuCTIClick();
+  void DataCzas1Click();
+  void zmienNoc();
+  void zmienDzwonek();
+  void bram1();
+  void Inne_3();
+  void zmienOgranicz();
+  void zmienSwieto();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

@@ -1,10 +1,14 @@
 #include "program.h"
 
 #include "addlcr.h"
+#include "b_rama.h"
 #include "blad.h"
+#include "czas.h"
 #include "d_ascii.h"
+#include "d_zwonki.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "inne_u.h"
 #include "k_opiuj.h"
 #include "kierunki.h"
 #include "kopi_a.h"
@@ -17,9 +21,11 @@
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "o_granicz.h"
 #include "oprog.h"
 #include "pytanie.h"
 #include "raport.h"
+#include "s_wieta.h"
 #include "statystyka.h"
 #include "tablicatar.h"
 #include "tcpform.h"
@@ -28,11 +34,14 @@
 #include "upr_linii.h"
 #include "uprawnienia.h"
 #include "userprompt.h"
+#include "ustawnoc.h"
 #include "v_ersja.h"
+#include "w_prowadz.h"
 #include "w_ysw.h"
 #include "wiazki.h"
 #include "version.h"
 #include "wybor.h"
+#include "wzholidays.h"
 #include "zmiana_vat.h"
 #include "zmianakodu.h"
 
@@ -71,6 +80,7 @@ void CreateForms(const QStringList& args) {
   new TFlicznik(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
+  new TData(MainWindow);
   new TNKierunkowy(MainWindow);
   new TZapytanie(MainWindow);
   new TUprAb(MainWindow);
@@ -78,10 +88,17 @@ void CreateForms(const QStringList& args) {
   new TKod(MainWindow);
   new TKtoryPort(MainWindow);
   new TZmianaVat(MainWindow);
+  new TNoc(MainWindow);
   new TCena(MainWindow);
   new TTaryfy(MainWindow);
   new TKtoryL(MainWindow);
+  new TSwieta(MainWindow);
   new TUlgi(MainWindow);
+  new TDzwonki(MainWindow);
+  new TOgranicz(MainWindow);
+  new TWprowadz(MainWindow);
+  new TBrama(MainWindow);
+  new TInne(MainWindow);
   new TStat(MainWindow);
   new TKopia(MainWindow);
   new TKopiuj(MainWindow);
@@ -93,6 +110,7 @@ void CreateForms(const QStringList& args) {
   new TRaport(MainWindow);
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
+  new THolidaysCal(MainWindow);
   new TTCPForm(MainWindow);
   new TLCRForm(MainWindow);
   new TAdd_LCR(MainWindow);

@@ -2,19 +2,29 @@
 // the image's bytes; a chain that stops at the first failure; and dialogs
 // that, opened and closed without an edit, leave every byte as it was.
 
+#include <QLabel>
 #include <QTabBar>
 #include <QTableWidget>
 
 #include "../link/linkfixture.h"
+#include "b_rama.h"
 #include "configimage.h"
+#include "czas.h"
+#include "d_zwonki.h"
 #include "editortest.h"
+#include "inne_u.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "nowacena.h"
+#include "o_granicz.h"
+#include "s_wieta.h"
 #include "tablicatar.h"
 #include "u_lgi.h"
 #include "upr_linii.h"
 #include "uprawnienia.h"
+#include "ustawnoc.h"
+#include "w_prowadz.h"
+#include "wzholidays.h"
 #include "zmiana_vat.h"
 
 using namespace EditorTest;
@@ -45,6 +55,15 @@ std::unique_ptr<QDialog> MakeDialog(const QString& name) {
   if (name == QStringLiteral("Taryfy")) return std::make_unique<TTaryfy>();
   if (name == QStringLiteral("Ulgi")) return std::make_unique<TUlgi>();
   if (name == QStringLiteral("KopiaW")) return std::make_unique<TKopiaW>();
+  if (name == QStringLiteral("Noc")) return std::make_unique<TNoc>();
+  if (name == QStringLiteral("Swieta")) return std::make_unique<TSwieta>();
+  if (name == QStringLiteral("Dzwonki")) return std::make_unique<TDzwonki>();
+  if (name == QStringLiteral("Ogranicz")) return std::make_unique<TOgranicz>();
+  if (name == QStringLiteral("Wprowadz")) return std::make_unique<TWprowadz>();
+  if (name == QStringLiteral("HolidaysCal")) return std::make_unique<THolidaysCal>();
+  if (name == QStringLiteral("Data")) return std::make_unique<TData>();
+  if (name == QStringLiteral("Inne")) return std::make_unique<TInne>();
+  if (name == QStringLiteral("Brama")) return std::make_unique<TBrama>();
   return std::make_unique<TKopia>();
 }
 
@@ -78,6 +97,14 @@ class TestEditorSends : public QObject {
     QTest::newRow("pulse price below 2.0") << "Cena" << 0 << QList<Block>{{0x1CA1, 16}} << 1;
     QTest::newRow("tariffs") << "Taryfy" << 1 << QList<Block>{{0x1A00, 240}} << 1;
     QTest::newRow("discount hours") << "Ulgi" << 1 << QList<Block>{{0x1C00, 64}} << 1;
+    QTest::newRow("night mode") << "Noc" << 1 << QList<Block>{{0x1AF0, 16}} << 1;
+    QTest::newRow("holidays") << "Swieta" << 1 << QList<Block>{{0x1C40, 32}} << 1;
+    QTest::newRow("school bells") << "Dzwonki" << 1 << QList<Block>{{0x1C60, 80}} << 1;
+    QTest::newRow("prefixes below 2.0") << "Ogranicz" << 0 << QList<Block>{{0x1B00, 256}} << 1;
+    QTest::newRow("prefixes from 2.0") << "Ogranicz" << 1 << QList<Block>{{0x1D00, 512}} << 1;
+    // the cadences without a programming step, then the settings with one
+    QTest::newRow("other settings") << "Inne" << 1 << QList<Block>{{0x25C0, 24}, {0x25A0, 24}} << 1;
+    QTest::newRow("door phones") << "Brama" << 1 << QList<Block>{{0x2590, 16}} << 1;
   }
   void sends() {
     QFETCH(QString, dialog);
@@ -106,6 +133,58 @@ class TestEditorSends : public QObject {
     QCOMPARE(fake->Memory().mid(0x3D20, 16), QByteArray("Recepcja        "));
     QCOMPARE(int(fake->Memory()[0x2555]), 21);
     QCOMPARE(fake->Memory()[0x2554] & 0x03, 0);
+  }
+
+  // The clock dialog's send writes the computer's time, digit by digit.
+  void clockSend() {
+    const auto d = MakeDialog(QStringLiteral("Data"));
+    const QDateTime before = QDateTime::currentDateTime();
+    ExecWith(d.get(), [&] {
+      QCOMPARE(Child<QLabel>(d.get(), QStringLiteral("MojaD"))->text(), ClockDateText(QDateTime::currentDateTime()));
+      Click(d.get(), QStringLiteral("KRT"));
+    });
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(LinkFixture::FramesOf(*fake, Kind::ByteWrite), 13);
+    QCOMPARE(fake->Frames().size(), 13);
+    for (int i = 0; i < 13; ++i) QCOMPARE(fake->Frames()[i].address, i);
+    bool matches = false;
+    for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1))
+      matches = matches || fake->Clock() == ClockDigitsFor(t);
+    QVERIFY(matches);
+  }
+
+  // What is being typed goes with the send.
+  void editsBeingTypedAreSent() {
+    for (int t = 0; t < 32; ++t) SetSubscriberDirNumber(t, 20 + t);
+    const auto noc = MakeDialog(QStringLiteral("Noc"));
+    ExecWith(noc.get(), [&] {
+      Type(noc.get(), QStringLiteral("noc2a"), QStringLiteral("21:15"), false);
+      Click(noc.get(), QStringLiteral("KRT"));
+    });
+    QCOMPARE(fake->Memory().mid(0x1AF4, 2), QByteArray("\x21\x15", 2));
+    const auto brama = MakeDialog(QStringLiteral("Brama"));
+    ExecWith(brama.get(), [&] {
+      Type(brama.get(), QStringLiteral("Abonent2"), QStringLiteral("25,21"), false);
+      Type(brama.get(), QStringLiteral("Nr2"), QStringLiteral("7"), false);
+      Click(brama.get(), QStringLiteral("KRT"));
+    });
+    QCOMPARE(fake->Memory().mid(0x2597, 6), QByteArray("\x05\x01\xFF\xFF\xFF\xFF", 6));
+    QCOMPARE(fake->Memory()[0x259F] & 0x7F, 7);
+    const auto inne = MakeDialog(QStringLiteral("Inne"));
+    ExecWith(inne.get(), [&] {
+      Type(inne.get(), QStringLiteral("NrFax"), QStringLiteral("30"), false);
+      Click(inne.get(), QStringLiteral("KRT"));
+    });
+    QCOMPARE(int(fake->Memory()[0x25B0]), 10);
+  }
+
+  void otherSettingsStopAtTheFirstFailure() {
+    fake->Behave().noOk.insert(FakeExchange::Ack::Block);
+    const auto d = MakeDialog(QStringLiteral("Inne"));
+    ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
+    QCOMPARE(BlockWrites(*fake), (QList<Block>{{0x25C0, 24}}));
+    QCOMPARE(UserPrompt::ShownMessages().constLast().text,
+             QString::fromUtf8("Do centrali nie przesłano:\nrodzaje dzwonków\ninne ustawienia"));
   }
 
   void tariffBeingTypedIsSent() {
@@ -144,7 +223,8 @@ class TestEditorSends : public QObject {
 
   void openAndCloseChangesNothing_data() {
     QTest::addColumn<QString>("dialog");
-    for (const char* name : {"UprAb", "Linie", "ZmianaVat", "Cena", "Taryfy", "Ulgi", "KopiaW", "Kopia"})
+    for (const char* name : {"UprAb", "Linie", "ZmianaVat", "Cena", "Taryfy", "Ulgi", "KopiaW", "Kopia", "Noc",
+                             "Swieta", "Dzwonki", "Ogranicz", "Data", "Inne", "Brama"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
   void openAndCloseChangesNothing() {
@@ -159,6 +239,44 @@ class TestEditorSends : public QObject {
       QVERIFY(ConfigImage == before);
       QCOMPARE(VatPercent, vat);
     }
+  }
+
+  // The time, number and door-phone dialogs, opened on bytes no editor would
+  // write, keep them when every field is left untouched: each field is
+  // stored only when its text was changed. The entry dialog's OK on an
+  // untouched text keeps its entry too.
+  void leavingFieldsChangesNothing_data() {
+    QTest::addColumn<QString>("dialog");
+    for (const char* name : {"Noc", "Swieta", "Dzwonki", "Ogranicz", "Inne", "Brama", "Data"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void leavingFieldsChangesNothing() {
+    QFETCH(QString, dialog);
+    SetSubscriberDirNumber(4, SubscriberDirNumber(2));  // two ports share a number
+    ConfigImage[0x2590] = 4;
+    ConfigImage[0x259E] = 0x40;  // a terminal above 31
+    const auto start = ConfigImage;
+    for (int flag = 0; flag < 2; ++flag) {
+      ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
+      const auto before = ConfigImage;
+      const auto d = MakeDialog(dialog);
+      ExecWith(d.get(), [&] {
+        for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+          e->setFocus();
+          Q_EMIT e->editingFinished();
+        }
+      });
+      QVERIFY(ConfigImage == before);
+    }
+    TWprowadz entry;
+    for (int kind = 0; kind < 3; ++kind) {
+      for (int index : {0, 5, 15, 30, 76, 152}) {
+        EntryKind = kind;
+        EntryIndex = index;
+        ExecWith(&entry, [&] { Click(&entry, QStringLiteral("BitBtn1")); });
+      }
+    }
+    QVERIFY(ConfigImage == start);
   }
 
   // Looking through every terminal, line and period writes nothing either.

@@ -2,24 +2,32 @@
 // range, subscriber choice, code prompt and code editor, about box.
 
 #include "accesscodes.h"
+#include "b_rama.h"
 #include "configimage.h"
+#include "czas.h"
+#include "d_zwonki.h"
 #include "dode50v.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "globals.h"
 #include "informacja.h"
+#include "inne_u.h"
 #include "k_opiuj.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "o_granicz.h"
 #include "oprog.h"
+#include "program.h"
+#include "s_wieta.h"
 #include "tablicatar.h"
 #include "testsupport.h"
 #include "u_lgi.h"
 #include "upr_linii.h"
 #include "uprawnienia.h"
+#include "ustawnoc.h"
 #include "v_ersja.h"
 #include "zmiana_vat.h"
 #include "zmianakodu.h"
@@ -225,6 +233,23 @@ class TestDialogs : public QObject {
     });
   }
 
+  // Start-up creates the forms in the program's order, and the clock digits
+  // are current from then on.
+  void startUpForms() {
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    QStringList order;
+    const QStringList watched = {"Blad1", "Data",     "UprAb", "Noc",   "Swieta",      "Ulgi",   "Dzwonki",
+                                 "Ogranicz", "Wprowadz", "Brama", "Inne", "Transmit", "HolidaysCal", "TCPForm"};
+    for (QObject* o : MainWindow->children())
+      if (watched.contains(o->objectName())) order.append(o->objectName());
+    QCOMPARE(order, watched);
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(ClockDigits == ClockDigitsFor(now) || ClockDigits == ClockDigitsFor(now.addSecs(-1)));
+    DestroyForms();
+    QVERIFY(!MainWindow);
+  }
+
   // The editors' menu items each open their form, modally.
   void editorMenuItems_data() {
     QTest::addColumn<QString>("item");
@@ -235,6 +260,13 @@ class TestDialogs : public QObject {
     QTest::newRow("Cena impulsu") << "Cenaimpulsu1" << "Cena";
     QTest::newRow("Taryfy") << "Taryfy1" << "Taryfy";
     QTest::newRow("Godziny ulg") << "Godzinyulg1" << "Ulgi";
+    QTest::newRow("Data i czas") << "DataCzas1" << "Data";
+    QTest::newRow("Praca nocna i weekendowa") << "Noc2" << "Noc";
+    QTest::newRow("Dzwonki szkolne") << "Dzwonkiszkolne1" << "Dzwonki";
+    QTest::newRow("Bramofony") << "B1" << "Brama";
+    QTest::newRow("Inne ustawienia") << "Inneustwienia1" << "Inne";
+    QTest::newRow("Numery dozwolone/zabronione") << "Numerydozwolonezabronione1" << "Ogranicz";
+    QTest::newRow("Dni świąteczne") << "Dni1" << "Swieta";
   }
   void editorMenuItems() {
     QFETCH(QString, item);
@@ -245,6 +277,13 @@ class TestDialogs : public QObject {
     new TCena(w.get());
     new TTaryfy(w.get());
     new TUlgi(w.get());
+    new TData(w.get());
+    new TNoc(w.get());
+    new TDzwonki(w.get());
+    new TBrama(w.get());
+    new TInne(w.get());
+    new TOgranicz(w.get());
+    new TSwieta(w.get());
     AccessLevel = 2;
     w->UpdateMenuItems();
     QString shown;

@@ -69,9 +69,9 @@ class TestEditorMenus : public QObject {
     for (QObject* o : MainWindow->children())
       if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) order << o->objectName();
     const auto at = [&order](const char* name) { return order.indexOf(QString::fromLatin1(name)); };
-    QVERIFY(at("Blad1") >= 0);
-    QCOMPARE(at("NKierunkowy"), at("Blad1") + 1);
-    QCOMPARE(at("Zapytanie"), at("Blad1") + 2);
+    QVERIFY(at("Data") >= 0);
+    QCOMPARE(at("NKierunkowy"), at("Data") + 1);
+    QCOMPARE(at("Zapytanie"), at("Data") + 2);
     QCOMPARE(order.mid(order.size() - 3), (QStringList{"LCRForm", "Add_LCR", "WiazkiForm"}));
     QVERIFY(LCRForm && Add_LCR && WiazkiForm && NKierunkowy && Zapytanie);
     // the routing window's own reset keeps the start-up's checksum right

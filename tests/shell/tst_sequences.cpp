@@ -6,6 +6,7 @@
 
 #include "accesscodes.h"
 #include "configimage.h"
+#include "czas.h"
 #include "dode50v.h"
 #include "ktory_l.h"
 #include "lcr.h"
@@ -90,6 +91,21 @@ class TestSequences : public QObject {
     QCOMPARE(fake->ProgrammingCount(), 5);
     QVERIFY(LcrCrcMatches());
     QCOMPARE(Memory(*fake, 0x6000, 8146), LinkFixture::ImageRange(0x6000, 8146));
+  }
+
+  // The clock dialog, created at start-up, keeps the digits current, so the
+  // full send sets the exchange's clock to the computer's time.
+  void fullSendSetsTheClock() {
+    new TData(w.get());
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    const QDateTime before = QDateTime::currentDateTime();
+    w->OnFullConfig();
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(FramesOf(*fake, Kind::ByteWrite), 13);
+    bool matches = false;
+    for (QDateTime t = before.addSecs(-1); t <= after.addSecs(1); t = t.addSecs(1))
+      matches = matches || fake->Clock() == ClockDigitsFor(t);
+    QVERIFY2(matches, "the exchange's clock is not the computer's time");
   }
 
   void fullSendStopsAtTheFirstFailure() {

@@ -1,0 +1,122 @@
+#include "o_granicz.h"
+
+#include "configimage.h"
+#include "flatbutton.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "transfer.h"
+#include "w_prowadz.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TOgranicz* Ogranicz = nullptr;
+
+int RestrictionEntryIndex(int table, int entry) {
+  const int size = PrefixEntrySize();
+  return (table & 3) * RestrictionEntries * size + (entry & 15) * size;
+}
+
+QString RestrictionLine(int table, int entry) {
+  const int bytes = std::min(PrefixEntrySize(), 7);
+  return QStringLiteral("  ") +
+         PrefixNibblesText(ConfigImage.data() + PrefixAreaOffset() + RestrictionEntryIndex(table, entry), bytes);
+}
+
+void ClearRestrictions() {
+  std::fill_n(ConfigImage.begin() + PrefixAreaOffset(), PrefixAreaLength(), std::uint8_t{0xFF});
+}
+
+TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
+  Ogranicz = this;
+  setObjectName(QStringLiteral("Ogranicz"));
+  setWindowTitle(QStringLiteral("Numery dozwolone/zabronione"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  Tablica = new QComboBox(this);
+  Tablica->setObjectName(QStringLiteral("Tablica"));
+  for (int t = 1; t <= RestrictionTableCount; ++t) Tablica->addItem(QStringLiteral("Tablica nr %1").arg(t));
+  layout->addWidget(Tablica);
+  Lista = new QListWidget(this);
+  Lista->setObjectName(QStringLiteral("Lista"));
+  QFont fixed(QStringLiteral("Monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  Lista->setFont(fixed);
+  Lista->setFixedSize(200, 16 * 17 + 6);
+  layout->addWidget(Lista);
+  FlatButton1 = new TFlatButton(this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
+  KRT = new TFlatButton(this);
+  KRT->setObjectName(QStringLiteral("KRT"));
+  KRT->setText(QStringLiteral("Do KRT"));
+  FlatButton2 = new TFlatButton(this);
+  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
+  FlatButton2->setText(QStringLiteral("Kasuj wszystkie"));
+  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
+  FlatButton2->setMinimumSize(110, 25);
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(FlatButton2, 0, 0, 1, 2);
+  buttons->addWidget(KRT, 1, 0);
+  buttons->addWidget(FlatButton1, 1, 1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(Tablica, &QComboBox::currentIndexChanged, this, &TOgranicz::ZmienTab);
+  connect(Lista, &QListWidget::itemDoubleClicked, this, &TOgranicz::ZmienOgr);
+  connect(FlatButton2, &TFlatButton::clicked, this, &TOgranicz::FlatButton2Click);
+  connect(KRT, &TFlatButton::clicked, this, &TOgranicz::Wyslij);
+}
+
+TOgranicz::~TOgranicz() {
+  if (Ogranicz == this) Ogranicz = nullptr;
+}
+
+void TOgranicz::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Startuj();
+}
+
+int TOgranicz::Table() const { return std::max(0, Tablica->currentIndex()) & 3; }
+
+void TOgranicz::Startuj() {
+  KRT->setEnabled(AccessLevel >= 2);
+  {
+    const QSignalBlocker block(Tablica);
+    Tablica->setCurrentIndex(0);
+  }
+  ShowRestrictions();
+}
+
+void TOgranicz::ShowRestrictions() {
+  const QSignalBlocker block(Lista);
+  const int selected = Lista->currentRow();
+  Lista->clear();
+  for (int i = 0; i < RestrictionEntries; ++i) Lista->addItem(RestrictionLine(Table(), i));
+  Lista->setCurrentRow(selected);
+}
+
+void TOgranicz::ZmienTab() { ShowRestrictions(); }
+
+void TOgranicz::ZmienOgr() {
+  // Without a chosen line there is no prefix to edit.
+  const int selected = Lista->currentRow();
+  if (selected < 0 || !Wprowadz) return;
+  EntryKind = EntryPrefix;
+  EntryIndex = RestrictionEntryIndex(Table(), selected);
+  Wprowadz->exec();
+  ShowRestrictions();
+}
+
+void TOgranicz::FlatButton2Click() {
+  ClearRestrictions();
+  ShowRestrictions();
+}
+
+void TOgranicz::Wyslij() { RunTransfer(WriteProgram, PrefixAreaOffset(), 0, PrefixAreaLength()); }

@@ -1,0 +1,100 @@
+#include "s_wieta.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "transfer.h"
+#include "w_prowadz.h"
+#include "wzholidays.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TSwieta* Swieta = nullptr;
+
+QString HolidayLine(int index) {
+  const int at = HolidayOffset(index);
+  return QStringLiteral("    ") + BcdPairText(ConfigImage[at], ConfigImage[at + 1], QLatin1Char('/'));
+}
+
+TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
+  Swieta = this;
+  setObjectName(QStringLiteral("Swieta"));
+  setWindowTitle(QStringLiteral("Swieta"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QString::fromUtf8("miesiąc/dzień"), this));
+  Lista = new QListWidget(this);
+  Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->setFixedSize(140, 16 * 17 + 6);
+  Lista->installEventFilter(this);
+  layout->addWidget(Lista);
+  FlatButton1 = new TFlatButton(this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
+  KRT = new TFlatButton(this);
+  KRT->setObjectName(QStringLiteral("KRT"));
+  KRT->setText(QStringLiteral("Do KRT"));
+  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(65, 25);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(KRT);
+  buttons->addWidget(FlatButton1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(Lista, &QListWidget::itemDoubleClicked, this, &TSwieta::NoweSW);
+  connect(KRT, &TFlatButton::clicked, this, &TSwieta::Wyslij);
+}
+
+TSwieta::~TSwieta() {
+  if (Swieta == this) Swieta = nullptr;
+}
+
+void TSwieta::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Startuj();
+}
+
+bool TSwieta::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Lista && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      NoweSW();
+      return true;  // the list's Enter is not the dialog's default button
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TSwieta::Startuj() {
+  KRT->setEnabled(AccessLevel >= 3);
+  ShowHolidays();
+}
+
+void TSwieta::ShowHolidays() {
+  const QSignalBlocker block(Lista);
+  const int selected = Lista->currentRow();
+  Lista->clear();
+  for (int i = 0; i < HolidayCount; ++i) Lista->addItem(HolidayLine(i));
+  Lista->setCurrentRow(selected);
+}
+
+void TSwieta::NoweSW() {
+  // Without a chosen line there is no holiday to edit.
+  const int selected = Lista->currentRow();
+  if (selected < 0 || !HolidaysCal) return;
+  EntryKind = EntryHoliday;
+  EntryIndex = selected & 15;
+  if (HolidaysCal->exec() != QDialog::Rejected) ShowHolidays();
+}
+
+void TSwieta::Wyslij() {
+  ShowHolidays();
+  RunTransfer(WriteProgram, Area::HolidayTable, 0, 32);
+}

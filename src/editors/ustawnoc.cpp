@@ -1,0 +1,144 @@
+#include "ustawnoc.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "transfer.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TNoc* Noc = nullptr;
+
+int NightTimeOffset(int window, bool to) { return Area::NightModeSettings + 4 * window + (to ? 2 : 0); }
+
+QString NightTimeText(int window, bool to) {
+  const int at = NightTimeOffset(window, to);
+  return BcdPairText(ConfigImage[at], ConfigImage[at + 1]);
+}
+
+void StoreNightTime(int window, bool to, const QString& text) {
+  const int at = NightTimeOffset(window, to);
+  const BcdPair p = TypedBcdPair(text);
+  ConfigImage[at] = p.first;
+  ConfigImage[at + 1] = p.second;
+}
+
+TNoc::TNoc(QWidget* parent) : QDialog(parent) {
+  Noc = this;
+  setObjectName(QStringLiteral("Noc"));
+  setWindowTitle(QStringLiteral("Praca nocna, weekend"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* night = new QGroupBox(QStringLiteral("Praca nocna"), this);
+  auto* grid = new QGridLayout(night);
+  const char* names[] = {"noc1a", "noc1b", "noc2a", "Noc2b", "noc3a", "noc3b"};
+  const char* days[] = {"w dni powszednie:", "w soboty:", "w niedziele i swieta:"};
+  for (int w = 0; w < 3; ++w) {
+    grid->addWidget(new QLabel(QString::fromLatin1(days[w]), night), w, 0);
+    for (int side = 0; side < 2; ++side) {
+      auto* e = new QLineEdit(night);
+      e->setObjectName(QString::fromLatin1(names[2 * w + side]));
+      e->setMaxLength(5);
+      e->setFixedWidth(52);
+      m_times[static_cast<std::size_t>(2 * w + side)] = e;
+      connect(e, &QLineEdit::editingFinished, this, &TNoc::NowaNoc);
+      grid->addWidget(new QLabel(side == 0 ? QStringLiteral("od godz:") : QStringLiteral("do godz:"), night), w,
+                      1 + 2 * side);
+      grid->addWidget(e, w, 2 + 2 * side);
+    }
+  }
+  layout->addWidget(night);
+
+  auto* weekend = new QGroupBox(QStringLiteral("Weekend"), this);
+  auto* days2 = new QHBoxLayout(weekend);
+  const auto box = [this, weekend, days2](const char* name, const char* caption) {
+    auto* b = new QCheckBox(QString::fromLatin1(caption), weekend);
+    b->setObjectName(QString::fromLatin1(name));
+    connect(b, &QCheckBox::clicked, this, &TNoc::ZmienW);
+    days2->addWidget(b);
+    return b;
+  };
+  W1 = box("W1", "w soboty");
+  W2 = box("W2", "w niedziele");
+  W3 = box("W3", "w swieta");
+  layout->addWidget(weekend);
+
+  Napis = new QLabel(this);
+  Napis->setObjectName(QStringLiteral("Napis"));
+  Napis->hide();
+  FlatButton1 = new TFlatButton(this);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
+  KRT = new TFlatButton(this);
+  KRT->setObjectName(QStringLiteral("KRT"));
+  KRT->setText(QStringLiteral("Do KRT"));
+  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(KRT);
+  buttons->addWidget(FlatButton1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(KRT, &TFlatButton::clicked, this, &TNoc::Wyslij);
+}
+
+TNoc::~TNoc() {
+  if (Noc == this) Noc = nullptr;
+}
+
+void TNoc::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) startuj();
+}
+
+void TNoc::startuj() {
+  KRT->setEnabled(AccessLevel >= 2);
+  ShowNightMode();
+}
+
+void TNoc::ShowNightMode() {
+  QCheckBox* boxes[] = {W1, W2, W3};
+  for (int bit = 0; bit < 3; ++bit) {
+    QCheckBox* b = boxes[bit];
+    const QSignalBlocker block(b);
+    b->setChecked(ImageBit(WeekendModeByte, bit));
+  }
+  for (std::size_t i = 0; i < m_times.size(); ++i) {
+    const QSignalBlocker block(m_times[i]);
+    m_times[i]->setText(NightTimeText(static_cast<int>(i / 2), i % 2 == 1));
+  }
+}
+
+void TNoc::NowaNoc() {
+  // A time is stored when its text was changed: a shown time whose bytes are
+  // not BCD would not read back as it was.
+  for (std::size_t i = 0; i < m_times.size(); ++i) {
+    const int window = static_cast<int>(i / 2);
+    const bool to = i % 2 == 1;
+    if (m_times[i]->text() != NightTimeText(window, to)) StoreNightTime(window, to, m_times[i]->text());
+  }
+  ShowNightMode();
+}
+
+void TNoc::ZmienW() {
+  SetImageBit(WeekendModeByte, 0, W1->isChecked());
+  SetImageBit(WeekendModeByte, 1, W2->isChecked());
+  SetImageBit(WeekendModeByte, 2, W3->isChecked());
+  ShowNightMode();
+}
+
+void TNoc::Wyslij() {
+  NowaNoc();
+  RunTransfer(WriteProgram, Area::NightModeSettings, 0, 16);
+}
