@@ -1,15 +1,19 @@
 #include "dode50v.h"
 
+#include "a_parat.h"
 #include "accesscodes.h"
 #include "commandline.h"
 #include "configimage.h"
 #include "exeversion.h"
 #include "files.h"
+#include "grupy.h"
 #include "flathint.h"
 #include "flatspeedbutton.h"
 #include "globals.h"
 #include "helpwindow.h"
 #include "informacja.h"
+#include "isdn.h"
+#include "kody2.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "lcdscreen.h"
@@ -17,6 +21,7 @@
 #include "nowy_kod.h"
 #include "oprog.h"
 #include "resets.h"
+#include "s_krot.h"
 #include "serialports.h"
 #include "settings.h"
 #include "tablicatar.h"
@@ -98,7 +103,7 @@ const MenuRow kMenu[] = {
     {"inne9", "Statystykapolaczenodebranych1", "Statystyka połączeń odebranych", "", nullptr},
     {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", nullptr},
     {"inne9", "Zaj2", "Zajętość abonentów", "", nullptr},
-    {"inne9", "Blok6", "Kody blokowania telefonów", "", nullptr},
+    {"inne9", "Blok6", "Kody blokowania telefonów", "", &DODE50V::NoweKody},
     {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", nullptr},
     {"inne9", "MenuCTI", "CTI", "", nullptr},
     {"", "Funkcje1", "Funkcje", "", nullptr},
@@ -109,10 +114,10 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "Dzwonkiszkolne1", "Dzwonki szkolne", "", nullptr},
     {"Funkcje1", "B1", "Bramofony", "", nullptr},
     {"Funkcje1", "Inneustwienia1", "Inne ustawienia", "", nullptr},
-    {"Funkcje1", "Skroty", "Numery skrócone", "", nullptr},
-    {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", nullptr},
-    {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", nullptr},
-    {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", nullptr},
+    {"Funkcje1", "Skroty", "Numery skrócone", "", &DODE50V::Skrocone},
+    {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", &DODE50V::Aparat1},
+    {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", &DODE50V::Numerygrupowe1Click},
+    {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", &DODE50V::FunkcjeISDN},
     {"Funkcje1", "LCR1", "LCR", "", nullptr},
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "U1", "Uprawnienia abonentów", "", &DODE50V::Upraw_AB},
@@ -816,6 +821,16 @@ void DODE50V::zmienCene() { ShowModal(Cena); }
 void DODE50V::zmienTar() { ShowModal(Taryfy); }
 
 void DODE50V::zmienUlgi() { ShowModal(Ulgi); }
+
+void DODE50V::Skrocone() { ShowModal(Skrot); }
+
+void DODE50V::Aparat1() { ShowModal(Aparat); }
+
+void DODE50V::NoweKody() { ShowModal(Kody_2); }
+
+void DODE50V::Numerygrupowe1Click() { ShowModal(G_rupy); }
+
+void DODE50V::FunkcjeISDN() { ShowModal(i_sdn); }
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

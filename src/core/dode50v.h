@@ -99,6 +99,11 @@ class DODE50V : public QMainWindow {
   void zmienCene();
   void zmienTar();
   void zmienUlgi();
+  void Skrocone();
+  void Aparat1();
+  void NoweKody();
+  void Numerygrupowe1Click();
+  void FunkcjeISDN();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

@@ -1,15 +1,22 @@
 #include "program.h"
 
+#include "a_parat.h"
 #include "blad.h"
 #include "dode50v.h"
+#include "dostep.h"
+#include "grupy.h"
 #include "informacja.h"
+#include "isdn.h"
+#include "kody2.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "lcdscreen.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "nowy_sys.h"
 #include "oprog.h"
+#include "s_krot.h"
 #include "tablicatar.h"
 #include "tcpform.h"
 #include "transmit.h"
@@ -52,10 +59,17 @@ void CreateForms(const QStringList& args) {
   new TTaryfy(MainWindow);
   new TKtoryL(MainWindow);
   new TUlgi(MainWindow);
+  new TNowySys(MainWindow);
+  new TSkrot(MainWindow);
   new TKopia(MainWindow);
   new TKopiaW(MainWindow);
+  new TKody_2(MainWindow);
+  new Tdoste_p(MainWindow);
   new TWersjaCT(MainWindow);
+  new TAparat(MainWindow);
+  new TG_rupy(MainWindow);
   new TZmiana_kodu(MainWindow);
+  new Ti_sdn(MainWindow);
   new TTransmit(MainWindow);
   new TTCPForm(MainWindow);
 }
