@@ -86,6 +86,12 @@ void Tdoste_p::Start() {
 
 void Tdoste_p::Zmien() {
   if (!EntryValid()) return;
+  // An unchanged code is kept as it is, even one whose bytes are not BCD.
+  if (Numer->text() == BlockingCodeText(m_entry)) {
+    SetImageBit(BlockedFlagOffset(m_entry), 7, Blokuj->Checked());
+    accept();
+    return;
+  }
   if (!StoreBlockingCode(m_entry, Numer->text(), Blokuj->Checked())) {
     UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."),
                         QString::fromUtf8("Kod blokowania ma od 0 do 4 cyfr (0000..9999)."));

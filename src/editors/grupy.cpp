@@ -121,18 +121,23 @@ void TG_rupy::ShowGroupNumbers() {
 
 // A group stores only when its text was changed: shown unchanged, a member
 // that shares its number with a lower terminal keeps its own terminal.
-void TG_rupy::Zab1() {
+void TG_rupy::CommitGroups() {
   if (Grupa1->text() != GroupText(0)) StoreGroup(0, Grupa1->text());
+  if (Grupa2->text() != GroupText(1)) StoreGroup(1, Grupa2->text());
+}
+
+void TG_rupy::Zab1() {
+  CommitGroups();
   ShowGroupNumbers();
 }
 
 void TG_rupy::Zab2() {
-  if (Grupa2->text() != GroupText(1)) StoreGroup(1, Grupa2->text());
+  CommitGroups();
   ShowGroupNumbers();
 }
 
 void TG_rupy::WyslijClick() {
-  Zab1();
-  Zab2();
+  CommitGroups();  // what is being typed goes with the send
+  ShowGroupNumbers();
   RunTransfer(WriteProgram, Area::GroupMembers, 0, GroupMembersLength);
 }

@@ -37,6 +37,9 @@ class TG_rupy : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Stores each group whose text was changed, without showing anew.
+  void CommitGroups();
+
   QLabel* Label1;
   QLabel* Label2;
   TFlatEdit* Grupa1;

@@ -215,25 +215,30 @@ void Ti_sdn::zmienDzwoni() { ShowIsdnFields(); }
 
 // Each field stores only when its text differs from what it shows, so that
 // passing through a field keeps bytes it cannot show as they are.
-void Ti_sdn::zmianaMSN() {
+void Ti_sdn::CommitFields() {
   if (MsnEditable() && msn->text() != MsnText(Terminal())) StoreMsn(Terminal(), msn->text());
+  if (tei->text() != TeiText(Pair())) StoreTei(Pair(), tei->text());
+  if (DDI->text() != DdiText(Target())) StoreDdi(Target(), DDI->text());
+}
+
+void Ti_sdn::zmianaMSN() {
+  CommitFields();
   ShowIsdnFields();
 }
 
 void Ti_sdn::zmianaTEI() {
-  if (tei->text() != TeiText(Pair())) StoreTei(Pair(), tei->text());
+  CommitFields();
   ShowIsdnFields();
 }
 
 void Ti_sdn::zmienDDI() {
-  if (DDI->text() != DdiText(Target())) StoreDdi(Target(), DDI->text());
+  CommitFields();
   ShowIsdnFields();
 }
 
 void Ti_sdn::dokrt() {
-  zmianaMSN();
-  zmianaTEI();
-  zmienDDI();
+  CommitFields();  // what is being typed goes with the send
+  ShowIsdnFields();
   SendAreas(this, {{WriteBlock, Area::MsnTable, 256, "numery MSN"},
                    {WriteBlock, Area::DdiTable, 128, "odbiór dzwonienia (MSN lub DDI)"},
                    {WriteProgram, 0x25B0, 8, "numery TEI"}});

@@ -59,6 +59,8 @@ class Ti_sdn : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Stores every field whose text was changed, without showing anew.
+  void CommitFields();
   int Terminal() const;
   int Pair() const;
   int Target() const;

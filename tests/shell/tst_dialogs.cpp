@@ -1,19 +1,26 @@
 // The small dialogs of the main window: exchange information, firmware
 // range, subscriber choice, code prompt and code editor, about box.
 
+#include "a_parat.h"
 #include "accesscodes.h"
 #include "configimage.h"
 #include "dode50v.h"
+#include "dostep.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "globals.h"
+#include "grupy.h"
 #include "informacja.h"
+#include "isdn.h"
+#include "kody2.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "nowy_sys.h"
 #include "oprog.h"
+#include "s_krot.h"
 #include "tablicatar.h"
 #include "testsupport.h"
 #include "u_lgi.h"
@@ -206,6 +213,11 @@ class TestDialogs : public QObject {
     QTest::newRow("Cena impulsu") << "Cenaimpulsu1" << "Cena";
     QTest::newRow("Taryfy") << "Taryfy1" << "Taryfy";
     QTest::newRow("Godziny ulg") << "Godzinyulg1" << "Ulgi";
+    QTest::newRow("Funkcje ISDN") << "FunkcjeISDN1" << "i_sdn";
+    QTest::newRow("Aparaty systemowe") << "Aparatysystemowe1" << "Aparat";
+    QTest::newRow("Numery skrócone") << "Skroty" << "Skrot";
+    QTest::newRow("Kody blokowania telefonów") << "Blok6" << "Kody_2";
+    QTest::newRow("Numery grupowe") << "Numerygrupowe1" << "G_rupy";
   }
   void editorMenuItems() {
     QFETCH(QString, item);
@@ -216,7 +228,14 @@ class TestDialogs : public QObject {
     new TCena(w.get());
     new TTaryfy(w.get());
     new TUlgi(w.get());
-    AccessLevel = 2;
+    new TNowySys(w.get());
+    new TSkrot(w.get());
+    new TKody_2(w.get());
+    new Tdoste_p(w.get());
+    new TAparat(w.get());
+    new TG_rupy(w.get());
+    new Ti_sdn(w.get());
+    AccessLevel = item == QStringLiteral("Blok6") ? 3 : 2;  // the blocking codes need level 3
     w->UpdateMenuItems();
     QString shown;
     QTimer::singleShot(0, w.get(), [&shown] {
