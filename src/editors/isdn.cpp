@@ -145,6 +145,7 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   ddiRows->addWidget(new QLabel(QStringLiteral("B"), ddiGroup), 2, 2, Qt::AlignRight);
   ddiRows->addWidget(dzwoni, 2, 3);
   ddiRows->setColumnStretch(3, 1);
+  for (TFlatComboBox* c : {zacisk, linia, dzwoni}) c->SetStyle(csDropDownList);
   column->addWidget(ddiGroup);
 
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));

@@ -45,7 +45,7 @@ TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
   lista->setFont(QFont(QStringLiteral("Courier New"), 9));
-  lista->setMinimumSize(300, 380);
+  lista->setMinimumSize(380, 380);
   column->addWidget(lista);
   Button1 = new QPushButton(QStringLiteral("Kasuj"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
