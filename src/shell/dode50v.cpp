@@ -1,5 +1,6 @@
 #include "dode50v.h"
 
+#include "a_parat.h"
 #include "accesscodes.h"
 #include "b_rama.h"
 #include "commandline.h"
@@ -8,14 +9,17 @@
 #include "d_zwonki.h"
 #include "exeversion.h"
 #include "files.h"
+#include "grupy.h"
 #include "flathint.h"
 #include "flatspeedbutton.h"
 #include "globals.h"
 #include "helpwindow.h"
 #include "informacja.h"
 #include "inne_u.h"
+#include "isdn.h"
 #include "k_opiuj.h"
 #include "kierunki.h"
+#include "kody2.h"
 #include "ktory_port.h"
 #include "ktory_l.h"
 #include "nowacena.h"
@@ -31,6 +35,7 @@
 #include "raport.h"
 #include "retariff.h"
 #include "resets.h"
+#include "s_krot.h"
 #include "s_wieta.h"
 #include "serialports.h"
 #include "settings.h"
@@ -118,7 +123,7 @@ const MenuRow kMenu[] = {
     {"inne9", "Statystykapolaczenodebranych1", "Statystyka połączeń odebranych", "", &DODE50V::Statystyka},
     {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", &DODE50V::zmienAp},
     {"inne9", "Zaj2", "Zajętość abonentów", "", &DODE50V::AbZAj},
-    {"inne9", "Blok6", "Kody blokowania telefonów", "", nullptr},
+    {"inne9", "Blok6", "Kody blokowania telefonów", "", &DODE50V::NoweKody},
     {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", &DODE50V::Raporcik},
     {"inne9", "MenuCTI", "CTI", "", &DODE50V::MenuCTIClick},
     {"", "Funkcje1", "Funkcje", "", nullptr},
@@ -129,10 +134,10 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "Dzwonkiszkolne1", "Dzwonki szkolne", "", &DODE50V::zmienDzwonek},
     {"Funkcje1", "B1", "Bramofony", "", &DODE50V::bram1},
     {"Funkcje1", "Inneustwienia1", "Inne ustawienia", "", &DODE50V::Inne_3},
-    {"Funkcje1", "Skroty", "Numery skrócone", "", nullptr},
-    {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", nullptr},
-    {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", nullptr},
-    {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", nullptr},
+    {"Funkcje1", "Skroty", "Numery skrócone", "", &DODE50V::Skrocone},
+    {"Funkcje1", "Aparatysystemowe1", "Aparaty systemowe", "", &DODE50V::Aparat1},
+    {"Funkcje1", "Numerygrupowe1", "Numery grupowe", "", &DODE50V::Numerygrupowe1Click},
+    {"Funkcje1", "FunkcjeISDN1", "Funkcje ISDN", "", &DODE50V::FunkcjeISDN},
     {"Funkcje1", "LCR1", "LCR", "", &DODE50V::LCR1Click},
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "U1", "Uprawnienia abonentów", "", &DODE50V::Upraw_AB},
@@ -872,6 +877,16 @@ void DODE50V::Inne_3() { ShowModal(Inne); }
 void DODE50V::zmienOgranicz() { ShowModal(Ogranicz); }
 
 void DODE50V::zmienSwieto() { ShowModal(Swieta); }
+
+void DODE50V::Skrocone() { ShowModal(Skrot); }
+
+void DODE50V::Aparat1() { ShowModal(Aparat); }
+
+void DODE50V::NoweKody() { ShowModal(Kody_2); }
+
+void DODE50V::Numerygrupowe1Click() { ShowModal(G_rupy); }
+
+void DODE50V::FunkcjeISDN() { ShowModal(i_sdn); }
 
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
 

@@ -117,6 +117,11 @@ class DODE50V : public QMainWindow {
   void Inne_3();
   void zmienOgranicz();
   void zmienSwieto();
+  void Skrocone();
+  void Aparat1();
+  void NoweKody();
+  void Numerygrupowe1Click();
+  void FunkcjeISDN();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();

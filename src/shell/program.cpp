@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "a_parat.h"
 #include "addlcr.h"
 #include "b_rama.h"
 #include "blad.h"
@@ -7,10 +8,14 @@
 #include "d_ascii.h"
 #include "d_zwonki.h"
 #include "dode50v.h"
+#include "dostep.h"
+#include "grupy.h"
 #include "informacja.h"
 #include "inne_u.h"
+#include "isdn.h"
 #include "k_opiuj.h"
 #include "kierunki.h"
+#include "kody2.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "ktory_port.h"
@@ -21,10 +26,12 @@
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "nowy_sys.h"
 #include "o_granicz.h"
 #include "oprog.h"
 #include "pytanie.h"
 #include "raport.h"
+#include "s_krot.h"
 #include "s_wieta.h"
 #include "statystyka.h"
 #include "tablicatar.h"
@@ -99,16 +106,23 @@ void CreateForms(const QStringList& args) {
   new TWprowadz(MainWindow);
   new TBrama(MainWindow);
   new TInne(MainWindow);
+  new TNowySys(MainWindow);
+  new TSkrot(MainWindow);
   new TStat(MainWindow);
   new TKopia(MainWindow);
   new TKopiuj(MainWindow);
   new TWysw(MainWindow);
   new TLampki(MainWindow);
   new TKopiaW(MainWindow);
+  new TKody_2(MainWindow);
+  new Tdoste_p(MainWindow);
   new TWersjaCT(MainWindow);
   new TDascii(MainWindow);
+  new TAparat(MainWindow);
   new TRaport(MainWindow);
+  new TG_rupy(MainWindow);
   new TZmiana_kodu(MainWindow);
+  new Ti_sdn(MainWindow);
   new TTransmit(MainWindow);
   new THolidaysCal(MainWindow);
   new TTCPForm(MainWindow);

@@ -1,26 +1,33 @@
 // The small dialogs of the main window: exchange information, firmware
 // range, subscriber choice, code prompt and code editor, about box.
 
+#include "a_parat.h"
 #include "accesscodes.h"
 #include "b_rama.h"
 #include "configimage.h"
 #include "czas.h"
 #include "d_zwonki.h"
 #include "dode50v.h"
+#include "dostep.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "globals.h"
+#include "grupy.h"
 #include "informacja.h"
 #include "inne_u.h"
+#include "isdn.h"
 #include "k_opiuj.h"
+#include "kody2.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "ktory_l.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
+#include "nowy_sys.h"
 #include "o_granicz.h"
 #include "oprog.h"
 #include "program.h"
+#include "s_krot.h"
 #include "s_wieta.h"
 #include "tablicatar.h"
 #include "testsupport.h"
@@ -267,6 +274,11 @@ class TestDialogs : public QObject {
     QTest::newRow("Inne ustawienia") << "Inneustwienia1" << "Inne";
     QTest::newRow("Numery dozwolone/zabronione") << "Numerydozwolonezabronione1" << "Ogranicz";
     QTest::newRow("Dni świąteczne") << "Dni1" << "Swieta";
+    QTest::newRow("Funkcje ISDN") << "FunkcjeISDN1" << "i_sdn";
+    QTest::newRow("Aparaty systemowe") << "Aparatysystemowe1" << "Aparat";
+    QTest::newRow("Numery skrócone") << "Skroty" << "Skrot";
+    QTest::newRow("Kody blokowania telefonów") << "Blok6" << "Kody_2";
+    QTest::newRow("Numery grupowe") << "Numerygrupowe1" << "G_rupy";
   }
   void editorMenuItems() {
     QFETCH(QString, item);
@@ -284,7 +296,14 @@ class TestDialogs : public QObject {
     new TInne(w.get());
     new TOgranicz(w.get());
     new TSwieta(w.get());
-    AccessLevel = 2;
+    new TNowySys(w.get());
+    new TSkrot(w.get());
+    new TKody_2(w.get());
+    new Tdoste_p(w.get());
+    new TAparat(w.get());
+    new TG_rupy(w.get());
+    new Ti_sdn(w.get());
+    AccessLevel = item == QStringLiteral("Blok6") ? 3 : 2;  // the blocking codes need level 3
     w->UpdateMenuItems();
     QString shown;
     QTimer::singleShot(0, w.get(), [&shown] {

@@ -1,0 +1,348 @@
+#include "a_parat.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatutils.h"
+#include "globals.h"
+#include "nowy_sys.h"
+#include "transfer.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <array>
+
+TAparat* Aparat = nullptr;
+
+namespace {
+constexpr int ConsoleKeys = 0x2800;
+constexpr int ConsoleKeysStep = 0x180;
+constexpr int PhoneKeys = 0x2E00;
+constexpr int PhoneKeysStep = 0x140;
+constexpr int ConsoleLeds = 0x3300;
+constexpr int PhoneLeds = 0x3380;
+constexpr int PhoneTerminals = 0x3400;
+
+QString Two(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString Three(int value) { return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0')); }
+
+// An LED line: the label, then what the LED shows. The phones' list writes a
+// trunk line without the space after the label.
+QString LedLine(std::uint8_t code, const QString& label, bool spaceBeforeLine) {
+  if (code == LedUnused) return label;
+  if (code < TerminalCount) return label + QStringLiteral(" \tAb. ") + Three(SubscriberDirNumber(code));
+  if (code < 0x80)
+    return label + (code % 2 != 0 ? QStringLiteral(" \tTryb weekend") : QStringLiteral(" \tTryb nocny"));
+  return label + (spaceBeforeLine ? QStringLiteral(" \tLm.") : QStringLiteral("\tLm.")) + Two(code - 0x7F);
+}
+
+const std::array<const char*, 10> PhoneFunctionKeys = {"Red.",  "Hold", "Int.",  "Conf",  "Fwd ",
+                                                       "Save",  "Mess", "AutoD", "Trans", "Pause"};
+
+QListWidget* List(QWidget* parent, const QString& name) {
+  auto* l = new QListWidget(parent);
+  l->setObjectName(name);
+  l->setFont(QFont(QStringLiteral("Courier New"), 9));
+  l->setMinimumWidth(200);
+  return l;
+}
+
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new TFlatButton(parent);
+  b->setObjectName(name);
+  b->setText(caption);
+  b->setMinimumSize(75, 25);
+  return b;
+}
+
+void SetLines(QListWidget* list, const QStringList& lines) {
+  const QSignalBlocker b(list);
+  if (list->count() != lines.size()) {
+    list->clear();
+    list->addItems(lines);
+    return;
+  }
+  for (int i = 0; i < lines.size(); ++i)
+    if (list->item(i)->text() != lines[i]) list->item(i)->setText(lines[i]);
+}
+}  // namespace
+
+int ConsoleKeyOffset(int console, int key) { return ConsoleKeys + ConsoleKeysStep * console + 8 * key; }
+int PhoneKeyOffset(int phone, int key) { return PhoneKeys + PhoneKeysStep * phone + 8 * key; }
+int ConsoleLedOffset(int console, int led) { return ConsoleLeds + 32 * console + led; }
+int PhoneLedOffset(int phone, int led) { return PhoneLeds + 32 * phone + led; }
+int PhoneTerminalOffset(int phone) { return PhoneTerminals + phone; }
+
+int ConsolePhone(int console) { return ImageBits(ConsolePairing, 2 * console, 2); }
+void SetConsolePhone(int console, int phone) { SetImageBits(ConsolePairing, 2 * console, 2, phone & 3); }
+
+QString ConsoleLedLine(int console, int led) {
+  return LedLine(ConfigImage[ConsoleLedOffset(console, led)], QLatin1Char(' ') + Two(led + 1), true);
+}
+
+QString PhoneLedLine(int phone, int led) {
+  return LedLine(ConfigImage[PhoneLedOffset(phone, led)], QStringLiteral("CO") + Two(led + 1), false);
+}
+
+QString ConsoleKeyLine(int console, int key) {
+  const QString label = key < 32 ? QLatin1Char(' ') + Two(key + 1) + QStringLiteral(" \t     ")
+                                 : QLatin1Char('F') + Two(key - 31) + QStringLiteral(" \t      ");
+  return label.left(7) + DecodeKeyNumber(ConfigImage.data() + ConsoleKeyOffset(console, key));
+}
+
+QString PhoneKeyLine(int phone, int key) {
+  QString label;
+  if (key < 12)
+    label = QStringLiteral("CO") + Two(key + 1) + QStringLiteral("\t      ");
+  else if (key < 24)
+    label = QLatin1Char('F') + Two(key - 11) + QStringLiteral(" \t      ");
+  else
+    label = QLatin1String(PhoneFunctionKeys[static_cast<std::size_t>(key - 24)]) + QStringLiteral("\t\t      ");
+  return label.left(7) + DecodeKeyNumber(ConfigImage.data() + PhoneKeyOffset(phone, key));
+}
+
+QString PhoneTerminalText(int phone) {
+  const std::uint8_t t = ConfigImage[PhoneTerminalOffset(phone)];
+  return t == 0xFF ? QString() : Two(t);
+}
+
+void StorePhoneTerminal(int phone, const QString& text) {
+  const QString typed = text.left(3);
+  ConfigImage[PhoneTerminalOffset(phone)] =
+      typed.isEmpty() ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(LeadingInt(typed) & 31);
+}
+
+void StandardSystemPhones() {
+  std::fill(ConfigImage.begin() + Area::SystemPhones, ConfigImage.begin() + ConsolePairing, std::uint8_t{0});
+  auto put = [](int offset, std::initializer_list<std::uint8_t> bytes) {
+    for (std::uint8_t b : bytes) ConfigImage[offset++] = b;
+  };
+  for (int c = 0; c < ConsoleCount; ++c) put(ConsoleKeyOffset(c, 0), {0x75, 0xAA});  // dials 7500
+  for (int p = 0; p < PhoneCount; ++p) {
+    for (int k = 0; k < 8; ++k) put(PhoneKeyOffset(p, k), {0xD8, static_cast<std::uint8_t>(0x11 + k)});
+    put(PhoneKeyOffset(p, 10), {0x74, 0xB0});
+    put(PhoneKeyOffset(p, 11), {0x74, 0xC0});
+    put(PhoneKeyOffset(p, 24), {0x9A});        // Red.
+    put(PhoneKeyOffset(p, 25), {0xD8, 0x20});  // Hold
+    put(PhoneKeyOffset(p, 31), {0x92});        // AutoD
+    put(PhoneKeyOffset(p, 32), {0xD0});        // Trans
+    put(PhoneKeyOffset(p, 33), {0xE0});        // Pause
+  }
+  std::fill(ConfigImage.begin() + ConsoleLeds, ConfigImage.begin() + PhoneTerminals, LedUnused);
+  for (int c = 0; c < ConsoleCount; ++c) ConfigImage[ConsoleLedOffset(c, 0)] = 0x00;
+  for (int p = 0; p < PhoneCount; ++p) {
+    for (int l = 0; l < 8; ++l) ConfigImage[PhoneLedOffset(p, l)] = static_cast<std::uint8_t>(0x80 + l);
+    ConfigImage[PhoneLedOffset(p, 10)] = LedNight;
+    ConfigImage[PhoneLedOffset(p, 11)] = LedWeekend;
+  }
+  ConfigImage[ConsolePairing] = 0xE4;  // console n works with phone n
+  for (int p = 0; p < PhoneCount; ++p) ConfigImage[PhoneTerminalOffset(p)] = 0xFF;
+}
+
+TAparat::TAparat(QWidget* parent) : QDialog(parent) {
+  Aparat = this;
+  setObjectName(QStringLiteral("Aparat"));
+  setWindowTitle(QStringLiteral("Aparaty systemowe"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* grid = new QGridLayout(this);
+
+  Aparaty = new QComboBox(this);
+  Aparaty->setObjectName(QStringLiteral("Aparaty"));
+  Konsole = new QComboBox(this);
+  Konsole->setObjectName(QStringLiteral("Konsole"));
+  for (int i = 1; i <= 4; ++i) {
+    Aparaty->addItem(QStringLiteral("Aparat %1").arg(i));
+    Konsole->addItem(QStringLiteral("Konsola %1").arg(i));
+  }
+  Zacisk = new QLineEdit(this);
+  Zacisk->setObjectName(QStringLiteral("Zacisk"));
+  Zacisk->setMaxLength(3);
+  Zacisk->setFixedWidth(40);
+  LedT = List(this, QStringLiteral("LedT"));
+  KeyT = List(this, QStringLiteral("KeyT"));
+  LedK = List(this, QStringLiteral("LedK"));
+  KeyK = List(this, QStringLiteral("KeyK"));
+
+  KKK = new QGroupBox(this);
+  KKK->setObjectName(QStringLiteral("KKK"));
+  m_kkk = new QButtonGroup(this);
+  auto* kkkRow = new QHBoxLayout(KKK);
+  for (int i = 0; i < 4; ++i) {
+    auto* r = new QRadioButton(QStringLiteral("Ap%1").arg(i + 1), KKK);
+    r->setObjectName(QStringLiteral("KKK%1").arg(i));
+    m_kkk->addButton(r, i);
+    kkkRow->addWidget(r);
+  }
+
+  auto* phoneTop = new QHBoxLayout;
+  phoneTop->addWidget(Aparaty);
+  phoneTop->addWidget(new QLabel(QStringLiteral("Zacisk:"), this));
+  phoneTop->addWidget(Zacisk);
+  phoneTop->addStretch(1);
+  grid->addLayout(phoneTop, 0, 0, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Lampki"), this), 1, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Przyciski"), this), 1, 1);
+  grid->addWidget(LedT, 2, 0);
+  grid->addWidget(KeyT, 2, 1);
+  auto* consoleTop = new QHBoxLayout;
+  consoleTop->addWidget(Konsole);
+  consoleTop->addWidget(KKK);
+  consoleTop->addStretch(1);
+  grid->addLayout(consoleTop, 0, 2, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Lampki"), this), 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Przyciski"), this), 1, 3);
+  grid->addWidget(LedK, 2, 2);
+  grid->addWidget(KeyK, 2, 3);
+
+  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("&Do KRT"));
+  Stand = Button(this, QStringLiteral("Stand"), QStringLiteral("&Standard"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Stand);
+  buttons->addStretch(1);
+  buttons->addWidget(KRT);
+  buttons->addWidget(FlatButton1);
+  grid->addLayout(buttons, 3, 0, 1, 4);
+  resize(900, 520);
+
+  connect(Aparaty, &QComboBox::activated, this, &TAparat::ZmienKA);
+  connect(Konsole, &QComboBox::activated, this, &TAparat::ZmienKA);
+  connect(Zacisk, &QLineEdit::editingFinished, this, &TAparat::ZmienZ);
+  connect(m_kkk, &QButtonGroup::idClicked, this, &TAparat::ZmianaKKK);
+  connect(LedT, &QListWidget::itemDoubleClicked, this, &TAparat::NowaLA);
+  connect(LedK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaLK);
+  connect(KeyT, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPA);
+  connect(KeyK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPK);
+  for (QListWidget* l : {LedT, LedK, KeyT, KeyK}) l->installEventFilter(this);
+  connect(Stand, &TFlatButton::clicked, this, &TAparat::StandClick);
+  connect(KRT, &TFlatButton::clicked, this, &TAparat::Wyslij);
+}
+
+TAparat::~TAparat() {
+  if (Aparat == this) Aparat = nullptr;
+}
+
+void TAparat::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Start();
+}
+
+bool TAparat::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      if (list->currentRow() >= 0) {
+        if (list == LedT) NowaLA();
+        if (list == LedK) NowaLK();
+        if (list == KeyT) NowaPA();
+        if (list == KeyK) NowaPK();
+      }
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TAparat::Start() {
+  m_phone = 0;
+  m_console = 0;
+  KRT->setEnabled(AccessLevel >= 2);
+  ShowPhones();
+}
+
+void TAparat::ShowPhones() {
+  const int selected[4] = {LedT->currentRow(), KeyT->currentRow(), LedK->currentRow(), KeyK->currentRow()};
+  {
+    const QSignalBlocker a(Aparaty), k(Konsole), z(Zacisk);
+    Aparaty->setCurrentIndex(m_phone);
+    Konsole->setCurrentIndex(m_console);
+    Zacisk->setText(PhoneTerminalText(m_phone));
+  }
+  if (QAbstractButton* r = m_kkk->button(ConsolePhone(m_console))) {
+    const QSignalBlocker b(m_kkk);
+    r->setChecked(true);
+  }
+  QStringList lines;
+  for (int i = 0; i < ConsoleLedCount; ++i) lines << ConsoleLedLine(m_console, i);
+  SetLines(LedK, lines);
+  lines.clear();
+  for (int i = 0; i < PhoneLedsShown; ++i) lines << PhoneLedLine(m_phone, i);
+  SetLines(LedT, lines);
+  lines.clear();
+  for (int i = 0; i < ConsoleKeyCount; ++i) lines << ConsoleKeyLine(m_console, i);
+  SetLines(KeyK, lines);
+  lines.clear();
+  for (int i = 0; i < PhoneKeyCount; ++i) lines << PhoneKeyLine(m_phone, i);
+  SetLines(KeyT, lines);
+  int i = 0;
+  for (QListWidget* l : {LedT, KeyT, LedK, KeyK}) {
+    const QSignalBlocker b(l);
+    l->setCurrentRow(selected[i++]);
+  }
+}
+
+void TAparat::ZmienKA() {
+  m_phone = std::max(0, Aparaty->currentIndex()) & 3;
+  m_console = std::max(0, Konsole->currentIndex()) & 3;
+  ShowPhones();
+}
+
+void TAparat::ZmienZ() {
+  // An unchanged field stores nothing: a terminal above 31 read from a file
+  // stays as it is.
+  if (Zacisk->text() != PhoneTerminalText(m_phone)) StorePhoneTerminal(m_phone, Zacisk->text());
+  ShowPhones();
+}
+
+void TAparat::ZmianaKKK() {
+  m_console = std::max(0, Konsole->currentIndex()) & 3;
+  SetConsolePhone(m_console, std::max(0, m_kkk->checkedId()) & 3);
+  ShowPhones();
+}
+
+void TAparat::OpenEntry(int kind, int offset) {
+  TransferRequest.operation = kind;
+  TransferRequest.extra = offset;
+  if (NowySys) NowySys->exec();
+  ShowPhones();
+}
+
+void TAparat::NowaLA() {
+  if (LedT->currentRow() >= 0) OpenEntry(PhoneLedEntry, PhoneLedOffset(m_phone, LedT->currentRow()));
+}
+
+void TAparat::NowaLK() {
+  if (LedK->currentRow() >= 0) OpenEntry(ConsoleLedEntry, ConsoleLedOffset(m_console, LedK->currentRow()));
+}
+
+void TAparat::NowaPA() {
+  if (KeyT->currentRow() >= 0) OpenEntry(PhoneKeyEntry, PhoneKeyOffset(m_phone, KeyT->currentRow()));
+}
+
+void TAparat::NowaPK() {
+  if (KeyK->currentRow() >= 0) OpenEntry(ConsoleKeyEntry, ConsoleKeyOffset(m_console, KeyK->currentRow()));
+}
+
+void TAparat::StandClick() {
+  StandardSystemPhones();
+  ShowPhones();
+}
+
+void TAparat::Wyslij() {
+  if (Zacisk->text() != PhoneTerminalText(m_phone)) StorePhoneTerminal(m_phone, Zacisk->text());
+  ShowPhones();
+  RunTransfer(WriteProgram, Area::SystemPhones, 0, SystemPhonesLength);
+}

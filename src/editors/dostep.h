@@ -1,0 +1,43 @@
+#pragma once
+// One subscriber's phone-blocking code and blocked flag. The opener passes
+// the entry (0..63) in TransferRequest's operation field; nothing is
+// transferred.
+
+#include <QDialog>
+#include <QString>
+
+class TFlatButton;
+class TFlatCheckBox;
+class TFlatEdit;
+
+// Stores a typed code of 0..9999 as four BCD digits and the blocked flag
+// (the flag byte's other bits kept). A code outside 0..9999 stores nothing
+// and returns false: its digits would not fit the four BCD nibbles.
+bool StoreBlockingCode(int entry, const QString& text, bool blocked);
+
+class Tdoste_p : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit Tdoste_p(QWidget* parent = nullptr);
+  ~Tdoste_p() override;
+
+ public Q_SLOTS:
+  void Start();
+  void Zmien();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool EntryValid() const;
+
+  TFlatEdit* Numer;
+  TFlatCheckBox* Blokuj;
+  TFlatButton* FlatButton1;
+  TFlatButton* FlatButton2;
+  int m_entry = -1;
+};
+
+extern Tdoste_p* doste_p;

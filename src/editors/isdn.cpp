@@ -1,0 +1,246 @@
+#include "isdn.h"
+
+#include "configimage.h"
+#include "cp1250.h"
+#include "editorcommon.h"
+#include "flatbutton.h"
+#include "flatcombobox.h"
+#include "flatedit.h"
+#include "flatutils.h"
+#include "globals.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+Ti_sdn* i_sdn = nullptr;
+
+int MsnOffset(int terminal) { return Area::MsnTable + 5 * terminal; }
+
+QString MsnText(int terminal) {
+  const std::uint8_t* record = ConfigImage.data() + MsnOffset(terminal);
+  const int count = NibbleAt(record, 0);
+  QString text;
+  if (count > MsnDigitsMax) return text;
+  for (int k = 0; k < count; ++k) text += QChar(u'0' + NibbleAt(record, k + 1));
+  return text;
+}
+
+void StoreMsn(int terminal, const QString& text) {
+  std::uint8_t* record = ConfigImage.data() + MsnOffset(terminal);
+  const QByteArray digits = ToCp1250(text.left(MsnDigitsMax));
+  // Digit k sits in nibble k + 1: the low nibble of the first byte, then
+  // high and low nibbles of the bytes after it.
+  for (qsizetype k = 0; k < digits.size(); ++k)
+    SetNibbleAt(record, static_cast<int>(k) + 1, static_cast<std::uint8_t>(digits[k] & 0x0F));
+  SetNibbleAt(record, 0, static_cast<std::uint8_t>(digits.size()));
+}
+
+bool MsnEditable() { return ExchangeVersionFlag != 0; }
+
+QString TeiText(int pair) { return QString::number(ConfigImage[Area::TeiTable + pair] & 0x7F); }
+
+void StoreTei(int pair, const QString& text) {
+  int value = LeadingInt(text.left(2)) & 63;
+  if (value == 63) value = 0;
+  ConfigImage[Area::TeiTable + pair] = static_cast<std::uint8_t>(value);
+}
+
+int DdiOffset(int target) { return Area::DdiTable + 2 * target; }
+
+QString DdiText(int target) {
+  const int at = DdiOffset(target);
+  if (ConfigImage[at] == 0xFF || ConfigImage[at + 1] == 0xFF) return {};
+  return QStringLiteral("%1%2")
+      .arg(ConfigImage[at], 2, 16, QLatin1Char('0'))
+      .arg(ConfigImage[at + 1], 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
+
+void StoreDdi(int target, const QString& text) {
+  const QString typed = text.left(4);
+  bool digits = typed.size() == 4;
+  int value = 0;
+  for (QChar c : typed) {
+    digits = digits && c >= u'0' && c <= u'9';
+    value = value * 16 + (c.unicode() & 0x0F);
+  }
+  if (!digits) value = 0xFFFF;
+  const int at = DdiOffset(target);
+  ConfigImage[at] = static_cast<std::uint8_t>(value >> 8);
+  ConfigImage[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+namespace {
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new TFlatButton(parent);
+  b->setObjectName(name);
+  b->setText(caption);
+  b->setMinimumSize(75, 25);
+  return b;
+}
+
+template <typename T>
+T* Named(QWidget* parent, const QString& name) {
+  auto* w = new T(parent);
+  w->setObjectName(name);
+  return w;
+}
+}  // namespace
+
+Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
+  i_sdn = this;
+  setObjectName(QStringLiteral("i_sdn"));
+  setWindowTitle(QStringLiteral("Funkcje ISDN"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* column = new QVBoxLayout(this);
+
+  auto* msnGroup = new QGroupBox(QStringLiteral("Numery MSN nadawane do LM"), this);
+  auto* msnRow = new QGridLayout(msnGroup);
+  zacisk = Named<TFlatComboBox>(msnGroup, QStringLiteral("zacisk"));
+  zacisk->setMinimumWidth(200);
+  msn = Named<TFlatEdit>(msnGroup, QStringLiteral("msn"));
+  msn->setMaxLength(MsnDigitsMax);
+  msn->setFixedWidth(110);
+  msnRow->addWidget(new QLabel(QStringLiteral("Zacisk"), msnGroup), 0, 0);
+  msnRow->addWidget(new QLabel(QStringLiteral("Numer"), msnGroup), 0, 1);
+  msnRow->addWidget(zacisk, 1, 0);
+  msnRow->addWidget(msn, 1, 1);
+  column->addWidget(msnGroup);
+
+  auto* teiGroup = new QGroupBox(QStringLiteral("Numery TEI"), this);
+  auto* teiRow = new QGridLayout(teiGroup);
+  linia = Named<TFlatComboBox>(teiGroup, QStringLiteral("linia"));
+  linia->addItems({QStringLiteral("Linia miejska 1/2"), QStringLiteral("Linia miejska 3/4"),
+                   QStringLiteral("Linia miejska 5/6"), QStringLiteral("Linia miejska 7/8")});
+  linia->setMinimumWidth(200);
+  tei = Named<TFlatEdit>(teiGroup, QStringLiteral("tei"));
+  tei->setMaxLength(2);
+  tei->setFixedWidth(40);
+  teiRow->addWidget(new QLabel(QStringLiteral("Linia"), teiGroup), 0, 0);
+  teiRow->addWidget(new QLabel(QStringLiteral("TEI"), teiGroup), 0, 1);
+  teiRow->addWidget(linia, 1, 0);
+  teiRow->addWidget(tei, 1, 1, Qt::AlignLeft);
+  column->addWidget(teiGroup);
+
+  auto* ddiGroup = new QGroupBox(QString::fromUtf8("Odbiór dzwonienia (MSN lub DDI)"), this);
+  auto* ddiRows = new QGridLayout(ddiGroup);
+  DDI = Named<TFlatEdit>(ddiGroup, QStringLiteral("DDI"));
+  DDI->setMaxLength(4);
+  DDI->setFixedWidth(60);
+  dzwoni = Named<TFlatComboBox>(ddiGroup, QStringLiteral("dzwoni"));
+  dzwoni->setMinimumWidth(220);
+  ddiRows->addWidget(new QLabel(QString::fromUtf8("Jeżeli zadzwoni dzwonek na numer o końcówce (cztery "
+                                                  "ostatnie cyfry) z okienka A"),
+                                ddiGroup),
+                     0, 0, 1, 4);
+  ddiRows->addWidget(new QLabel(QStringLiteral("wtedy centrala zadzwoni zgodnie z ustawieniem w okienku B"),
+                                ddiGroup),
+                     1, 0, 1, 4);
+  ddiRows->addWidget(new QLabel(QStringLiteral("A"), ddiGroup), 2, 0);
+  ddiRows->addWidget(DDI, 2, 1);
+  ddiRows->addWidget(new QLabel(QStringLiteral("B"), ddiGroup), 2, 2, Qt::AlignRight);
+  ddiRows->addWidget(dzwoni, 2, 3);
+  ddiRows->setColumnStretch(3, 1);
+  for (TFlatComboBox* c : {zacisk, linia, dzwoni}) c->SetStyle(csDropDownList);
+  column->addWidget(ddiGroup);
+
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  FlatButton1->SetModalResult(mrCancel);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(KRT);
+  buttons->addWidget(FlatButton1);
+  column->addLayout(buttons);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(zacisk, &QComboBox::activated, this, &Ti_sdn::zmianaZacisku);
+  connect(linia, &QComboBox::activated, this, &Ti_sdn::zmianalinii);
+  connect(dzwoni, &QComboBox::activated, this, &Ti_sdn::zmienDzwoni);
+  connect(msn, &QLineEdit::editingFinished, this, &Ti_sdn::zmianaMSN);
+  connect(tei, &QLineEdit::editingFinished, this, &Ti_sdn::zmianaTEI);
+  connect(DDI, &QLineEdit::editingFinished, this, &Ti_sdn::zmienDDI);
+  connect(KRT, &TFlatButton::clicked, this, &Ti_sdn::dokrt);
+}
+
+Ti_sdn::~Ti_sdn() {
+  if (i_sdn == this) i_sdn = nullptr;
+}
+
+void Ti_sdn::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) start();
+}
+
+int Ti_sdn::Terminal() const { return std::clamp(zacisk->currentIndex(), 0, TerminalCount - 1); }
+int Ti_sdn::Pair() const { return std::clamp(linia->currentIndex(), 0, TeiPairs - 1); }
+int Ti_sdn::Target() const { return std::clamp(dzwoni->currentIndex(), 0, DdiTargets - 1); }
+
+void Ti_sdn::start() {
+  const QSignalBlocker a(zacisk), b(linia), c(dzwoni);
+  linia->setCurrentIndex(0);
+  zacisk->clear();
+  dzwoni->clear();
+  for (int t = 0; t < TerminalCount; ++t) {
+    const QString z = QStringLiteral("Zacisk %1").arg(t, 2, 10, QLatin1Char('0'));
+    const int number = SubscriberDirNumber(t);
+    zacisk->addItem(z + QStringLiteral(" ( Ab %1 )").arg(number));
+    dzwoni->addItem(z + QStringLiteral("     ( Ab %1 )").arg(number));
+  }
+  for (int n = 1; n <= 8; ++n) dzwoni->addItem(QStringLiteral("Zgodnie ze wzorem LM%1").arg(n));
+  dzwoni->addItem(QStringLiteral("Brak dzwonienia"));
+  zacisk->setCurrentIndex(0);
+  dzwoni->setCurrentIndex(0);
+  KRT->setEnabled(AccessLevel >= 2);
+  msn->setEnabled(MsnEditable());
+  msn->setToolTip(MsnEditable() ? QString()
+                                : QString::fromUtf8("W tej wersji centrali numery MSN zajmują miejsce "
+                                                    "numerów dozwolonych/zabronionych"));
+  ShowIsdnFields();
+}
+
+void Ti_sdn::ShowIsdnFields() {
+  const QSignalBlocker a(tei), b(msn), c(DDI);
+  tei->setText(TeiText(Pair()));
+  msn->setText(MsnEditable() ? MsnText(Terminal()) : QString());
+  DDI->setText(DdiText(Target()));
+}
+
+void Ti_sdn::zmianaZacisku() { ShowIsdnFields(); }
+void Ti_sdn::zmianalinii() { ShowIsdnFields(); }
+void Ti_sdn::zmienDzwoni() { ShowIsdnFields(); }
+
+// Each field stores only when its text differs from what it shows, so that
+// passing through a field keeps bytes it cannot show as they are.
+void Ti_sdn::CommitFields() {
+  if (MsnEditable() && msn->text() != MsnText(Terminal())) StoreMsn(Terminal(), msn->text());
+  if (tei->text() != TeiText(Pair())) StoreTei(Pair(), tei->text());
+  if (DDI->text() != DdiText(Target())) StoreDdi(Target(), DDI->text());
+}
+
+void Ti_sdn::zmianaMSN() {
+  CommitFields();
+  ShowIsdnFields();
+}
+
+void Ti_sdn::zmianaTEI() {
+  CommitFields();
+  ShowIsdnFields();
+}
+
+void Ti_sdn::zmienDDI() {
+  CommitFields();
+  ShowIsdnFields();
+}
+
+void Ti_sdn::dokrt() {
+  CommitFields();  // what is being typed goes with the send
+  ShowIsdnFields();
+  SendAreas(this, {{WriteBlock, Area::MsnTable, 256, "numery MSN"},
+                   {WriteBlock, Area::DdiTable, 128, "odbiór dzwonienia (MSN lub DDI)"},
+                   {WriteProgram, 0x25B0, 8, "numery TEI"}});
+}

@@ -1,0 +1,159 @@
+#include "nowy_sys.h"
+
+#include "configimage.h"
+#include "editorcommon.h"
+#include "globals.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+TNowySys* NowySys = nullptr;
+
+namespace {
+// Nibble n of a key as a character; 0 has none.
+constexpr char KeyChars[] = "\0" "1234567890*#,pr";
+
+int KeyCode(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'1' && u <= u'9') return u - u'0';
+  switch (u) {
+    case u'0': return 10;
+    case u'*': case u'g': case u'G': return 11;
+    case u'#': case u'h': case u'H': return 12;
+    case u',': case u'f': case u'F': return 13;
+    case u'p': case u'P': return 14;
+    default: return -1;
+  }
+}
+}  // namespace
+
+QString DecodeKeyNumber(const std::uint8_t* data) {
+  QString text;
+  for (int n = 0; n < KeyEntryNibbles; ++n) {
+    const std::uint8_t code = NibbleAt(data, n);
+    if (code != 0) text += QLatin1Char(KeyChars[code]);
+  }
+  return text;
+}
+
+void StoreKeyNumber(std::uint8_t* data, const QString& text) {
+  bool ended = false;
+  for (int n = 0; n < KeyEntryNibbles; ++n) {
+    const int code = ended || n >= text.size() ? -1 : KeyCode(text[n]);
+    ended = code < 0;
+    SetNibbleAt(data, n, static_cast<std::uint8_t>(ended ? 0 : code));
+  }
+}
+
+QString LedEntryText(std::uint8_t code) {
+  if (code == LedUnused) return {};
+  if (code < TerminalCount)
+    return QStringLiteral("A%1").arg(SubscriberDirNumber(code), 3, 10, QLatin1Char('0'));
+  if (code < 0x80) return QLatin1String(code % 2 != 0 ? "W" : "N");
+  return QStringLiteral("L%1").arg(code - 127, 2, 10, QLatin1Char('0'));
+}
+
+std::uint8_t LedCodeForText(const QString& text) {
+  if (text.isEmpty()) return LedUnused;
+  const int number = LeadingInt(text.mid(1, 3)) & 0x3FF;
+  switch (text[0].toUpper().unicode()) {
+    case u'A': {
+      const int port = TerminalWithNumber(number, NumberMatch::Highest);
+      return port < 0 ? LedUnused : static_cast<std::uint8_t>(port);
+    }
+    case u'L':
+      return static_cast<std::uint8_t>(0x80 + ((std::min(number, 8) - 1) & 7));
+    case u'N': return LedNight;
+    case u'W': return LedWeekend;
+    default: return LedUnused;
+  }
+}
+
+TNowySys::TNowySys(QWidget* parent) : QDialog(parent) {
+  NowySys = this;
+  setObjectName(QStringLiteral("NowySys"));
+  setWindowTitle(QString::fromUtf8("Zmień:"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  auto* grid = new QGridLayout(this);
+  Napis1 = new QLabel(this);
+  Napis1->setObjectName(QStringLiteral("Napis1"));
+  Napis2 = new QLabel(this);
+  Napis2->setObjectName(QStringLiteral("Napis2"));
+  Edycja = new QLineEdit(this);
+  Edycja->setObjectName(QStringLiteral("Edycja"));
+  Edycja->setMaxLength(KeyEntryNibbles);
+  Edycja->setMinimumWidth(180);
+  BitBtn1 = new QPushButton(QStringLiteral("Zamknij"), this);
+  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  BitBtn1->setAutoDefault(false);
+  grid->addWidget(Napis1, 0, 0);
+  grid->addWidget(Edycja, 0, 1);
+  grid->addWidget(Napis2, 1, 1);
+  grid->addWidget(BitBtn1, 2, 1, Qt::AlignRight);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  connect(Edycja, &QLineEdit::editingFinished, this, &TNowySys::StoreEntry);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TNowySys::~TNowySys() {
+  if (NowySys == this) NowySys = nullptr;
+}
+
+void TNowySys::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Start();
+}
+
+void TNowySys::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    StoreEntry();
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TNowySys::IsLed() const { return m_kind == PhoneLedEntry || m_kind == ConsoleLedEntry; }
+
+bool TNowySys::OffsetValid() const {
+  return m_offset >= 0 && m_offset + (IsLed() ? 1 : KeyEntryBytes) <= Area::ExchangeMemorySize;
+}
+
+QString TNowySys::EntryText() const {
+  if (!OffsetValid()) return {};
+  return IsLed() ? LedEntryText(ConfigImage[static_cast<std::size_t>(m_offset)])
+                 : DecodeKeyNumber(ConfigImage.data() + m_offset);
+}
+
+void TNowySys::Start() {
+  m_kind = TransferRequest.operation;
+  m_offset = TransferRequest.extra;
+  if (IsLed()) {
+    Napis1->setText(QStringLiteral("Abonent lub linia:"));
+    Napis2->setText(QStringLiteral(" np. A20 , L2 , W , N"));
+  } else {
+    Napis1->setText(QStringLiteral("Numer:"));
+    Napis2->setText(QStringLiteral("0-9 p=pause * # ,=flash"));
+  }
+  m_shown = EntryText();
+  const QSignalBlocker b(Edycja);
+  Edycja->setText(m_shown);
+  Edycja->selectAll();
+  Edycja->setFocus();
+}
+
+void TNowySys::StoreEntry() {
+  // Leaving the line without a change keeps the entry's bytes as they are,
+  // even where the line cannot show them exactly.
+  if (!OffsetValid() || Edycja->text() == m_shown) return;
+  const QString text = Edycja->text().left(KeyEntryNibbles);
+  if (IsLed())
+    ConfigImage[static_cast<std::size_t>(m_offset)] = LedCodeForText(text);
+  else
+    StoreKeyNumber(ConfigImage.data() + m_offset, text);
+  m_shown = Edycja->text();
+}

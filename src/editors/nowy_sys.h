@@ -1,0 +1,78 @@
+#pragma once
+// One key, LED or speed dial of the system phones, consoles and speed-dial
+// list, edited on one line. The opener says which entry through
+// TransferRequest: the operation field holds the kind of entry, the extra
+// field its image offset (nothing is transferred). Also the key digit coding
+// and the LED codes that the lists of the system phones show.
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// What TNowySys edits.
+enum SysEntryKind : int {
+  PhoneLedEntry = 0,
+  ConsoleLedEntry = 1,
+  ConsoleKeyEntry = 2,
+  PhoneKeyEntry = 3,  // and the speed dials
+};
+
+inline constexpr int KeyEntryBytes = 8;
+inline constexpr int KeyEntryNibbles = 16;
+
+// LED codes: 0..31 a subscriber port, 0x20..0x7F night (even) or weekend
+// (odd) mode, 0x80 + n trunk line n + 1, 0xFF unused.
+inline constexpr std::uint8_t LedUnused = 0xFF;
+inline constexpr std::uint8_t LedNight = 0x20;
+inline constexpr std::uint8_t LedWeekend = 0x21;
+
+// A key's digits: the 16 nibbles, high nibble first, through the key coding;
+// a nibble 0 gives no character and does not end the text; 15 gives 'r'.
+QString DecodeKeyNumber(const std::uint8_t* data);
+// Typed digits into the 16 nibbles: '1'..'9', '0', '*' (or g), '#' (or h),
+// ',' (flash, or f), 'p' (pause); the first other character and every
+// nibble after it become 0. Only the first 16 characters count.
+void StoreKeyNumber(std::uint8_t* data, const QString& text);
+
+// An LED code as the entry line shows it: "A020", "L03", "N", "W" or empty.
+QString LedEntryText(std::uint8_t code);
+// The LED code of a typed entry: A and a directory number (the highest port
+// with it; unused when none has it), L and a trunk line (above 8 counts as
+// 8, 0 as 8), N night mode, W weekend mode; anything else unused.
+std::uint8_t LedCodeForText(const QString& text);
+
+class TNowySys : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TNowySys(QWidget* parent = nullptr);
+  ~TNowySys() override;
+
+ public Q_SLOTS:
+  void Start();
+  void StoreEntry();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool IsLed() const;
+  bool OffsetValid() const;
+  QString EntryText() const;
+
+  QLabel* Napis1;
+  QLabel* Napis2;
+  QLineEdit* Edycja;
+  QPushButton* BitBtn1;
+  int m_kind = 0;
+  int m_offset = -1;
+  QString m_shown;  // what the entry showed, so an unchanged line stores nothing
+};
+
+extern TNowySys* NowySys;

@@ -1,0 +1,338 @@
+// System phones, consoles and speed dials: the key and LED codings of the
+// entry line, the "Standard" layout byte for byte, the list lines, the
+// pairing of consoles and phones, and the speed-dial list.
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "a_parat.h"
+#include "configimage.h"
+#include "editorcommon.h"
+#include "editortest.h"
+#include "nowy_sys.h"
+#include "s_krot.h"
+#include "testsupport.h"
+
+using namespace EditorTest;
+
+namespace {
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+
+// The "Standard" layout of 0x2800..0x3404, written out run by run.
+QByteArray StandardGolden() {
+  QByteArray g(SystemPhonesLength, '\0');
+  auto put = [&g](int offset, const QByteArray& bytes) { g.replace(offset - 0x2800, bytes.size(), bytes); };
+  for (int console : {0x2800, 0x2980, 0x2B00, 0x2C80}) put(console, Hex("75AA"));
+  for (int phone : {0x2E00, 0x2F40, 0x3080, 0x31C0}) {
+    put(phone + 0x00, Hex("D811")); put(phone + 0x08, Hex("D812"));
+    put(phone + 0x10, Hex("D813")); put(phone + 0x18, Hex("D814"));
+    put(phone + 0x20, Hex("D815")); put(phone + 0x28, Hex("D816"));
+    put(phone + 0x30, Hex("D817")); put(phone + 0x38, Hex("D818"));
+    put(phone + 0x50, Hex("74B0")); put(phone + 0x58, Hex("74C0"));
+    put(phone + 0xC0, Hex("9A"));   put(phone + 0xC8, Hex("D820"));
+    put(phone + 0xF8, Hex("92"));   put(phone + 0x100, Hex("D0"));
+    put(phone + 0x108, Hex("E0"));
+  }
+  put(0x3300, QByteArray(256, '\xFF'));
+  for (int console : {0x3300, 0x3320, 0x3340, 0x3360}) put(console, Hex("00"));
+  for (int phone : {0x3380, 0x33A0, 0x33C0, 0x33E0}) put(phone, Hex("8081828384858687FFFF2021"));
+  put(0x3400, Hex("FFFFFFFFE4"));
+  return g;
+}
+
+QListWidget* List(QWidget* d, const char* name) { return Child<QListWidget>(d, QString::fromLatin1(name)); }
+
+// Enter on a chosen line of a list, with what to do in the entry dialog
+// that it opens.
+void EnterOnLine(QWidget* d, const char* list, int row, const std::function<void()>& inEntry) {
+  auto* l = List(d, list);
+  l->setCurrentRow(row);
+  QTimer::singleShot(0, NowySys, [inEntry] {
+    inEntry();
+    if (NowySys->isVisible()) NowySys->reject();
+  });
+  QTest::keyClick(l, Qt::Key_Return);
+}
+
+void TypeEntry(const QString& text) {
+  auto* e = Child<QLineEdit>(NowySys, QStringLiteral("Edycja"));
+  e->setText(text);
+  QTest::keyClick(e, Qt::Key_Return);
+}
+
+}  // namespace
+
+class TestSystemPhones : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TNowySys> entry;
+
+ private Q_SLOTS:
+  void init() {
+    TestSupport::ResetState();
+    AccessLevel = 3;
+    entry = std::make_unique<TNowySys>();
+    for (int t = 0; t < TerminalCount; ++t) SetSubscriberDirNumber(t, 20 + t);
+  }
+  void cleanup() { entry.reset(); }
+
+  void keyDigits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("12x34 keeps 1 2") << "12x34" << Hex("1200000000000000") << "12";
+    QTest::newRow("every key") << "1234567890*#,p" << Hex("123456789ABCDE00") << "1234567890*#,p";
+    QTest::newRow("letters for * # flash pause") << "gGhHfFpP" << Hex("BBCCDDEE00000000") << "**##,,pp";
+    QTest::newRow("17 characters keep 16") << "12345678901234567" << Hex("123456789A123456")
+                                           << "1234567890123456";
+    QTest::newRow("empty") << "" << Hex("0000000000000000") << "";
+    QTest::newRow("space ends") << "7 5" << Hex("7000000000000000") << "7";
+  }
+  void keyDigits() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    std::uint8_t key[8];
+    std::fill(std::begin(key), std::end(key), std::uint8_t{0x5A});
+    StoreKeyNumber(key, typed);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(key), 8), stored);
+    QCOMPARE(DecodeKeyNumber(key), shown);
+  }
+
+  // A nibble 0 inside a key shows nothing and does not end it; 15 shows 'r'.
+  void keyDecodingSkipsGaps() {
+    const QByteArray key = Hex("1020F30000000000");
+    QCOMPARE(DecodeKeyNumber(reinterpret_cast<const std::uint8_t*>(key.constData())), QStringLiteral("12r3"));
+  }
+
+  void ledCodes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("code");
+    QTest::newRow("L0 is line 8") << "L0" << 0x87;
+    QTest::newRow("L12 is line 8") << "L12" << 0x87;
+    QTest::newRow("L1") << "L1" << 0x80;
+    QTest::newRow("l03") << "l03" << 0x82;
+    QTest::newRow("N") << "N" << 0x20;
+    QTest::newRow("w") << "w" << 0x21;
+    QTest::newRow("A25 is port 5") << "A25" << 5;
+    QTest::newRow("a025") << "a025" << 5;
+    QTest::newRow("A with no such number") << "A99" << 0xFF;
+    QTest::newRow("A0 picks no unnumbered port") << "A0" << 0xFF;
+    QTest::newRow("empty") << "" << 0xFF;
+    QTest::newRow("other letter") << "X3" << 0xFF;
+  }
+  void ledCodes() {
+    QFETCH(QString, typed);
+    QFETCH(int, code);
+    SetSubscriberDirNumber(31, 0);
+    QCOMPARE(int(LedCodeForText(typed)), code);
+  }
+
+  void ledEntryTexts() {
+    QCOMPARE(LedEntryText(0xFF), QString());
+    QCOMPARE(LedEntryText(3), QStringLiteral("A023"));
+    QCOMPARE(LedEntryText(0x20), QStringLiteral("N"));
+    QCOMPARE(LedEntryText(0x7E), QStringLiteral("N"));
+    QCOMPARE(LedEntryText(0x21), QStringLiteral("W"));
+    QCOMPARE(LedEntryText(0x80), QStringLiteral("L01"));
+    QCOMPARE(LedEntryText(0x87), QStringLiteral("L08"));
+  }
+
+  // Two ports with one number: the LED gets the higher one.
+  void ledPortSharedNumberTakesTheLast() {
+    SetSubscriberDirNumber(9, 25);
+    QCOMPARE(int(LedCodeForText(QStringLiteral("A25"))), 9);
+  }
+
+  void standardLayout() {
+    FillImagePattern();
+    const QByteArray before = Image(0x2700, 0x2000);
+    TAparat d;
+    ExecWith(&d, [&] { Click(&d, QStringLiteral("Stand")); });
+    QCOMPARE(Image(0x2800, SystemPhonesLength), StandardGolden());
+    QCOMPARE(Image(0x2700, 0x100), before.left(0x100));
+    QCOMPARE(Image(0x3405, 0x4700 - 0x3405), before.mid(0x3405 - 0x2700));
+  }
+
+  void listLinesAfterStandard() {
+    StandardSystemPhones();
+    TAparat d;
+    ExecWith(&d, [&] {
+      QCOMPARE(List(&d, "LedT")->count(), 12);
+      QCOMPARE(List(&d, "KeyT")->count(), 34);
+      QCOMPARE(List(&d, "LedK")->count(), 32);
+      QCOMPARE(List(&d, "KeyK")->count(), 48);
+      QCOMPARE(List(&d, "LedT")->item(0)->text(), QStringLiteral("CO01\tLm.01"));
+      QCOMPARE(List(&d, "LedT")->item(8)->text(), QStringLiteral("CO09"));
+      QCOMPARE(List(&d, "LedT")->item(10)->text(), QStringLiteral("CO11 \tTryb nocny"));
+      QCOMPARE(List(&d, "LedT")->item(11)->text(), QStringLiteral("CO12 \tTryb weekend"));
+      QCOMPARE(List(&d, "LedK")->item(0)->text(), QStringLiteral(" 01 \tAb. 020"));
+      QCOMPARE(List(&d, "LedK")->item(1)->text(), QStringLiteral(" 02"));
+      QCOMPARE(List(&d, "KeyK")->item(0)->text(), QStringLiteral(" 01 \t  7500"));
+      QCOMPARE(List(&d, "KeyK")->item(32)->text(), QStringLiteral("F01 \t  "));
+      QCOMPARE(List(&d, "KeyT")->item(0)->text(), QStringLiteral("CO01\t  ,811"));
+      QCOMPARE(List(&d, "KeyT")->item(12)->text(), QStringLiteral("F01 \t  "));
+      QCOMPARE(List(&d, "KeyT")->item(24)->text(), QStringLiteral("Red.\t\t 90"));
+      QCOMPARE(List(&d, "KeyT")->item(31)->text(), QStringLiteral("AutoD\t\t92"));
+      QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Zacisk"))->text(), QString());
+      QVERIFY(Child<QRadioButton>(&d, QStringLiteral("KKK0"))->isChecked());
+    });
+  }
+
+  // Each list opens the entry of its own line, of the chosen phone or console.
+  void entriesThroughTheLists() {
+    TAparat d;
+    ExecWith(&d, [&] {
+      Choose(&d, QStringLiteral("Aparaty"), 1);
+      Choose(&d, QStringLiteral("Konsole"), 2);
+      EnterOnLine(&d, "KeyT", 2, [] {
+        QCOMPARE(Child<QLabel>(NowySys, QStringLiteral("Napis1"))->text(), QStringLiteral("Numer:"));
+        TypeEntry(QStringLiteral("12x34"));
+      });
+      EnterOnLine(&d, "KeyK", 40, [] { TypeEntry(QStringLiteral("#31")); });
+      EnterOnLine(&d, "LedT", 3, [] {
+        QCOMPARE(Child<QLabel>(NowySys, QStringLiteral("Napis1"))->text(), QStringLiteral("Abonent lub linia:"));
+        TypeEntry(QStringLiteral("L12"));
+      });
+      EnterOnLine(&d, "LedK", 5, [] { TypeEntry(QStringLiteral("A30")); });
+      QCOMPARE(List(&d, "KeyT")->item(2)->text(), QStringLiteral("CO03\t  12"));
+      QCOMPARE(List(&d, "LedT")->item(3)->text(), QStringLiteral("CO04\tLm.08"));
+      QCOMPARE(List(&d, "LedK")->item(5)->text(), QStringLiteral(" 06 \tAb. 030"));
+      QCOMPARE(List(&d, "KeyT")->currentRow(), 2);
+    });
+    QCOMPARE(Image(0x2F40 + 16, 8), Hex("1200000000000000"));
+    QCOMPARE(Image(0x2B00 + 8 * 40, 8), Hex("C310000000000000"));
+    QCOMPARE(int(ConfigImage[0x33A0 + 3]), 0x87);
+    QCOMPARE(int(ConfigImage[0x3340 + 5]), 10);
+  }
+
+  // The entry line shows what the entry holds; leaving it unchanged stores
+  // nothing, even a code it shows differently.
+  void entryUnchangedStoresNothing() {
+    ConfigImage[0x3300] = 0x44;  // night mode, shown as N
+    TransferRequest.operation = ConsoleLedEntry;
+    TransferRequest.extra = 0x3300;
+    ExecWith(entry.get(), [&] {
+      QCOMPARE(Child<QLineEdit>(entry.get(), QStringLiteral("Edycja"))->text(), QStringLiteral("N"));
+      QTest::keyClick(Child<QLineEdit>(entry.get(), QStringLiteral("Edycja")), Qt::Key_Return);
+    });
+    QCOMPARE(int(ConfigImage[0x3300]), 0x44);
+  }
+
+  void phoneTerminal_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("7") << "7" << 7 << "07";
+    QTest::newRow("40 & 31") << "40" << 8 << "08";
+    QTest::newRow("empty is none") << "" << 0xFF << "";
+    QTest::newRow("letters are 0") << "ab" << 0 << "00";
+  }
+  void phoneTerminal() {
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    ConfigImage[0x3402] = 0x11;
+    TAparat d;
+    ExecWith(&d, [&] {
+      Choose(&d, QStringLiteral("Aparaty"), 2);
+      QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Zacisk"))->text(), QStringLiteral("17"));
+      Type(&d, QStringLiteral("Zacisk"), typed);
+      QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Zacisk"))->text(), shown);
+    });
+    QCOMPARE(int(ConfigImage[0x3402]), stored);
+  }
+
+  // The radio group sets the phone of the console chosen, and only its two bits.
+  void consolePairing() {
+    ConfigImage[0x3404] = 0xE4;
+    TAparat d;
+    ExecWith(&d, [&] {
+      Choose(&d, QStringLiteral("Konsole"), 2);
+      QVERIFY(Child<QRadioButton>(&d, QStringLiteral("KKK2"))->isChecked());
+      Child<QRadioButton>(&d, QStringLiteral("KKK0"))->click();
+      Choose(&d, QStringLiteral("Konsole"), 1);
+      QVERIFY(Child<QRadioButton>(&d, QStringLiteral("KKK1"))->isChecked());
+    });
+    QCOMPARE(int(ConfigImage[0x3404]), 0xC4);
+  }
+
+  void speedDialLines() {
+    const QByteArray dial = Hex("915ABCDEF0000000");
+    std::copy(dial.begin(), dial.end(), ConfigImage.begin() + 0x2600);
+    ConfigImage[0x2608] = 0x0F;  // first nibble 0: empty whatever follows
+    ConfigImage[0x2609] = 0x12;
+    QCOMPARE(SpeedDialLine(0), QStringLiteral("9101\t\t9150*#,pF_______"));
+    QCOMPARE(SpeedDialLine(1), QStringLiteral("9102\t\t ________________"));
+    QCOMPARE(SpeedDialLine(31), QStringLiteral("9132\t\t ________________"));
+  }
+
+  void speedDialKasuj() {
+    FillImagePattern();
+    const QByteArray around = Image(0x2500, 0x100) + Image(0x2700, 0x100);
+    TSkrot d;
+    ExecWith(&d, [&] {
+      QMetaObject::invokeMethod(Child(&d, QStringLiteral("Button1")), "click");
+      auto* l = List(&d, "lista");
+      QCOMPARE(l->count(), 32);
+      for (int i = 0; i < 32; ++i)
+        QCOMPARE(l->item(i)->text(), QStringLiteral("91%1\t\t ________________").arg(i + 1, 2, 10, QLatin1Char('0')));
+    });
+    QCOMPARE(Image(0x2600, 256), QByteArray(256, '\0'));
+    QCOMPARE(Image(0x2500, 0x100) + Image(0x2700, 0x100), around);
+  }
+
+  void speedDialEntry() {
+    TSkrot d;
+    ExecWith(&d, [&] {
+      EnterOnLine(&d, "lista", 31, [] { TypeEntry(QStringLiteral("0p*")); });
+      QCOMPARE(List(&d, "lista")->item(31)->text(), QStringLiteral("9132\t\t0p*_____________"));
+    });
+    QCOMPARE(Image(0x26F8, 8), Hex("AEB0000000000000"));
+  }
+
+  // With no line chosen, Enter opens nothing and writes nothing: line -1
+  // would be the group numbers before the table.
+  void speedDialWithoutLine() {
+    FillImagePattern();
+    const auto before = ConfigImage;
+    TSkrot d;
+    bool opened = false;
+    ExecWith(&d, [&] {
+      auto* l = List(&d, "lista");
+      l->setCurrentRow(-1);
+      QTimer::singleShot(0, NowySys, [&opened] {
+        opened = NowySys->isVisible();
+        NowySys->reject();
+      });
+      QTest::keyClick(l, Qt::Key_Return);
+    });
+    QVERIFY(!opened);
+    QVERIFY(ConfigImage == before);
+  }
+
+  void sendEnabledByLevel_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("speedDials");
+    QTest::addColumn<bool>("phones");
+    QTest::newRow("0") << 0 << false << false;
+    QTest::newRow("1") << 1 << true << false;
+    QTest::newRow("2") << 2 << true << true;
+  }
+  void sendEnabledByLevel() {
+    QFETCH(int, level);
+    QFETCH(bool, speedDials);
+    QFETCH(bool, phones);
+    AccessLevel = level;
+    TSkrot s;
+    ExecWith(&s, [&] { QCOMPARE(Child(&s, QStringLiteral("KRT"))->isEnabled(), speedDials); });
+    TAparat a;
+    ExecWith(&a, [&] { QCOMPARE(Child(&a, QStringLiteral("KRT"))->isEnabled(), phones); });
+  }
+};
+
+QTEST_MAIN(TestSystemPhones)
+#include "tst_systemphones.moc"
