@@ -103,11 +103,12 @@ void TransferEngine::Start() {
   ContinueStart();
 }
 
-void TransferEngine::OnConnectWaitEnded(bool connected) {
+void TransferEngine::OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure) {
   disconnect(m_connectWait);
   if (m_wait != Wait::Connect) return;
   m_wait = Wait::None;
   if (!connected) {
+    for (const QString& text : ConnectFailureTexts(failure)) Q_EMIT UserMessage(text);
     // Without a connection nothing can be sent; the transfer ends here.
     TransferResult = 1;
     Close();

@@ -47,12 +47,15 @@ class TransferEngine : public QObject {
   void StatusTextChanged(const QString& text);  // the direction or the progress
   void GaugeRangeChanged(int minimum, int maximum);
   void GaugeChanged(int progress);  // always within the range
+  // A text for a message box ("Brak polaczenia z serwerem"); the engine goes
+  // on once the slot returns.
+  void UserMessage(const QString& text);
   void Finished();
 
  private:
   enum class Wait { None, Connect, Reply, Drain, Ack };
 
-  void OnConnectWaitEnded(bool connected);
+  void OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure);
   void ContinueStart();
   void Czas();       // one step
   void Nowypasek();  // the gauge
