@@ -86,7 +86,9 @@ void TransferEngine::Start() {
 
   m_tcp.SetLink(tcp);
   m_link = TcpMode == 1 ? static_cast<LinkTransport*>(&m_tcp) : &m_serial;
-  if (TcpMode == 1) {
+  // Level 6 works without an exchange: the first step refuses the transfer,
+  // and nothing is connected or opened before it.
+  if (TcpMode == 1 && AccessLevel != 6) {
     if (!tcp) {
       TransferResult = 1;
       Close();
@@ -134,14 +136,13 @@ void TransferEngine::ContinueStart() {
   }
   Q_EMIT StatusTextChanged(QString());
 
-  if (TcpMode != 1) {
+  if (TcpMode != 1 && AccessLevel != 6) {
     if (!OpenOrReuseComHandle(LinkPortBuffer)) {
       // Nothing can go out through a port that is not open.
       TransferResult = 1;
       Close();
       return;
     }
-    if (AccessLevel == 6) TransferResult = 1;
   }
 
   m_step = 0;

@@ -370,6 +370,50 @@ class TestTransfer : public QObject {
     QCOMPARE(int(TransferOk), 0);
   }
 
+  // Level 6 works without an exchange: whatever the line, the transfer ends
+  // with 19 and nothing is opened or connected (so no connection message).
+  void offlineLevelOpensNothing_data() {
+    QTest::addColumn<int>("tcpMode");
+    QTest::addColumn<QString>("where");  // port name or address; "listening": a server that would answer
+    QTest::newRow("serial, no port at all") << 0 << "";
+    QTest::newRow("serial, missing device") << 0 << "/dev/ve40-no-such-port";
+    QTest::newRow("serial, a port another program holds") << 0 << "pty";
+    QTest::newRow("tcp, nobody listening") << 1 << "127.0.0.1";
+    QTest::newRow("tcp, not an address") << 1 << "abc";
+    QTest::newRow("tcp, a server that answers") << 1 << "listening";
+  }
+  void offlineLevelOpensNothing() {
+    QFETCH(int, tcpMode);
+    QFETCH(QString, where);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    SetTcpPortForTest(server.serverPort());
+    if (where != QStringLiteral("listening")) server.close();  // a port nobody listens on
+    TcpMode = tcpMode;
+    TcpAddress = where == QStringLiteral("listening") ? QStringLiteral("127.0.0.1") : where;
+    QSerialPort holder;
+    if (where == QStringLiteral("pty")) {
+      QVERIFY(fake->OpenPty());
+      where = fake->PtyPath();
+      holder.setPortName(where);
+      QVERIFY(holder.open(QIODevice::ReadWrite));  // held exclusively: the program could not open it
+    }
+    SetSerialPorts(where.isEmpty() ? QList<SerialPortEntry>{} : QList<SerialPortEntry>{{where, where}});
+    PortIndex = where.isEmpty() ? -1 : 0;
+    AccessLevel = 6;
+
+    for (int op : {int(ReadConfig), int(WriteProgram), int(WriteClock), int(Modem)}) {
+      UserPrompt::ClearScript();
+      QCOMPARE(RunTransfer(op, 0x800, 0, 16), 19);
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      QVERIFY(BoxShown(QStringLiteral("Poziom 6 przeznaczony jest\ndo pracy bez centarli")));
+      QVERIFY(ComHandle == nullptr);
+      QVERIFY(!SharedTcpLink()->IsActive());
+    }
+    QVERIFY(!server.waitForNewConnection(50));
+    QVERIFY(fake->Received().isEmpty());
+  }
+
   void portThatCannotOpen_data() {
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("index");
