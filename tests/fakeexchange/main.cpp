@@ -43,12 +43,14 @@ int main(int argc, char** argv) {
   const QCommandLineOption noOk(QStringLiteral("no-ok"),
                                 QStringLiteral("Leave out the OK after: block, program, trigger or byte (repeatable)."),
                                 QStringLiteral("kind"));
+  const QCommandLineOption lateOk(QStringLiteral("late-ok"), QStringLiteral("Send every OK MS late."),
+                                  QStringLiteral("ms"));
   const QCommandLineOption drop(QStringLiteral("drop-after"),
                                 QStringLiteral("Drop the connection when this many frames have come."),
                                 QStringLiteral("frames"));
   const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every frame to standard error."));
   p.addOptions({tcp, noTcp, noPty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
-                faultCount, noOk, drop, verbose});
+                faultCount, noOk, lateOk, drop, verbose});
   p.process(app);
 
   FakeExchange fake;
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     else if (kind == QStringLiteral("byte")) b.noOk.insert(FakeExchange::Ack::Byte);
     else p.showHelp(2);
   }
+  b.lateOkMs = p.value(lateOk).toInt();
   b.dropAfterFrames = p.isSet(drop) ? p.value(drop).toInt() : -1;
   b.pace = p.value(pace).toInt();
   fake.SetVerbose(p.isSet(verbose));

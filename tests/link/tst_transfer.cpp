@@ -349,6 +349,77 @@ class TestTransfer : public QObject {
     QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
   }
 
+  // Answers asked for by a transfer that failed or was aborted may still come
+  // in later; the next transfer must take none of them for its own.
+  void nextTransferStartsOnACleanLine_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("first");  // "aborted read" or "failed write"
+    QTest::addColumn<int>("lateMs");     // how late the first transfer's answers come
+    QTest::addColumn<int>("then");       // what runs next: a read, or a write with no OK of its own
+    QTest::addColumn<bool>("realPace");  // the program's own step intervals and TCP wait
+    // Replies 150 ms late still come in time for the read, but the abort
+    // leaves one on its way.
+    QTest::newRow("tcp, aborted read, code read") << "tcp" << "aborted read" << 150 << int(ReadCodesA) << false;
+    QTest::newRow("pty, aborted read, code read") << "pty" << "aborted read" << 150 << int(ReadCodesA) << false;
+    // A block long enough for the stale reply to come before its "OK".
+    QTest::newRow("tcp, aborted read, block") << "tcp" << "aborted read" << 150 << int(WriteBlock) << false;
+    QTest::newRow("pty, aborted read, block") << "pty" << "aborted read" << 150 << int(WriteBlock) << false;
+    // An "OK" later than the program waits for it, coming while the next
+    // write waits for its own.
+    QTest::newRow("tcp, write's OK late") << "tcp" << "failed write" << kTcpReplyWaitMs + 200 << int(WriteBlock)
+                                          << false;
+    QTest::newRow("pty, write's OK late") << "pty" << "failed write" << 110 << int(WriteBlock) << false;
+    QTest::newRow("tcp, write's OK 3.5 s late, real pace") << "tcp" << "failed write" << 3500 << int(WriteBlock)
+                                                           << true;
+  }
+  void nextTransferStartsOnACleanLine() {
+    QFETCH(QString, transport);
+    QFETCH(QString, first);
+    QFETCH(int, lateMs);
+    QFETCH(int, then);
+    QFETCH(bool, realPace);
+    if (realPace) {
+      TransferEngine::SetIntervalDivisorForTest(1);
+      SetTcpReplyWaitForTest(0);
+    }
+    Connect(transport);
+    FakeExchange::Behaviour& b = fake->Behave();
+    for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 31 + 5);
+
+    if (first == QStringLiteral("aborted read")) {
+      b.lateMs = lateMs;
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+        if (i == 20) Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
+      });
+      RunTransfer(ReadConfig);
+      QCOMPARE(Transmit->UserAbort(), 1u);
+      disconnect(fake.get(), &FakeExchange::FrameReceived, this, nullptr);
+    } else {
+      b.lateOkMs = lateMs;
+      QCOMPARE(RunTransfer(WriteBlock, 0x0800, 0, 96), 400);
+    }
+    // From here the exchange answers at once; what it still owes comes at its time.
+    b.lateMs = 0;
+    b.lateOkMs = 0;
+    fake->ClearLog();
+    UserPrompt::ClearScript();
+
+    if (then == ReadCodesA) {
+      QCOMPARE(RunTransfer(ReadCodesA), 0);
+      QCOMPARE(int(TransferOk), 1);
+      QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
+      QCOMPARE(Transmit->Engine()->ErrorCount(), 0);
+    } else if (first == QStringLiteral("aborted read")) {
+      QCOMPARE(RunTransfer(WriteBlock, 0x3C00, 0, 1024), 0);
+      QCOMPARE(fake->Memory().mid(0x3C00, 1024), ImageRange(0x3C00, 1024));
+    } else {
+      b.noOk = {FakeExchange::Ack::Block};
+      QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 400);  // not confirmed by the first one's OK
+      b.noOk.clear();
+      QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 0);   // and the line works on
+    }
+  }
+
   // --- Refusals and the port ------------------------------------------------
 
   void offlineLevelSendsNothing_data() {
