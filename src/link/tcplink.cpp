@@ -89,7 +89,8 @@ QStringList ConnectFailureTexts(TcpLink::ConnectFailure failure) {
     case TcpLink::ConnectFailure::None:
       return {};
     case TcpLink::ConnectFailure::BadAddress:
-      return {QStringLiteral("  Wpisz poprawnie parametry polaczenia  "), QStringLiteral("Brak polaczenia z serwerem")};
+      return {QStringLiteral("  Wpisz poprawnie parametry polaczenia  "),
+              QStringLiteral("Brak polaczenia z serwerem")};
     case TcpLink::ConnectFailure::NoServer:
       break;
   }

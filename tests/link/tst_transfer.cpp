@@ -357,20 +357,23 @@ class TestTransfer : public QObject {
     QTest::addColumn<int>("lateMs");     // how late the first transfer's answers come
     QTest::addColumn<int>("then");       // what runs next: a read, or a write with no OK of its own
     QTest::addColumn<bool>("realPace");  // the program's own step intervals and TCP wait
+    auto row = [](const char* name, const char* transport, const char* first, int lateMs, int then,
+                  bool realPace = false) {
+      QTest::newRow(name) << QString::fromLatin1(transport) << QString::fromLatin1(first) << lateMs << then
+                          << realPace;
+    };
     // Replies 150 ms late still come in time for the read, but the abort
     // leaves one on its way.
-    QTest::newRow("tcp, aborted read, code read") << "tcp" << "aborted read" << 150 << int(ReadCodesA) << false;
-    QTest::newRow("pty, aborted read, code read") << "pty" << "aborted read" << 150 << int(ReadCodesA) << false;
+    row("tcp, aborted read, code read", "tcp", "aborted read", 150, ReadCodesA);
+    row("pty, aborted read, code read", "pty", "aborted read", 150, ReadCodesA);
     // A block long enough for the stale reply to come before its "OK".
-    QTest::newRow("tcp, aborted read, block") << "tcp" << "aborted read" << 150 << int(WriteBlock) << false;
-    QTest::newRow("pty, aborted read, block") << "pty" << "aborted read" << 150 << int(WriteBlock) << false;
+    row("tcp, aborted read, block", "tcp", "aborted read", 150, WriteBlock);
+    row("pty, aborted read, block", "pty", "aborted read", 150, WriteBlock);
     // An "OK" later than the program waits for it, coming while the next
     // write waits for its own.
-    QTest::newRow("tcp, write's OK late") << "tcp" << "failed write" << kTcpReplyWaitMs + 200 << int(WriteBlock)
-                                          << false;
-    QTest::newRow("pty, write's OK late") << "pty" << "failed write" << 110 << int(WriteBlock) << false;
-    QTest::newRow("tcp, write's OK 3.5 s late, real pace") << "tcp" << "failed write" << 3500 << int(WriteBlock)
-                                                           << true;
+    row("tcp, write's OK late", "tcp", "failed write", kTcpReplyWaitMs + 200, WriteBlock);
+    row("pty, write's OK late", "pty", "failed write", 110, WriteBlock);
+    row("tcp, write's OK 3.5 s late, real pace", "tcp", "failed write", 3500, WriteBlock, true);
   }
   void nextTransferStartsOnACleanLine() {
     QFETCH(QString, transport);
