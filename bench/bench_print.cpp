@@ -87,10 +87,10 @@ int main(int argc, char** argv) {
   drukuj.WriteLine(0.6f, -2, QStringLiteral("                 KOSZT ROZMÓW:             4321.00 zl+VAT(22%) =    5271.62 zl   "));
   drukuj.NextLine();
   const double recordMs = Ms(t);
-  const int pages = TotalPages;
-  const int commands = [] {
+  const int pages = drukuj.TotalPageCount();
+  const int commands = [&drukuj] {
     int n = 0;
-    for (int p = 1; p <= Pages->GetCount(); ++p) n += Pages->Get(p)->GetCount();
+    for (int p = 1; p <= drukuj.Document()->GetCount(); ++p) n += drukuj.Document()->Get(p)->GetCount();
     return n;
   }();
 

@@ -30,27 +30,6 @@ function(ve40_library target)
   ve40_target_defaults(${target})
 endfunction()
 
-# The library of one subsystem folder, made of every source file in it, so
-# that adding a window needs no edit here.
-function(ve40_folder_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  ve40_library(${target} SOURCES ${sources} LIBS ${ARG_LIBS})
-  # moc must run again when a file joins or leaves the folder, which a build
-  # folder made before would not notice by itself.
-  list(JOIN sources "\n" listed)
-  set(listfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
-  set(before "")
-  if(EXISTS ${listfile})
-    file(READ ${listfile} before)
-  endif()
-  if(NOT before STREQUAL listed)
-    file(WRITE ${listfile} "${listed}")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
-  endif()
-endfunction()
-
 # Every tst_*.cpp of the current folder becomes a test linking `libs`.
 function(ve40_folder_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})

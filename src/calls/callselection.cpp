@@ -100,9 +100,14 @@ void ParseTrunkList(const QString& text, CallSelectionT& sel) {
 void ParsePattern(const QString& text, CallSelectionT& sel) {
   const QByteArray bytes = FieldBytes(text, PatternTextMax);
   std::fill(sel.pattern.begin(), sel.pattern.end(), 0);
-  for (int n = 0; n < PatternDigits && n < bytes.size(); ++n) {
-    const int c = static_cast<std::uint8_t>(bytes[n]);
-    SetNibbleAt(sel.pattern.data(), n, static_cast<std::uint8_t>(c == '0' ? 0xA : c & 0x0F));
+  // Only digits are stored: any other character would store a nibble the
+  // field cannot show (a leading one made an active prefix of an empty-looking
+  // field that no call matched), so what is stored is what the field shows.
+  int n = 0;
+  for (qsizetype i = 0; i < bytes.size() && n < PatternDigits; ++i) {
+    const int c = static_cast<std::uint8_t>(bytes[i]);
+    if (c < '0' || c > '9') continue;
+    SetNibbleAt(sel.pattern.data(), n++, static_cast<std::uint8_t>(c == '0' ? 0xA : c & 0x0F));
   }
 }
 

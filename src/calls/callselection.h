@@ -43,8 +43,8 @@ void ParseSelectionList(const QString& text, int maxChars, int maxValue,
 void ParseSubscriberList(const QString& text, CallSelectionT& sel);
 void ParseTrunkList(const QString& text, CallSelectionT& sel);
 
-// A dialled-number prefix: up to 16 nibbles, '0' as 0xA, other characters their
-// code & 0xF, zeros from the end of the text on, byte 16 always 0.
+// A dialled-number prefix: the digits typed (other characters are left out),
+// up to 16 nibbles, '0' as 0xA, zeros after them, byte 16 always 0.
 void ParsePattern(const QString& text, CallSelectionT& sel);
 
 // A date typed "yyyy/mm/dd" into three BCD bytes by character position (2-3

@@ -1,8 +1,18 @@
 #include "flatabstractbutton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QPointer>
 #include <QShortcutEvent>
+#include <QTimer>
+
+namespace {
+// The control showing hover, and the timer that watches it.
+QPointer<FlatAbstractButton> g_mouseInControl;
+QTimer* g_mouseTimer = nullptr;
+int g_instanceCount = 0;
+}  // namespace
 
 FlatAbstractButton::FlatAbstractButton(QWidget* parent, TColor colorFocused,
                                        const QSize& defaultSize)
@@ -11,6 +21,52 @@ FlatAbstractButton::FlatAbstractButton(QWidget* parent, TColor colorFocused,
       colorFocused_(colorFocused),
       defaultSize_(defaultSize) {
   resize(defaultSize);
+  if (!g_mouseTimer) {
+    g_mouseTimer = new QTimer;
+    g_mouseTimer->setInterval(100);
+    QObject::connect(g_mouseTimer, &QTimer::timeout, &FlatAbstractButton::MouseTimerTick);
+  }
+  ++g_instanceCount;
+}
+
+FlatAbstractButton::~FlatAbstractButton() {
+  RemoveMouseTimer();
+  if (--g_instanceCount == 0) {
+    delete g_mouseTimer;
+    g_mouseTimer = nullptr;
+  }
+}
+
+bool FlatAbstractButton::UnderCursor() const {
+  if (!isVisible()) return false;
+  const QWidget* at = QApplication::widgetAt(QCursor::pos());
+  // Where the platform cannot tell which window is under a point (or the
+  // mouse is outside the program), Qt's own enter and leave tracking is
+  // all there is.
+  if (!at) return underMouse();
+  return at == this || isAncestorOf(at);
+}
+
+void FlatAbstractButton::TrackMouse() {
+  if (UnderCursor())
+    MouseEnter();
+  else
+    MouseLeave();
+}
+
+void FlatAbstractButton::MouseTimerTick() {
+  FlatAbstractButton* b = g_mouseInControl;
+  if (!b) {
+    if (g_mouseTimer) g_mouseTimer->stop();
+    return;
+  }
+  if (!b->UnderCursor()) b->MouseLeave();
+}
+
+void FlatAbstractButton::RemoveMouseTimer() {
+  if (g_mouseInControl != this) return;
+  g_mouseInControl = nullptr;
+  if (g_mouseTimer) g_mouseTimer->stop();
 }
 
 void FlatAbstractButton::SetColor(TColor value) {
@@ -59,7 +115,14 @@ void FlatAbstractButton::SetTabStop(bool value) {
 }
 
 void FlatAbstractButton::MouseEnter() {
-  if (isEnabled() && !hovered_) {
+  if (!isEnabled()) return;
+  if (g_mouseInControl != this) {
+    // Only one control shows hover.
+    if (FlatAbstractButton* previous = g_mouseInControl) previous->MouseLeave();
+    g_mouseInControl = this;
+    if (g_mouseTimer) g_mouseTimer->start();
+  }
+  if (!hovered_) {
     hovered_ = true;
     update();
   }
@@ -68,6 +131,7 @@ void FlatAbstractButton::MouseEnter() {
 void FlatAbstractButton::MouseLeave() {
   if (isEnabled() && hovered_ && !dragging_) {
     hovered_ = false;
+    RemoveMouseTimer();
     update();
   }
 }
@@ -95,6 +159,7 @@ void FlatAbstractButton::changeEvent(QEvent* e) {
       if (!isEnabled()) {
         hovered_ = false;
         dragging_ = false;
+        RemoveMouseTimer();
       }
       update();
       break;

@@ -55,6 +55,7 @@ class FlatAbstractButton : public QAbstractButton {
 
  protected:
   FlatAbstractButton(QWidget* parent, TColor colorFocused, const QSize& defaultSize);
+  ~FlatAbstractButton() override;
 
   bool Hovered() const { return hovered_; }
   bool Dragging() const { return dragging_; }
@@ -64,6 +65,11 @@ class FlatAbstractButton : public QAbstractButton {
   // held on the control keeps the hover look until the release.
   void MouseEnter();
   void MouseLeave();
+  // Whether the mouse is over this control now (not just at the last event
+  // it was sent): a click's handlers may have run a dialog meanwhile.
+  bool UnderCursor() const;
+  // The hover look set to where the mouse is now.
+  void TrackMouse();
   // The caption's accelerator was pressed with Alt.
   virtual void Accelerator() = 0;
 
@@ -81,6 +87,12 @@ class FlatAbstractButton : public QAbstractButton {
   bool dragging_ = false;
 
  private:
+  // One control at a time shows hover; a shared timer checks every 100 ms
+  // that the mouse is still over it, for the leave events Qt does not send
+  // (a modal dialog opened or closed while the mouse moved on).
+  static void MouseTimerTick();
+  void RemoveMouseTimer();
+
   void CalcAdvColors();
   void StoreColor(TColor& slot, TColor value);
 

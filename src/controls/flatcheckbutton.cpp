@@ -1,5 +1,6 @@
 #include "flatcheckbutton.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -82,10 +83,16 @@ void FlatCheckButton::mouseReleaseEvent(QMouseEvent* e) {
   // Only a release over the control counts as a click.
   const bool inside = rect().contains(e->position().toPoint());
   QPointer<FlatCheckButton> self(this);
+  const QPoint cursorAtRelease = QCursor::pos();
   if (inside) Toggle();
   if (!self) return;
   update();
-  if (!inside) MouseLeave();
+  // As for the push button: its handlers may have run a dialog while the
+  // mouse went elsewhere.
+  if (QCursor::pos() != cursorAtRelease || !isVisible() || !window()->isActiveWindow())
+    TrackMouse();
+  else if (!inside)
+    MouseLeave();
 }
 
 void FlatCheckButton::focusInEvent(QFocusEvent* e) {

@@ -109,7 +109,24 @@ QRect TFlatComboBox::ButtonRect() const {
 void TFlatComboBox::showPopup() {
   listOpen_ = true;
   update();
+  // The list's window may be new (setView), so it is watched afresh.
+  if (QWidget* list = view()->window(); list != this) {
+    list->removeEventFilter(this);
+    list->installEventFilter(this);
+  }
   QComboBox::showPopup();
+  if (!view()->window()->isVisible()) {
+    listOpen_ = false;  // nothing to show
+    update();
+  }
+}
+
+bool TFlatComboBox::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Hide && watched == view()->window() && listOpen_) {
+    listOpen_ = false;
+    update();
+  }
+  return QComboBox::eventFilter(watched, e);
 }
 
 void TFlatComboBox::hidePopup() {

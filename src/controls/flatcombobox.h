@@ -71,6 +71,9 @@ class TFlatComboBox : public QComboBox {
   void changeEvent(QEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  // The list closes by other ways than hidePopup (Esc, a click elsewhere):
+  // its window's hiding ends the open look whichever way it went.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void CalcAdvColors();

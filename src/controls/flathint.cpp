@@ -124,6 +124,7 @@ bool TFlatHint::ShowHintFor(QWidget* control, const QPoint& cursor) {
   if (OnShowHint) OnShowHint(text, canShow);
   if (!canShow || text.isEmpty()) return false;
   window_->ActivateHint(cursor, text);
+  leftShownHint_.invalidate();
   shown_ = control;
   pending_ = nullptr;
   hideTimer_.start(HintHidePause);
@@ -131,6 +132,7 @@ bool TFlatHint::ShowHintFor(QWidget* control, const QPoint& cursor) {
 }
 
 void TFlatHint::HideHint() {
+  leftShownHint_.invalidate();
   showTimer_.stop();
   hideTimer_.stop();
   pending_ = nullptr;
@@ -152,7 +154,10 @@ void TFlatHint::MouseOver(QWidget* widget) {
     control = control->parentWidget();
   if (control && control->toolTip().isEmpty()) control = nullptr;
   if (control == shown_ || (control && control == pending_)) return;
-  const bool showing = window_->isVisible();
+  // The control left is told before the one entered, so a hint that just
+  // went for leaving counts as still showing.
+  const bool showing = window_->isVisible() ||
+                       (leftShownHint_.isValid() && leftShownHint_.elapsed() < HintPause);
   window_->hide();
   hideTimer_.stop();
   shown_ = nullptr;
@@ -180,7 +185,11 @@ bool TFlatHint::eventFilter(QObject* watched, QEvent* e) {
       MouseOver(widget);
       break;
     case QEvent::Leave:
-      if (widget == shown_ || widget == pending_) HideHint();
+      if (widget == shown_ || widget == pending_) {
+        const bool wasShown = widget == shown_ && window_->isVisible();
+        HideHint();
+        if (wasShown) leftShownHint_.start();
+      }
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

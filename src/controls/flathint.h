@@ -10,6 +10,7 @@
 #include "flatutils.h"
 
 #include <QFont>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -90,6 +91,8 @@ class TFlatHint : public QObject {
   bool ShowHintFor(QWidget* control, const QPoint& cursor);
   void HideHint();
   TFlatHintWindow* Window() const { return window_; }
+  // The wait before the awaited hint shows, in ms; -1 when none is awaited.
+  int PendingPause() const { return showTimer_.isActive() ? showTimer_.interval() : -1; }
 
   static constexpr int HintPause = 500;       // ms at rest before a hint shows
   static constexpr int HintShortPause = 25;   // ms from one hint to the next
@@ -111,4 +114,7 @@ class TFlatHint : public QObject {
   QPoint cursor_;              // where the mouse was last seen, global
   QTimer showTimer_;
   QTimer hideTimer_;
+  // Runs from the moment a shown hint went because the mouse left its
+  // control: the next control entered soon after shows its hint at once.
+  QElapsedTimer leftShownHint_;
 };

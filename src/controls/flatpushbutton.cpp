@@ -1,5 +1,6 @@
 #include "flatpushbutton.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -187,7 +188,7 @@ void FlatPushButton::changeEvent(QEvent* e) {
       state_ = ButtonState::Disabled;
     else if (state_ == ButtonState::Disabled)
       state_ = down_ && groupIndex_ != 0 ? ButtonState::Exclusive : ButtonState::Up;
-    UpdateTracking(underMouse());
+    UpdateTracking(UnderCursor());
   }
 }
 
@@ -223,11 +224,17 @@ void FlatPushButton::mouseReleaseEvent(QMouseEvent* e) {
     SetState(down_ ? ButtonState::Exclusive : ButtonState::Up);
   }
   QPointer<FlatPushButton> self(this);
+  const QPoint cursorAtRelease = QCursor::pos();
   if (inside)
     Click();
   else
     MouseLeave();
-  if (self) UpdateTracking(inside);
+  if (!self) return;
+  // The click's handlers may have opened or closed a dialog while the mouse
+  // went elsewhere: the hover follows where the mouse is once they are done,
+  // and the release point only while the mouse has not moved since.
+  const bool stayed = QCursor::pos() == cursorAtRelease && isVisible() && window()->isActiveWindow();
+  UpdateTracking(stayed ? inside : UnderCursor());
 }
 
 void FlatPushButton::mouseDoubleClickEvent(QMouseEvent* e) {

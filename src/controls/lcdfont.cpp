@@ -113,8 +113,16 @@ std::array<LcdFontTable, 7> BuildTables() {
   }
   Draw(ext, LcdSheets::kHitachi5x10);
 
-  return {hitachi, ext, ascii, EmptyTable(5, 8, 32), EmptyTable(7, 9, 32), EmptyTable(9, 12, 32),
-          EmptyTable(5, 7, 0)};
+  LcdFontTable ascii5x8 = BlankTable(5, 8, 32, 95);
+  Draw(ascii5x8, LcdSheets::kAscii5x8);
+  LcdFontTable ascii7x9 = BlankTable(7, 9, 32, 95);
+  Draw(ascii7x9, LcdSheets::kAscii7x9);
+  LcdFontTable ascii9x12 = BlankTable(9, 12, 32, 95);
+  Draw(ascii9x12, LcdSheets::kAscii9x12);
+  LcdFontTable dos = BlankTable(5, 7, 0, 256);
+  Draw(dos, LcdSheets::kDos5x7);
+
+  return {hitachi, ext, ascii, ascii5x8, ascii7x9, ascii9x12, dos};
 }
 
 }  // namespace

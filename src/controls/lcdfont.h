@@ -13,10 +13,10 @@ enum class LcdFontId {
   CharHitachi,     // the exchange display's set, 5x7, codes 32..223
   CharHitachiExt,  // its characters with descenders, 5x10, codes 194..223
   Char5x7,         // printable ASCII, 5x7, codes 32..126
-  Char5x8,         // printable ASCII, 5x8 (not drawn yet: shows blank)
-  Char7x9,         // printable ASCII, 7x9 (not drawn yet: shows blank)
-  Char9x12,        // printable ASCII, 9x12 (not drawn yet: shows blank)
-  CharDOS5x7,      // the PC character set, 5x7 (not drawn yet: shows blank)
+  Char5x8,         // printable ASCII, 5x8, codes 32..126
+  Char7x9,         // printable ASCII, 7x9, codes 32..126
+  Char9x12,        // printable ASCII, 9x12, codes 32..126
+  CharDOS5x7,      // the PC character set (code page 437), 5x7, codes 0..255
 };
 
 // One table: `count` glyphs from `firstCode` on, each `rows` x `cols` bytes
@@ -53,4 +53,8 @@ namespace LcdSheets {
 extern const char kAscii5x7[];    // codes 32..126
 extern const char kHitachi5x7[];  // codes 92 and 126..223; the rest from kAscii5x7
 extern const char kHitachi5x10[]; // the ten-row glyphs among 194..223
+extern const char kAscii5x8[];    // codes 32..126
+extern const char kAscii7x9[];    // codes 32..126
+extern const char kAscii9x12[];   // codes 32..126
+extern const char kDos5x7[];      // codes 0..255
 }  // namespace LcdSheets

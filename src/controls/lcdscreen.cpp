@@ -94,6 +94,35 @@ void TLCDScreen::SetCorrectSize() {
   }
 }
 
+namespace {
+
+// The pixels of a dot box w x h that an ellipse filling the box covers (a
+// pixel counts when its centre lies inside), as one run per row. Small dots
+// come out square: 2x2 and 3x3 keep every pixel, 4x4 loses its corners.
+QList<QRect> EllipseRuns(int w, int h) {
+  QList<QRect> runs;
+  const double rx = w / 2.0, ry = h / 2.0;
+  for (int y = 0; y < h; ++y) {
+    const double dy = (y + 0.5 - ry) / ry;
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5 - rx) / rx;
+      if (dx * dx + dy * dy <= 1.0 + 1e-9) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first >= 0) runs << QRect(first, y, last - first + 1, 1);
+  }
+  return runs;
+}
+
+void FillRuns(QPainter& p, const QList<QRect>& runs, int x, int y, const QColor& color) {
+  for (const QRect& run : runs) p.fillRect(run.translated(x, y), color);
+}
+
+}  // namespace
+
 void TLCDScreen::UpdateVirginMatrixBitmap() {
   SetCorrectSize();
   const LcdCell& cell = model_.Cell();
@@ -101,15 +130,14 @@ void TLCDScreen::UpdateVirginMatrixBitmap() {
   offMatrix_ = QImage(cell.width, cell.height, QImage::Format_RGB32);
   offMatrix_.fill(Resolve(s.color));
   const QColor off = Resolve(s.pixelOff);
+  roundDot_ = EllipseRuns(cell.dotWidth, cell.dotHeight);
   QPainter p(&offMatrix_);
-  p.setPen(Qt::NoPen);
-  p.setBrush(off);
   for (int r = 0; r < cell.rows; ++r) {
     for (int c = 0; c < cell.columns; ++c) {
       const QRect dot(c * (cell.dotWidth + s.pixelSpacing), r * (cell.dotHeight + s.pixelSpacing),
                       cell.dotWidth, cell.dotHeight);
       if (s.pixelShape == Lcd::psRound && s.pixelSize != Lcd::pix1x1) {
-        p.drawEllipse(dot);
+        FillRuns(p, roundDot_, dot.x(), dot.y(), off);
       } else {
         p.fillRect(dot, off);
       }
@@ -321,15 +349,13 @@ void TLCDScreen::DrawOneCharacter(QPainter& p, int x, int y, int code) const {
   const LcdCell& cell = model_.Cell();
   const LcdSettings& s = model_.settings;
   const bool round = s.pixelShape != Lcd::psSquare && s.pixelSize != Lcd::pix1x1;
-  p.setPen(Qt::NoPen);
-  p.setBrush(trueOn_);
   for (int r = 0; r < cell.rows; ++r) {
     for (int c = 0; c < cell.columns; ++c) {
       if (!model_.DotLit(code, r, c)) continue;
       const QRect dot(x + c * (cell.dotWidth + s.pixelSpacing),
                       y + r * (cell.dotHeight + s.pixelSpacing), cell.dotWidth, cell.dotHeight);
       if (round) {
-        p.drawEllipse(dot);
+        FillRuns(p, roundDot_, dot.x(), dot.y(), trueOn_);
       } else {
         p.fillRect(dot, trueOn_);
       }

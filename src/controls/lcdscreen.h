@@ -162,6 +162,8 @@ class TLCDScreen : public QWidget {
   LcdModel model_;
   QTimer* timer_ = nullptr;
   QImage offMatrix_;
+  // A round dot as runs of pixels within its box, row by row.
+  QList<QRect> roundDot_;
   QColor trueOn_;
   QSize hint_;  // the size last given to the layout
 };

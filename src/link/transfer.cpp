@@ -1,6 +1,7 @@
 #include "transfer.h"
 
 #include "globals.h"
+#include "lamppoll.h"
 #include "transmit.h"
 
 int RunTransfer(int operation, int offset, int extra, int length) {
@@ -9,6 +10,9 @@ int RunTransfer(int operation, int offset, int extra, int length) {
   TransferRequest.extra = extra;
   TransferRequest.length = length;
   if (!Transmit) new TTransmit;  // windows tried on their own, without the program's forms
+  // A running lamp poll must not speak while the transfer has the line.
+  PauseLampPollForTransfer();
   Transmit->exec();
+  ResumeLampPollAfterTransfer();
   return TransferResult;
 }

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-TMWPages* Pages = nullptr;
-int TotalPages = 0;
 float tPageWidth = 0;
 float tPageHeight = 0;
 
@@ -66,8 +64,9 @@ bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool TMWPages::SetPrintOptions(QPrinter& printer, const TMWPrintDialogFn& dialog, QWidget* parent) {
-  const int total = std::max(TotalPages, 1);
+bool TMWPages::SetPrintOptions(QPrinter& printer, int totalPages, const TMWPrintDialogFn& dialog,
+                               QWidget* parent) {
+  const int total = std::max(totalPages, 1);
   // A range left over from an earlier print must not be taken for a choice.
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(0, 0);

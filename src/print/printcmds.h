@@ -424,8 +424,8 @@ class TMWPages {
   void StoreGeneral(CommandSet code);
 
   // The page-range dialog: sets FirstPage and LastPage from the user's
-  // choice, within 1 to TotalPages. False when cancelled.
-  bool SetPrintOptions(QPrinter& printer, const TMWPrintDialogFn& dialog, QWidget* parent);
+  // choice, within 1 to totalPages. False when cancelled.
+  bool SetPrintOptions(QPrinter& printer, int totalPages, const TMWPrintDialogFn& dialog, QWidget* parent);
 
   qint32 PageCount = 0;
   qint32 FirstPage = 0;  // 1-based
@@ -435,9 +435,7 @@ class TMWPages {
   std::vector<std::unique_ptr<TMWPageList>> m_pages;
 };
 
-// Shared by the print object, the preview and the progress window.
-extern TMWPages* Pages;  // the running job's document
-extern int TotalPages;   // pages recorded so far
+// The paper of the job last started, shared with the preview.
 extern float tPageWidth;   // paper size in inches, from the paper table
 extern float tPageHeight;
 

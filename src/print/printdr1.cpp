@@ -169,6 +169,8 @@ void TPreviewForm::SetPreviewPrn(TMWPrintObject* prn) {
   PreviewPrn = prn;
 }
 
+int TPreviewForm::PageTotal() const { return m_prn ? m_prn->TotalPageCount() : 0; }
+
 void TPreviewForm::SetOrient(TPrinterOrientation orientation) { m_orientation = orientation; }
 
 void TPreviewForm::SetStartPercent(Percentages percent) {
@@ -193,7 +195,7 @@ void TPreviewForm::FormShow() {
   ZoomFactor->setCurrentIndex(m_startStep);
   m_page = 1;
   PgNumb->setText(QStringLiteral("1"));
-  LastPage->setToolTip(PrintString(1011) + QStringLiteral(" (") + QString::number(TotalPages) + QLatin1Char(')'));
+  LastPage->setToolTip(PrintString(1011) + QStringLiteral(" (") + QString::number(PageTotal()) + QLatin1Char(')'));
   ZoomFactorChange();
 }
 
@@ -219,9 +221,9 @@ void TPreviewForm::ZoomFactorChange() {
 
 void TPreviewForm::CopyCurrentCanvas() {
   ClearDisplayCanvas();
-  if (m_prn && Pages && !m_image.isNull()) {
+  if (m_prn && m_prn->Document() && !m_image.isNull()) {
     m_prn->SetPrnPrinter(&m_image, m_fontDpi);
-    m_prn->PrintPage(Pages->Get(m_page), m_page);
+    m_prn->PrintPage(m_prn->Document()->Get(m_page), m_page);
     m_prn->SetPrnPrinter(nullptr);
   }
   DisplayPage->setPixmap(QPixmap::fromImage(m_image));
@@ -250,7 +252,7 @@ void TPreviewForm::FormResize() {
 }
 
 void TPreviewForm::PgNumbExit() {
-  const qint64 last = std::max(TotalPages, 1);
+  const qint64 last = std::max(PageTotal(), 1);
   bool ok = false;
   qint64 n = PgNumb->text().isEmpty() ? 1 : PgNumb->text().toLongLong(&ok);
   if (!PgNumb->text().isEmpty() && !ok) n = last;  // more digits than any number: past the end
@@ -267,7 +269,7 @@ void TPreviewForm::FirstPageClick() {
 }
 
 void TPreviewForm::LastPageClick() {
-  PgNumb->setText(QString::number(TotalPages));
+  PgNumb->setText(QString::number(PageTotal()));
   PgNumbExit();
 }
 
@@ -280,7 +282,7 @@ void TPreviewForm::PrevPageClick() {
 
 void TPreviewForm::NextPageClick() {
   const qint64 n = PgNumb->text().toLongLong();
-  if (n >= TotalPages) return;
+  if (n >= PageTotal()) return;
   PgNumb->setText(QString::number(n + 1));
   PgNumbExit();
 }
@@ -297,7 +299,6 @@ void TPreviewForm::PrintBtnClick() {
 
 void TPreviewForm::Abort() {
   m_page = 0;
-  TotalPages = 0;
   ClearDisplayCanvas();
   DisplayPage->setPixmap(QPixmap::fromImage(m_image));
 }

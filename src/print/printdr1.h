@@ -31,6 +31,8 @@ class TPreviewForm : public QDialog {
   const QImage& GetCurrentPage() const { return m_image; }
   int GetPageNumber() const { return m_page; }
   void SetPreviewPrn(TMWPrintObject* prn);
+  // Pages of the served object's document.
+  int PageTotal() const;
   void SetOrient(TPrinterOrientation orientation);
   // The zoom step to open with; the full page for P6_Full.
   void SetStartPercent(Percentages percent);

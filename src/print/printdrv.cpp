@@ -143,7 +143,7 @@ std::optional<QString> FormatPageNumber(const QString& format, int number) {
 TMWPrintObject::TMWPrintObject(QObject* owner) : QObject(owner) {}
 
 TMWPrintObject::~TMWPrintObject() {
-  if (m_running || Pages) Abort();
+  if (m_running || m_pages) Abort();
   m_canvas.Detach();  // before the printer it may be painting on goes
   if (PreviewPrn == this) PreviewPrn = nullptr;
   if (BarPrn == this) BarPrn = nullptr;
@@ -345,7 +345,7 @@ void TMWPrintObject::SetMargins(float top, float bottom, float left, float right
 }
 
 void TMWPrintObject::SetMarginsInches(float top, float bottom, float left, float right) {
-  if (m_recording) Pages->StoreMargins(top, bottom, left, right);
+  if (m_recording) m_pages->StoreMargins(top, bottom, left, right);
   const float gutterLeft = PixelsToInchesHorizontal(m_gutterLeft);
   const float printRight = PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight);
   const float gutterTop = PixelsToInchesVertical(m_gutterTop);
@@ -387,7 +387,7 @@ int TMWPrintObject::RightMarginPx() const { return InchesToPixelsHorizontal(GetM
 // --- Job ---------------------------------------------------------------------
 
 void TMWPrintObject::Start() {
-  if (m_running || Pages) Abort();  // a job left open never leaks into this one
+  if (m_running || m_pages) Abort();  // a job left open never leaks into this one
   m_running = true;
   m_printCancelled = false;
   m_formatErrorShown = false;
@@ -399,11 +399,11 @@ void TMWPrintObject::Start() {
 
   m_canvas.Detach();  // documents are laid out on the fixed layout device
   m_printingOnPaper = false;
-  Pages = new TMWPages;
-  Pages->NewPage();
-  Pages->FirstPage = Pages->LastPage = 1;
+  m_pages = std::make_unique<TMWPages>();
+  m_pages->NewPage();
+  m_pages->FirstPage = m_pages->LastPage = 1;
   m_recording = true;
-  TotalPages = 1;
+  m_totalPages = 1;
   m_scale = 1.0f;
   if (ShowProgress) OpenProgress(PrintString(1013), ShowCancelBtn, ProgressBarMax);
   CalculateMeasurements();
@@ -416,7 +416,7 @@ void TMWPrintObject::Start() {
                    PixelsToInchesHorizontal(m_gutterLeft),
                    PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight));
   SetAutoPaging(AutomaticPaging);
-  Pages->Get(1)->StartState = CaptureState();
+  m_pages->Get(1)->StartState = CaptureState();
 }
 
 void TMWPrintObject::Quit() {
@@ -432,12 +432,12 @@ void TMWPrintObject::Quit() {
     Guarded("Blad koncowego raportu.", [this] {
       m_recording = false;
       CloseProgress();
-      if (Pages) {
-        Pages->FirstPage = 1;
-        Pages->LastPage = Pages->GetCount();
+      if (m_pages) {
+        m_pages->FirstPage = 1;
+        m_pages->LastPage = m_pages->GetCount();
       }
     });
-    if (m_running && Pages) {
+    if (m_running && m_pages) {
       const bool autoPaging = AutomaticPaging;
       const MeasureType measure = Measurement;
       AutomaticPaging = false;
@@ -458,8 +458,7 @@ void TMWPrintObject::Quit() {
 
 // Frees the document and gives the printer back its settings from before.
 void TMWPrintObject::EndJob() {
-  delete Pages;
-  Pages = nullptr;
+  m_pages.reset();
   m_running = false;
   m_recording = false;
   WritePrinterSpecs(true);
@@ -469,9 +468,9 @@ void TMWPrintObject::Abort() {
   Cleanup();
   if (m_printingOnPaper)
     m_canvas.Detach();
-  else if (PreviewForm)
+  else if (PreviewForm && PreviewPrn == this)
     PreviewForm->Abort();
-  TotalPages = 0;
+  m_totalPages = 0;
   CloseProgress();
   EndJob();
 }
@@ -485,7 +484,7 @@ void TMWPrintObject::Cleanup() {
 }
 
 void TMWPrintObject::ShowPreview() {
-  if (!Pages) return;
+  if (!m_pages) return;
   TPreviewForm form;
   form.SetPreviewPrn(this);
   form.SetOrient(Orientation);
@@ -497,18 +496,18 @@ void TMWPrintObject::ShowPreview() {
 }
 
 void TMWPrintObject::PrintFromPreview() {
-  if (!Pages || Pages->GetCount() == 0) return;
+  if (!m_pages || m_pages->GetCount() == 0) return;
   AutomaticPaging = false;
   WritePrinterSpecs(false);
   QPrinter* printer = Printer();
   if (ShowPrintDialog) {
-    if (!Pages->SetPrintOptions(*printer, PrintDialog, QApplication::activeModalWidget())) return;
+    if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget())) return;
     Orientation = printer->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
     WritePrinterSpecs(false);  // the paper stays the document's
   }
-  const int total = Pages->GetCount();
-  const int first = std::clamp(Pages->FirstPage, 1, total);
-  const int last = std::clamp(Pages->LastPage, first, total);
+  const int total = m_pages->GetCount();
+  const int first = std::clamp(m_pages->FirstPage, 1, total);
+  const int last = std::clamp(m_pages->LastPage, first, total);
   const float step = 100.0f / static_cast<float>(last - first + 1);
   float progress = 0;
 
@@ -534,13 +533,13 @@ void TMWPrintObject::PrintFromPreview() {
     m_canvas.SetBlackText(!m_colorPrinter);
     CalculateMeasurements();
     emit OnFirstPage(this);
-    for (int p = first; p <= last && Pages; ++p) {
+    for (int p = first; p <= last && m_pages; ++p) {
       // A new sheet only for a page that is printed: a cancel leaves no blank one.
       if (p > first) {
         printer->newPage();
         SetTopOfPage();
       }
-      PrintPage(Pages->Get(p), p);
+      PrintPage(m_pages->Get(p), p);
       progress += step;
       if (m_progressShown && PrintBarForm)
         PrintBarForm->UpdateBar(static_cast<int>(std::lround(progress)));
@@ -757,14 +756,14 @@ void TMWPrintObject::NewPage() {
   if (!m_running) return;  // cancelled from the handler
 
   if (m_recording) {
-    Pages->NewPage();
-    ++TotalPages;
+    m_pages->NewPage();
+    ++m_totalPages;
   } else if (m_printingOnPaper) {
     Printer()->newPage();
   }
   m_s.CurrentY = m_s.DetailTop - GetLineHeightInches();
   m_s.CurrentX = LeftMarginInches();
-  if (m_recording) Pages->Get(Pages->GetCount())->StartState = CaptureState();
+  if (m_recording) m_pages->Get(m_pages->GetCount())->StartState = CaptureState();
 
   SetAutoPaging(false);
   AfterPageChange();
@@ -780,7 +779,7 @@ void TMWPrintObject::NextLine() {
   if (m_recording && AutomaticPaging && m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight) {
     NewPage();
   } else if (m_recording) {
-    Pages->StoreGeneral(commNewLine);
+    m_pages->StoreGeneral(commNewLine);
   }
   m_s.CurrentX = LeftMarginInches();
 }
@@ -794,7 +793,7 @@ void TMWPrintObject::NewLines(quint16 n) {
 
 void TMWPrintObject::SetTopOfPage() {
   if (!m_running) return;
-  if (m_recording) Pages->StoreGeneral(commTopOfPage);
+  if (m_recording) m_pages->StoreGeneral(commTopOfPage);
   m_s.CurrentY = m_s.DetailTop;
   m_s.CurrentX = LeftMarginInches();
 }
@@ -831,7 +830,9 @@ void TMWPrintObject::OpenProgress(const QString& caption, bool cancelVisible, in
 }
 
 void TMWPrintObject::CloseProgress() {
-  if (TPrintBarForm* form = PrintBarForm) {
+  // The progress window of another object's job is not this one's to close.
+  TPrintBarForm* form = BarPrn == this || BarPrn == nullptr ? PrintBarForm : nullptr;
+  if (form) {
     PrintBarForm = nullptr;
     if (form->Busy()) {  // closed from inside its own cancel button
       form->hide();
@@ -911,7 +912,7 @@ void TMWPrintObject::SetPrinterSpecs() {
 // --- Layout setters ----------------------------------------------------------
 
 void TMWPrintObject::SetMeasure(MeasureType m) {
-  if (m_recording) Pages->StoreMeasure(m);
+  if (m_recording) m_pages->StoreMeasure(m);
   Measurement = m;
 }
 
@@ -920,7 +921,7 @@ void TMWPrintObject::SetDetailTopBottom(float top, float bottom) {
   if (m_recording) {
     top = ToInchesY(top);
     bottom = ToInchesY(bottom);
-    Pages->StoreDetailArea(top, bottom);
+    m_pages->StoreDetailArea(top, bottom);
   }
   m_s.DetailTop = top;
   m_s.DetailBottom = bottom;
@@ -931,7 +932,7 @@ void TMWPrintObject::SetYPosition(float y) {
   if (!m_running) return;
   if (m_recording) {
     y = ToInchesY(y);
-    Pages->StoreSetY(y);
+    m_pages->StoreSetY(y);
   }
   m_s.CurrentY = y;
 }
@@ -949,7 +950,7 @@ void TMWPrintObject::SaveCurrentY() {
   if (!m_running) return;
   if (m_s.YDepth < MaxStackDepth) m_s.YStack.append(m_s.CurrentY);
   ++m_s.YDepth;
-  if (m_recording) Pages->StoreGeneral(commSaveY);
+  if (m_recording) m_pages->StoreGeneral(commSaveY);
 }
 
 void TMWPrintObject::RestoreCurrentY() {
@@ -959,12 +960,12 @@ void TMWPrintObject::RestoreCurrentY() {
     if (m_s.YDepth <= MaxStackDepth) m_s.CurrentY = m_s.YStack.takeLast();
     --m_s.YDepth;
   }
-  if (m_recording) Pages->StoreGeneral(commRestoreY);
+  if (m_recording) m_pages->StoreGeneral(commRestoreY);
 }
 
 void TMWPrintObject::SetTab(float inches) {
   if (!m_running) return;
-  if (m_recording) Pages->StoreTab(inches);
+  if (m_recording) m_pages->StoreTab(inches);
   m_s.Tab = inches;
 }
 
@@ -979,7 +980,7 @@ void TMWPrintObject::CreateColumn(quint16 column, float left, float width) {
   if (m_recording) {
     left = ToInchesX(left);
     width = ToInchesX(width);
-    Pages->StoreColumn(column, left, width);
+    m_pages->StoreColumn(column, left, width);
   }
   m_s.Columns[column - 1u] = {left, width};
 }
@@ -993,7 +994,7 @@ float TMWPrintObject::GetColumnRight(quint16 column) const {
 }
 
 void TMWPrintObject::SetAutoPaging(bool on) {
-  if (m_recording) Pages->StoreGeneral(on ? commAutoPageTrue : commAutoPageFalse);
+  if (m_recording) m_pages->StoreGeneral(on ? commAutoPageTrue : commAutoPageFalse);
   AutomaticPaging = on;
 }
 
@@ -1038,11 +1039,14 @@ void TMWPrintObject::WriteLine(float x, float y, const QString& text) {
     row = std::clamp(InchesToPixelsVertical(y), m_gutterTop, std::max(m_gutterTop, m_pageHeightPx - m_gutterBottom));
     m_s.CurrentY = y;
   } else if (y == -1.0f) {
-    if (m_recording && AutomaticPaging && m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight) NewPage();
+    // A header, footer or page-number line never starts a page: it is written
+    // while a page ends, and a new page would end again in it.
+    if (m_recording && AutomaticPaging && !m_inFurniture && m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight)
+      NewPage();
     row = InchesToPixelsVertical(m_s.CurrentY + lineHeight);
     m_s.CurrentY += lineHeight;
   } else if (y == -2.0f) {
-    if (m_recording && AutomaticPaging && m_s.DetailBottom / m_scale < m_s.CurrentY) NewPage();
+    if (m_recording && AutomaticPaging && !m_inFurniture && m_s.DetailBottom / m_scale < m_s.CurrentY) NewPage();
     row = InchesToPixelsVertical(m_s.CurrentY);
   } else {
     row = 0;
@@ -1059,7 +1063,7 @@ void TMWPrintObject::WriteLine(float x, float y, const QString& text) {
       static_cast<int>(static_cast<float>(m_canvas.TextWidth(text)) / m_scale) +
       static_cast<int>(static_cast<float>(h) / m_scale));
   if (m_recording)
-    Pages->StoreText(x, m_s.CurrentY, text, m_canvas.Brush.Color);
+    m_pages->StoreText(x, m_s.CurrentY, text, m_canvas.Brush.Color);
   else
     m_canvas.TextOut(h - m_gutterLeft, row - m_gutterTop, text);
   m_canvas.Brush.Style = brushStyle;
@@ -1186,7 +1190,7 @@ void TMWPrintObject::WriteLineColumnArray(float y, const QList<int>& columns, co
   else if (y != -2.0f)
     SetYPosition(y);
   if (keepTogether && GetLinesLeft() < rows) NewPage();
-  const int pagesBefore = TotalPages;
+  const int pagesBefore = m_totalPages;
   if (saveY) SaveCurrentY();
   for (qsizetype r = 0; r < rows; ++r) {
     for (qsizetype k = 0; k < columns.size(); ++k) {
@@ -1198,7 +1202,7 @@ void TMWPrintObject::WriteLineColumnArray(float y, const QList<int>& columns, co
   }
   if (saveY) {
     RestoreCurrentY();  // taken back in any case, so the stack stays balanced
-    if (TotalPages != pagesBefore) SetTopOfPage();
+    if (m_totalPages != pagesBefore) SetTopOfPage();
   }
 }
 
@@ -1206,7 +1210,7 @@ void TMWPrintObject::WriteLineColumnArray(float y, const QList<int>& columns, co
 
 void TMWPrintObject::SetFontInfo(const TMWFontInfo& font) {
   if (!m_running) return;
-  if (m_recording) Pages->StoreFontChange(font);
+  if (m_recording) m_pages->StoreFontChange(font);
   m_canvas.SetFont(font);
 }
 
@@ -1221,7 +1225,7 @@ void TMWPrintObject::SetFontInformation(const QString& name, double size, TFontS
 
 void TMWPrintObject::SetFontColor(const QColor& color) {
   if (!m_running) return;
-  if (m_recording) Pages->StoreFColor(color);
+  if (m_recording) m_pages->StoreFColor(color);
   m_canvas.SetFontColor(color);
 }
 
@@ -1239,33 +1243,33 @@ void TMWPrintObject::RestoreCurrentFont() {
 }
 
 void TMWPrintObject::SetBrushColor(const QColor& color) {
-  if (m_recording) Pages->StoreBColor(color);
+  if (m_recording) m_pages->StoreBColor(color);
   m_canvas.Brush.Color = color;
 }
 void TMWPrintObject::SetBrushStyle(TBrushStyle style) {
-  if (m_recording) Pages->StoreBStyle(style);
+  if (m_recording) m_pages->StoreBStyle(style);
   m_canvas.Brush.Style = style;
 }
 void TMWPrintObject::SetPenColor(const QColor& color) {
-  if (m_recording) Pages->StorePColor(color);
+  if (m_recording) m_pages->StorePColor(color);
   m_canvas.Pen.Color = color;
 }
 void TMWPrintObject::SetPenStyle(TPenStyle style) {
-  if (m_recording) Pages->StorePStyle(style);
+  if (m_recording) m_pages->StorePStyle(style);
   m_canvas.Pen.Style = style;
 }
 void TMWPrintObject::SetPenMode(TPenMode mode) {
-  if (m_recording) Pages->StorePMode(mode);
+  if (m_recording) m_pages->StorePMode(mode);
   m_canvas.Pen.Mode = mode;
 }
 void TMWPrintObject::SetPenWidth(int width) {
   const auto w = static_cast<quint16>(std::clamp(width, 0, 0xFFFF));
-  if (m_recording) Pages->StoreLineWidth(w);
+  if (m_recording) m_pages->StoreLineWidth(w);
   m_lineWidth = w;
   m_canvas.Pen.Width = w;
 }
 void TMWPrintObject::SetLineWidth(quint16 width) {
-  if (m_recording) Pages->StoreLineWidth(width);
+  if (m_recording) m_pages->StoreLineWidth(width);
   m_lineWidth = width;
   m_canvas.Pen.Width = ScaledLineWidth(width);
 }
@@ -1279,9 +1283,9 @@ void TMWPrintObject::SetFurnitureLine(bool header, int line, float y, const QStr
   (header ? m_s.Header : m_s.Footer)[static_cast<std::size_t>(line - 1)] = {kept, y, alignment, font};
   if (m_recording) {
     if (header)
-      Pages->StoreHeaderInf(line, ToInchesY(y), kept, alignment, font);
+      m_pages->StoreHeaderInf(line, ToInchesY(y), kept, alignment, font);
     else
-      Pages->StoreFooterInf(line, ToInchesY(y), kept, alignment, font);
+      m_pages->StoreFooterInf(line, ToInchesY(y), kept, alignment, font);
   }
 }
 
@@ -1327,9 +1331,9 @@ void TMWPrintObject::SetFurnitureBox(bool header, float left, float top, float r
   if (!m_recording) return;
   const float l = ToInchesX(left), t = ToInchesY(top), r = ToInchesX(right), b = ToInchesY(bottom);
   if (header)
-    Pages->StoreHeaderDim(l, t, r, b, box, lineWidth, shade);
+    m_pages->StoreHeaderDim(l, t, r, b, box, lineWidth, shade);
   else
-    Pages->StoreFooterDim(l, t, r, b, box, lineWidth, shade);
+    m_pages->StoreFooterDim(l, t, r, b, box, lineWidth, shade);
 }
 
 void TMWPrintObject::SetHeaderDim(float left, float top, float right, float bottom, bool box,
@@ -1355,7 +1359,7 @@ void TMWPrintObject::SetPageNumberInfo(float y, const QString& format, quint16 a
   const QString kept = format.left(240);
   m_s.PageNumber = {kept, y, alignment, font};
   m_showTotalPages = showTotal;
-  if (m_recording) Pages->StorePageNumber(ToInchesY(y), kept, alignment, font, showTotal);
+  if (m_recording) m_pages->StorePageNumber(ToInchesY(y), kept, alignment, font, showTotal);
 }
 
 void TMWPrintObject::SetPageNumberInformation(float y, const QString& format, quint16 alignment, bool showTotal,
@@ -1366,7 +1370,7 @@ void TMWPrintObject::SetPageNumberInformation(float y, const QString& format, qu
 int TMWPrintObject::GetPageNumber() const { return m_running ? CurrentPageNumber() : -1; }
 
 // While recording, the page being written; while replaying, the page drawn.
-int TMWPrintObject::CurrentPageNumber() const { return m_recording ? TotalPages : m_replayPage; }
+int TMWPrintObject::CurrentPageNumber() const { return m_recording ? m_totalPages : m_replayPage; }
 
 QString TMWPrintObject::PageNumberText(int page) {
   const QString& format = m_s.PageNumber.Format;
@@ -1378,7 +1382,7 @@ QString TMWPrintObject::PageNumberText(int page) {
     m_formatErrorShown = true;
     text = format;
   }
-  if (m_showTotalPages) text += QStringLiteral(" z ") + QString::number(TotalPages);
+  if (m_showTotalPages) text += QStringLiteral(" z ") + QString::number(m_totalPages);
   return text;
 }
 
@@ -1392,6 +1396,8 @@ void TMWPrintObject::WriteFurniture(const TMWFurnitureBox& box,
       DrawBox(box.Left, box.Top, box.Right, box.Bottom, box.LineWidth);
   }
   SaveCurrentFont();
+  const bool inFurniture = m_inFurniture;
+  m_inFurniture = true;
   for (const TMWFurnitureLine& line : lines) {
     if (line.Text.isEmpty()) continue;
     SetFontInfo(line.Font);
@@ -1402,6 +1408,7 @@ void TMWPrintObject::WriteFurniture(const TMWFurnitureBox& box,
       x = box.Right - PixelsToUnitX(m_canvas.TextWidth(line.Text));
     WriteLine(x, line.Y, line.Text);
   }
+  m_inFurniture = inFurniture;
   RestoreCurrentFont();
 }
 
@@ -1416,7 +1423,7 @@ void TMWPrintObject::WritePageNumber() {
   SetFontInfo(number.Font);
   const bool autoPaging = AutomaticPaging;
   SetAutoPaging(false);
-  if (m_recording) Pages->StoreGeneral(commWritePage);
+  if (m_recording) m_pages->StoreGeneral(commWritePage);
   if (number.Alignment == 1)
     WriteLineCenter(number.Y, text);
   else if (number.Alignment == 2)
@@ -1432,7 +1439,7 @@ void TMWPrintObject::WritePageNumber() {
 void TMWPrintObject::DrawLine(float x1, float y1, float x2, float y2, quint16 width) {
   if (!m_running) return;
   if (m_recording) {
-    Pages->StoreLine(ToInchesX(x1), ToInchesY(y1), ToInchesX(x2), ToInchesY(y2), width);
+    m_pages->StoreLine(ToInchesX(x1), ToInchesY(y1), ToInchesX(x2), ToInchesY(y2), width);
     return;
   }
   const int pen = m_canvas.Pen.Width;
@@ -1483,32 +1490,32 @@ void TMWPrintObject::TextColumnBox(float x1, float y1, float x2, float y2, quint
 }
 
 void TMWPrintObject::MoveTo(float x, float y) {
-  if (m_recording) Pages->StoreMoveTo(x = StoredX(x), y = StoredY(y));
+  if (m_recording) m_pages->StoreMoveTo(x = StoredX(x), y = StoredY(y));
   m_canvas.MoveTo(DeviceX(x), DeviceY(y));
 }
 
 void TMWPrintObject::LineTo(float x, float y) {
-  if (m_recording) Pages->StoreLineTo(x = StoredX(x), y = StoredY(y));
+  if (m_recording) m_pages->StoreLineTo(x = StoredX(x), y = StoredY(y));
   m_canvas.LineTo(DeviceX(x), DeviceY(y));
 }
 
 void TMWPrintObject::Ellipse(float x1, float y1, float x2, float y2) {
-  if (m_recording) Pages->StoreEllipse(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  if (m_recording) m_pages->StoreEllipse(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
   m_canvas.Ellipse(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
 }
 
 void TMWPrintObject::FillRect(float x1, float y1, float x2, float y2) {
-  if (m_recording) Pages->StoreFillRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  if (m_recording) m_pages->StoreFillRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
   m_canvas.FillRect(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
 }
 
 void TMWPrintObject::FrameRect(float x1, float y1, float x2, float y2) {
-  if (m_recording) Pages->StoreFrameRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  if (m_recording) m_pages->StoreFrameRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
   m_canvas.FrameRect(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
 }
 
 void TMWPrintObject::FloodFill(float x, float y, const QColor& color, TFillStyle style) {
-  if (m_recording) Pages->StoreFloodFill(x = StoredX(x), y = StoredY(y), color, style);
+  if (m_recording) m_pages->StoreFloodFill(x = StoredX(x), y = StoredY(y), color, style);
   m_canvas.FloodFill(DeviceX(x), DeviceY(y), color, style);
 }
 
@@ -1535,28 +1542,28 @@ QPolygon TMWPrintObject::DevicePolygon(const QList<float>& values) const {
 void TMWPrintObject::Arc(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
   std::array<float, 8> v = EightValues(x1, y1, x2, y2, x3, y3, x4, y4);
   StoreValues(v.data(), v.size());
-  if (m_recording) Pages->StoreArc(v);
+  if (m_recording) m_pages->StoreArc(v);
   m_canvas.Arc(DeviceValues(v));
 }
 
 void TMWPrintObject::Pie(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
   std::array<float, 8> v = EightValues(x1, y1, x2, y2, x3, y3, x4, y4);
   StoreValues(v.data(), v.size());
-  if (m_recording) Pages->StorePie(v);
+  if (m_recording) m_pages->StorePie(v);
   m_canvas.Pie(DeviceValues(v));
 }
 
 void TMWPrintObject::PolyLine(const QList<float>& values) {
   QList<float> v = values.mid(0, TMWPolygon::MaxValues);
   StoreValues(v.data(), static_cast<std::size_t>(v.size()));
-  if (m_recording) Pages->StorePolyLine(v);
+  if (m_recording) m_pages->StorePolyLine(v);
   m_canvas.PolyLine(DevicePolygon(v));
 }
 
 void TMWPrintObject::Polygon(const QList<float>& values) {
   QList<float> v = values.mid(0, TMWPolygon::MaxValues);
   StoreValues(v.data(), static_cast<std::size_t>(v.size()));
-  if (m_recording) Pages->StorePolygon(v);
+  if (m_recording) m_pages->StorePolygon(v);
   m_canvas.Polygon(DevicePolygon(v));
 }
 
@@ -1565,7 +1572,7 @@ void TMWPrintObject::PrintGraphic(float x, float y, float width, float height, c
   if (m_recording) {
     auto inchesX = [this](float v) { return v == -1.0f ? v : ToInchesX(v); };
     auto inchesY = [this](float v) { return v == -1.0f ? v : ToInchesY(v); };
-    Pages->StoreGraphic(inchesX(x), inchesY(y), inchesX(width), inchesY(height), picture);
+    m_pages->StoreGraphic(inchesX(x), inchesY(y), inchesX(width), inchesY(height), picture);
     return;
   }
   if (picture.isNull()) return;

@@ -116,6 +116,11 @@ class TMWPrintObject : public QObject {
   void NewLines(quint16 n);
   void SetTopOfPage();
   bool Running() const { return m_running; }
+  // The document being recorded or shown: this object's own pages, freed when
+  // its job ends; nullptr outside a job.
+  TMWPages* Document() const { return m_pages.get(); }
+  // Pages recorded so far in this object's job.
+  int TotalPageCount() const { return m_totalPages; }
   bool Recording() const { return m_recording; }
 
   // --- Layout -----------------------------------------------------------------
@@ -332,6 +337,9 @@ class TMWPrintObject : public QObject {
 
   TMWCanvas m_canvas;
   std::unique_ptr<QPrinter> m_printer;
+  std::unique_ptr<TMWPages> m_pages;
+  int m_totalPages = 0;
+  bool m_inFurniture = false;  // writing a header or footer line
   QString m_outputFile;
 
   bool m_running = false;

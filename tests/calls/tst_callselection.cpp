@@ -134,6 +134,10 @@ class TestCallSelection : public QObject {
     QTest::newRow("zero is 0xA") << "0221" << QByteArray("a221000000000000") << "0221";
     QTest::newRow("empty") << "" << QByteArray("0000000000000000") << "";
     QTest::newRow("sixteen digits") << "12345678901234567" << QByteArray("123456789a123456") << "1234567890123456";
+    // Only digits are stored, so the field shows what filters.
+    QTest::newRow("non-digit first") << "p12" << QByteArray("1200000000000000") << "12";
+    QTest::newRow("separators") << "0-22 1" << QByteArray("a221000000000000") << "0221";
+    QTest::newRow("no digit: no prefix") << "*#" << QByteArray("0000000000000000") << "";
   }
   void patterns() {
     QFETCH(QString, typed);

@@ -121,6 +121,64 @@ class TestFlatButton : public QObject {
     QCOMPARE(PixelAt(&b, 3, 3), Rgb(b.ColorFocused()));  // released over it: hovered
   }
 
+  // A click whose handler runs a modal dialog while the mouse goes
+  // elsewhere: once the click is over the button is not hovered, and stays
+  // so as the mouse moves on.
+  void hoverFollowsMouseAfterDialogClick() {
+    auto* b = new TFlatSpeedButton(host_.get());
+    auto* other = new TFlatSpeedButton(host_.get());
+    other->move(200, 100);
+    b->show();
+    other->show();
+    connect(b, &QAbstractButton::clicked, this, [&] {
+      QDialog dialog(host_.get());
+      dialog.resize(60, 40);
+      QTimer::singleShot(0, &dialog, [&] {
+        QTest::mouseMove(host_.get(), QPoint(300, 250));
+        dialog.reject();
+      });
+      dialog.exec();
+    });
+    ClickAt(b);
+    QCOMPARE(PixelAt(b, 3, 3), Rgb(kParentColor));
+    host_->activateWindow();  // the platform would give it back
+    QVERIFY(QTest::qWaitForWindowActive(host_.get()));
+    QTest::mouseMove(host_.get(), QPoint(310, 260));
+    QTest::mouseMove(other, QPoint(5, 5));
+    QCOMPARE(PixelAt(b, 3, 3), Rgb(kParentColor));
+    QCOMPARE(PixelAt(other, 3, 3), Rgb(other->ColorFocused()));
+  }
+
+  // A dialog's "Zamknij" that closed it shows no hover when the dialog
+  // opens again with the mouse away.
+  void closeButtonNotHoveredWhenReopened() {
+    QDialog dialog(host_.get());
+    auto* b = new TFlatButton(&dialog);
+    b->SetModalResult(mrCancel);
+    QTimer::singleShot(0, b, [b] { ClickAt(b); });
+    QCOMPARE(dialog.exec(), mrCancel);
+    QTest::mouseMove(host_.get(), QPoint(390, 290));
+    dialog.move(host_->mapToGlobal(QPoint(0, 0)));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(PixelAt(b, 3, 3), Rgb(b->Color()));
+  }
+
+  // Qt tells a control nothing when the mouse leaves it for a window that
+  // opens over it; the 100 ms check ends the hover all the same.
+  void hoverEndsWhenWindowCoversButton() {
+    auto* b = new TFlatButton(host_.get());
+    b->show();
+    QTest::mouseMove(b, QPoint(10, 10));
+    QCOMPARE(PixelAt(b, 3, 3), Rgb(b->ColorFocused()));
+    QWidget cover;
+    cover.setGeometry(QRect(host_->mapToGlobal(QPoint(0, 0)), QSize(150, 100)));
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    QTest::mouseMove(&cover, QPoint(12, 12));
+    QTRY_COMPARE(PixelAt(b, 3, 3), Rgb(kParentColor));
+  }
+
   void rightButtonDoesNothing() {
     TFlatButton b(host_.get());
     b.show();

@@ -209,6 +209,45 @@ class TestFlatFields : public QObject {
     QCOMPARE(PixelAt(image, 100 - 15, 4), Rgb(0xE1EAEB));
     QCOMPARE(PixelAt(image, 1, 1), Rgb(0xE1EAEB));
   }
+
+  // However the list closes, the triangle points down again and a focused
+  // list style gets its highlight back.
+  void comboListClosedOtherwise_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("click elsewhere") << "click";
+    QTest::newRow("hidden") << "hidden";
+    QTest::newRow("pick") << "pick";
+  }
+  void comboListClosedOtherwise() {
+    QFETCH(QString, how);
+    auto* c = new TFlatComboBox(host_.get());
+    c->SetStyle(csDropDownList);
+    c->addItems({"1 min.", "2 min."});
+    c->resize(100, 21);
+    c->show();
+    c->setFocus();
+    c->showPopup();
+    QWidget* list = c->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(c->ListOpen());
+    if (how == "Esc")
+      QTest::keyClick(c->view(), Qt::Key_Escape);
+    else if (how == "hidden")
+      list->hide();
+    else if (how == "click")
+      QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(-50, -50));
+    else
+      QTest::keyClick(c->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(!c->ListOpen());
+    const QImage image = Grab(c);
+    const int x = c->width() - 13, y = c->height() / 2 - 1;
+    QCOMPARE(PixelAt(image, x + 4, y), Rgb(c->ColorArrow()));  // wide row on top: down
+    QCOMPARE(PixelAt(image, x + 4, y + 2), Rgb(c->ColorArrowBackground()));
+    QTRY_VERIFY(c->hasFocus());
+    QCOMPARE(PixelAt(c, 4, 4), System(c, clHighlight));
+  }
 };
 
 QTEST_MAIN(TestFlatFields)

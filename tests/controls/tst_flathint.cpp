@@ -107,6 +107,31 @@ class TestFlatHint : public QObject {
     QVERIFY(QCoreApplication::sendEvent(control, &help));
   }
 
+  // From one control's hint straight onto the next (the tool bar's buttons
+  // touch): the next one waits the short pause, not the long one; after a
+  // click, or coming from nowhere, the long one.
+  void nextHintFollowsAtOnce() {
+    TFlatHint hint;
+    QWidget* a = new QWidget(host_.get());
+    QWidget* b = new QWidget(host_.get());
+    a->setGeometry(10, 10, 25, 25);
+    b->setGeometry(35, 10, 25, 25);
+    a->setToolTip(QStringLiteral("Odbierz konfigurację"));
+    b->setToolTip(QStringLiteral("Wyślij konfigurację"));
+    a->show();
+    b->show();
+    QTest::mouseMove(a, QPoint(20, 12));
+    QCOMPARE(hint.PendingPause(), TFlatHint::HintPause);
+    QTRY_VERIFY(hint.Window()->isVisible());
+    QTest::mouseMove(b, QPoint(5, 12));
+    QCOMPARE(hint.PendingPause(), TFlatHint::HintShortPause);
+    QTRY_COMPARE(hint.Window()->Text(), QStringLiteral("Wyślij konfigurację"));
+    QVERIFY(hint.Window()->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 12));
+    QTest::mouseMove(a, QPoint(20, 12));
+    QCOMPARE(hint.PendingPause(), TFlatHint::HintPause);
+  }
+
   void looks_data() {
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<bool>("stripLeft");

@@ -163,7 +163,11 @@ class TestLcdModel : public QObject {
     QTest::newRow("10 rows: first 10-row code") << hd2 << 194 << 9 << 0 << true;
     QTest::newRow("10 rows: block, last dot") << hd2 << 223 << 9 << 4 << true;
     QTest::newRow("10 rows: past the table") << hd2 << 224 << 0 << 0 << false;
-    QTest::newRow("tables not drawn show blank") << int(Lcd::mat9x12) << int('A') << 0 << 4 << false;
+    QTest::newRow("9x12: A, top row") << int(Lcd::mat9x12) << int('A') << 0 << 4 << true;
+    QTest::newRow("9x12: past the table") << int(Lcd::mat9x12) << 127 << 0 << 4 << false;
+    QTest::newRow("7x9: A, corner") << int(Lcd::mat7x9) << int('A') << 0 << 0 << false;
+    QTest::newRow("PC set: code 0 is blank") << int(Lcd::dos5x7) << 0 << 3 << 2 << false;
+    QTest::newRow("PC set: full block") << int(Lcd::dos5x7) << 219 << 6 << 4 << true;
   }
   void glyphDots() {
     QFETCH(int, matrix);
@@ -186,6 +190,26 @@ class TestLcdModel : public QObject {
     QCOMPARE(GlyphRows(tall, 223), QStringList(10, QStringLiteral("#####")));
     // A character without a descender keeps its seven-row form in ten rows.
     QCOMPARE(GlyphRows(tall, 211), GlyphRows(WithMatrix(Lcd::Hitachi), 211) + threeUnlit);
+
+    // The larger ASCII cells: descenders reach the lowest row in 5x8 and
+    // 9x12, letters without one leave it unlit.
+    const LcdModel m5x8 = WithMatrix(Lcd::mat5x8);
+    QCOMPARE(GlyphRows(m5x8, 'g').last(), QStringLiteral(".###."));
+    QCOMPARE(GlyphRows(m5x8, 'A'), GlyphRows(ascii, 'A') + QStringList{"....."});
+    const LcdModel m9x12 = WithMatrix(Lcd::mat9x12);
+    QVERIFY(GlyphRows(m9x12, 'g').last().contains(QLatin1Char('#')));
+    QCOMPARE(GlyphRows(m9x12, 'a').last(), QStringLiteral("........."));
+    QCOMPARE(GlyphRows(WithMatrix(Lcd::mat7x9), 'I').size(), 9);
+
+    // The PC set: its ASCII part is the 5x7 one, and the characters named.
+    const LcdModel dos = WithMatrix(Lcd::dos5x7);
+    QCOMPARE(GlyphRows(dos, 'A'), GlyphRows(ascii, 'A'));
+    QCOMPARE(GlyphRows(dos, 176),
+             (QStringList{"#.#.#", ".....", "#.#.#", ".....", "#.#.#", ".....", "#.#.#"}));
+    QCOMPARE(GlyphRows(dos, 219), QStringList(7, QStringLiteral("#####")));
+    QCOMPARE(GlyphRows(dos, 130).mid(2), GlyphRows(ascii, 'e').mid(2));  // e with an acute
+    QCOMPARE(GlyphRows(dos, 130)[0], QStringLiteral("...#."));
+    QCOMPARE(GlyphRows(dos, 255), QStringList(7, QStringLiteral(".....")));
   }
 
   // Every drawn sheet reads cleanly and fills its whole range, and every
@@ -196,6 +220,10 @@ class TestLcdModel : public QObject {
     QTest::newRow("ASCII 5x7") << int(LcdFontId::Char5x7) << QList<int>{32};
     QTest::newRow("display 5x7") << int(LcdFontId::CharHitachi) << QList<int>{32, 128, 222};
     QTest::newRow("display 5x10") << int(LcdFontId::CharHitachiExt) << QList<int>{222};
+    QTest::newRow("ASCII 5x8") << int(LcdFontId::Char5x8) << QList<int>{32};
+    QTest::newRow("ASCII 7x9") << int(LcdFontId::Char7x9) << QList<int>{32};
+    QTest::newRow("ASCII 9x12") << int(LcdFontId::Char9x12) << QList<int>{32};
+    QTest::newRow("PC set 5x7") << int(LcdFontId::CharDOS5x7) << QList<int>{0, 32, 255};
   }
   void sheetsAreComplete() {
     QFETCH(int, font);
@@ -216,6 +244,11 @@ class TestLcdModel : public QObject {
     QCOMPARE(ascii.glyphs.size(), 95);
     QCOMPARE(ascii.glyphs.firstKey(), 32);
     QCOMPARE(ReadLcdSheet(LcdSheets::kHitachi5x10, 5, 10).errors, QStringList());
+    QCOMPARE(ReadLcdSheet(LcdSheets::kAscii5x8, 5, 8).errors, QStringList());
+    QCOMPARE(ReadLcdSheet(LcdSheets::kAscii7x9, 7, 9).errors, QStringList());
+    QCOMPARE(ReadLcdSheet(LcdSheets::kAscii9x12, 9, 12).errors, QStringList());
+    QCOMPARE(ReadLcdSheet(LcdSheets::kDos5x7, 5, 7).errors, QStringList());
+    QCOMPARE(ReadLcdSheet(LcdSheets::kDos5x7, 5, 7).glyphs.size(), 256);
   }
 
   void badSheetIsReported_data() {

@@ -210,6 +210,42 @@ class TestLcdScreen : public QObject {
     QCOMPARE(image.pixelColor(4 + 10, 4 + 2 * 9), red);  // beta, row 10
   }
 
+  // Round and shaped dots fill their whole box but its corners: a 4x4 dot
+  // is 4 rows high with its corner pixels cut; shaped dots keep square
+  // unlit dots behind round lit ones, so only the lit dot's corners show
+  // the unlit colour. The first cell's dot in row 1, column 3 of '1' is lit;
+  // its neighbour in column 1 is not.
+  void roundDots_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("size");
+    QTest::newRow("round 4x4") << int(Lcd::psRound) << int(Lcd::pix4x4);
+    QTest::newRow("shaped 4x4") << int(Lcd::psShaped) << int(Lcd::pix4x4);
+    QTest::newRow("round 5x5") << int(Lcd::psRound) << int(Lcd::pix5x5);
+    QTest::newRow("round 2x2") << int(Lcd::psRound) << int(Lcd::pix2x2);
+  }
+  void roundDots() {
+    QFETCH(int, shape);
+    QFETCH(int, size);
+    TLCDScreen lcd;
+    lcd.SetPixelShape(Lcd::TPixelShape(shape));
+    lcd.SetPixelSize(Lcd::TPixelSize(size));
+    MakeClock(lcd);
+    const QImage image = Shot(lcd);
+    const int d = size + 1, step = d + 1, origin = 5;
+    const QColor lit(255, 255, 0), unlit(128, 128, 0), background(0, 0, 0);
+    const bool shaped = shape == Lcd::psShaped;
+    const QColor corner = d <= 3 ? lit : (shaped ? unlit : background);
+    const QPoint on(origin + 2 * step, origin);  // top-left of the lit dot
+    QCOMPARE(image.pixelColor(on), corner);
+    QCOMPARE(image.pixelColor(on + QPoint(d - 1, d - 1)), corner);
+    for (int y = 0; y < d; ++y) QCOMPARE(image.pixelColor(on + QPoint(d / 2, y)), lit);  // full height
+    for (int x = 0; x < d; ++x) QCOMPARE(image.pixelColor(on + QPoint(x, d / 2)), lit);  // full width
+    const QPoint offDot(origin, origin);
+    QCOMPARE(image.pixelColor(offDot + QPoint(d / 2, d - 1)), unlit);
+    QCOMPARE(image.pixelColor(offDot), d <= 3 || shaped ? unlit : background);
+    QCOMPARE(image.pixelColor(on + QPoint(d, d / 2)), background);  // the spacing
+  }
+
   void disabledShowsNoDots() {
     TLCDScreen lcd;
     MakeClock(lcd);

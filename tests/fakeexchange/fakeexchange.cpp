@@ -28,6 +28,7 @@ bool ReadPtySpeed(int fd, int* baud, int* dataBits, int* stopBits, bool* parity)
 namespace {
 constexpr double kBitsPerByte = 11.0;
 constexpr int kIdleResetMs = 1000;  // a frame left unfinished this long is dropped
+constexpr int kLongestModemCommand = 64;
 
 std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
 }  // namespace
@@ -91,6 +92,31 @@ bool FakeExchange::LoadFile(const QString& path, QString* error) {
   return true;
 }
 
+void FakeExchange::SetSubscriberBusy(int subscriber, bool busy) {
+  char& byte = m_memory[0x50 + subscriber / 8];
+  const char bit = static_cast<char>(1 << (subscriber & 7));
+  byte = static_cast<char>(busy ? (byte | bit) : (byte & ~bit));
+}
+
+void FakeExchange::SetTrunkBusy(int line, bool busy) {
+  char& byte = m_memory[0x55];
+  const char bit = static_cast<char>(1 << (line - 1));
+  byte = static_cast<char>(busy ? (byte | bit) : (byte & ~bit));
+}
+
+void FakeExchange::SetSubscriberName(int subscriber, const QByteArray& name) {
+  m_memory.replace(0x3D00 + 16 * subscriber, 16, name.left(16).leftJustified(16, '\0'));
+}
+
+void FakeExchange::SetTrunkName(int line, const QByteArray& name) {
+  m_memory.replace(0x3F00 + 32 * (line - 1), 32, name.left(32).leftJustified(32, '\0'));
+}
+
+void FakeExchange::SetDisplayText(const QByteArray& line1, const QByteArray& line2) {
+  m_memory.replace(0, 40, line1.left(40).leftJustified(40, ' '));
+  m_memory.replace(40, 40, line2.left(40).leftJustified(40, ' '));
+}
+
 // ---------------------------------------------------------------------------
 // Lines
 
@@ -112,7 +138,7 @@ bool FakeExchange::ListenTcp(quint16 port) {
         if (m_tcp && m_tcp->socket == s) DropChannel(m_tcp);
       });
       connect(&ch->pump, &QTimer::timeout, this, [this, ch] { Pump(*ch); });
-      connect(&ch->idle, &QTimer::timeout, this, [ch] { ch->inbuf.clear(); });
+      connect(&ch->idle, &QTimer::timeout, this, [this, ch] { OnIdle(*ch); });
     }
   });
   return true;
@@ -156,7 +182,7 @@ bool FakeExchange::OpenPty() {
     }
   });
   connect(&ch->pump, &QTimer::timeout, this, [this, ch] { Pump(*ch); });
-  connect(&ch->idle, &QTimer::timeout, this, [ch] { ch->inbuf.clear(); });
+  connect(&ch->idle, &QTimer::timeout, this, [this, ch] { OnIdle(*ch); });
   return true;
 }
 
@@ -285,6 +311,27 @@ void FakeExchange::Parse(Channel& ch) {
       }
       continue;
     }
+    if (c == 'A') {
+      // A modem command runs to its CR; the NUL a dial string ends with goes too.
+      if (b.size() < 2) break;
+      if (b[1] == 'T') {
+        const qsizetype cr = b.indexOf('\r');
+        if (cr < 0 && b.size() < kLongestModemCommand) break;
+        const qsizetype end = cr < 0 ? b.size() : cr + 1;
+        LogFrame(Frame::Kind::Modem, b.left(end), 0);
+        b.remove(0, end);
+        if (!b.isEmpty() && b[0] == '\0') b.remove(0, 1);
+        continue;
+      }
+    }
+    if (c == '+') {
+      if (b.startsWith("+++")) {
+        LogFrame(Frame::Kind::Modem, b.left(3), 0);
+        b.remove(0, 3);
+        continue;
+      }
+      if (QByteArray("++").startsWith(b)) break;
+    }
     if (c == 'R') {
       if (b.size() < 3) {
         if (QByteArray("RS").startsWith(b)) break;  // may still become a frame
@@ -324,10 +371,16 @@ void FakeExchange::Parse(Channel& ch) {
   if (!b.isEmpty() && !ch.dropped) ch.idle.start(kIdleResetMs);
 }
 
+void FakeExchange::OnIdle(Channel& ch) {
+  // A dial string without a number has no CR: it is whole once the line is quiet.
+  if (ch.inbuf.startsWith("AT")) LogFrame(Frame::Kind::Modem, ch.inbuf, 0);
+  ch.inbuf.clear();
+}
+
 void FakeExchange::LogFrame(Frame::Kind kind, const QByteArray& bytes, int address) {
   m_frames.append({kind, bytes, address, NowMs()});
   if (m_verbose) {
-    static const char* const kNames[] = {"read", "block write", "byte write", "bad"};
+    static const char* const kNames[] = {"read", "block write", "byte write", "bad", "modem"};
     std::fprintf(stderr, "%10.1f ms  %-11s  %s\n", m_frames.last().atMs, kNames[int(kind)],
                  bytes.left(16).toHex(' ').constData());
   }

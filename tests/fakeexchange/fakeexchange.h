@@ -1,8 +1,10 @@
 #pragma once
 // A stand-in for the exchange, for tests and for trying the program by hand.
 // It holds the exchange's memory (configuration and call records), answers
-// block reads, block writes, the programming frames and single-byte writes,
-// checks every check byte it receives (a bad frame gets no answer), and can
+// block reads (also the busy-lamp poll), block writes, the programming frames
+// and single-byte writes, checks every check byte it receives (a bad frame
+// gets no answer), takes modem commands ("AT..." to CR, "+++") without
+// answering them, as a modem on the line would be heard by it, and can
 // be told to misbehave. It serves TCP on loopback and a pseudo-terminal, and
 // can imitate the pace of a real line. Everything runs on the thread it was
 // made on, driven by that thread's event loop.
@@ -50,7 +52,7 @@ class FakeExchange : public QObject {
   };
 
   struct Frame {
-    enum class Kind { Read, BlockWrite, ByteWrite, Bad };
+    enum class Kind { Read, BlockWrite, ByteWrite, Bad, Modem };
     Kind kind = Kind::Bad;
     QByteArray bytes;  // the whole frame as received
     int address = 0;   // exchange address (reads, block writes) or index (byte writes)
@@ -80,6 +82,13 @@ class FakeExchange : public QObject {
   // A "*.k40" or "*.r40" file, decoded into memory from address 0.
   bool LoadFile(const QString& path, QString* error);
   const std::array<std::uint8_t, ClockSize>& Clock() const { return m_clock; }
+
+  // What the lamp view and the display window read, put into memory.
+  void SetSubscriberBusy(int subscriber, bool busy);  // 0..31
+  void SetTrunkBusy(int line, bool busy);             // 1..8
+  void SetSubscriberName(int subscriber, const QByteArray& name);  // 16 bytes, NUL-padded
+  void SetTrunkName(int line, const QByteArray& name);             // 32 bytes, NUL-padded
+  void SetDisplayText(const QByteArray& line1, const QByteArray& line2);  // 40 each, blank-padded
 
   Behaviour& Behave() { return m_behaviour; }
 
@@ -114,6 +123,7 @@ class FakeExchange : public QObject {
   void HandleBlockWrite(Channel& ch, const QByteArray& frame);
   void HandleByteWrite(Channel& ch, const QByteArray& frame);
   void Acknowledge(Channel& ch, Ack kind);
+  void OnIdle(Channel& ch);
   void LogFrame(Frame::Kind kind, const QByteArray& bytes, int address);
   void Send(Channel& ch, const QByteArray& bytes, double notBeforeMs);
   void Pump(Channel& ch);

@@ -5,6 +5,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -49,8 +51,10 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Drop the connection when this many frames have come."),
                                 QStringLiteral("frames"));
   const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every frame to standard error."));
+  const QCommandLineOption demo(QStringLiteral("demo"),
+                                QStringLiteral("Names, a display text and busy lamps that change every second."));
   p.addOptions({tcp, noTcp, noPty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
-                faultCount, noOk, lateOk, drop, verbose});
+                faultCount, noOk, lateOk, drop, verbose, demo});
   p.process(app);
 
   FakeExchange fake;
@@ -85,6 +89,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fakeexchange: %s: %s\n", qPrintable(p.value(load)), qPrintable(error));
       return 1;
     }
+  }
+  QTimer lamps;
+  if (p.isSet(demo)) {
+    for (int i = 0; i < 32; ++i) fake.SetSubscriberName(i, QStringLiteral("Abonent %1").arg(10 + i).toLatin1());
+    for (int j = 1; j <= 8; ++j) fake.SetTrunkName(j, QStringLiteral("Linia miejska %1").arg(j).toLatin1());
+    fake.SetDisplayText("KRT40  12:34  Pn 07/05", "Linie: 2 zajete   Abonenci: 5 zajetych");
+    QObject::connect(&lamps, &QTimer::timeout, &fake, [&fake] {
+      QRandomGenerator* r = QRandomGenerator::global();
+      for (int i = 0; i < 32; ++i) fake.SetSubscriberBusy(i, r->bounded(5) == 0);
+      for (int j = 1; j <= 8; ++j) fake.SetTrunkBusy(j, r->bounded(3) == 0);
+    });
+    lamps.start(1000);
   }
   if (!p.isSet(noTcp)) {
     if (!fake.ListenTcp(static_cast<quint16>(p.value(tcp).toUInt()))) {

@@ -7,14 +7,19 @@
 // A check box or radio button loses its hover look with the focus, so its
 // pressed look shows when it is named: controls_gallery Check3.
 
+#include "flatanimwnd.h"
 #include "flatbutton.h"
 #include "flatcheckbox.h"
 #include "flatcombobox.h"
 #include "flatedit.h"
 #include "flatgauge.h"
 #include "flathint.h"
+#include "flatlistbox.h"
+#include "flatprogressbar.h"
 #include "flatradiobutton.h"
+#include "flatsound.h"
 #include "flatspeedbutton.h"
+#include "flattabcontrol.h"
 #include "gallery.h"
 
 #include <QApplication>
@@ -186,6 +191,71 @@ int main(int argc, char** argv) {
     if (i == 4) g->SetShowText(false);
     Place(gauges, 1, i, g, QStringLiteral("Gauge%1").arg(i));
   }
+
+  auto* more = Section(page, QStringLiteral("TFlatTabControl, TFlatListBox, TFlatProgressBar, TFlatSound, TFlatAnimWnd"),
+                       {"tabs on top", "tabs below, disabled", "list", "arrow bands, 2 chosen", "disabled",
+                        "progress"});
+  for (int i = 0; i < 2; ++i) {
+    auto* t = new TFlatTabControl;
+    t->resize(200, 120);
+    t->SetTabs({QStringLiteral("&Abonenci"), QStringLiteral("&Linie"), QStringLiteral("&Inne")});
+    t->SetActiveTab(1);
+    auto* inside = new QLabel(QStringLiteral("strona"), t);
+    inside->move(10, 30);
+    if (i == 1) {
+      t->SetTabPosition(tpBottom);
+      t->setEnabled(false);
+    }
+    Place(more, 1, i, t, QStringLiteral("Tabs%1").arg(i));
+  }
+  const QStringList names = {"Kowalski", "Nowak", "Wisniewski", "Wojcik", "Kaminski", "Lewandowski",
+                             "Zielinski", "Szymanski"};
+  for (int i = 0; i < 3; ++i) {
+    auto* l = new TFlatListBox;
+    l->SetItems(names.mid(0, i == 0 ? 3 : 8));
+    if (i == 1) {
+      l->SetScrollBars(true);
+      l->SetMultiSelect(true);
+      l->SetSelected(1, true);
+      l->SetSelected(3, true);
+    }
+    if (i == 2) {
+      l->SetSelected(0, true);
+      l->setEnabled(false);
+    }
+    Place(more, 1, 2 + i, l, QStringLiteral("List%1").arg(i));
+  }
+  auto* bars = new QWidget;
+  auto* barsLayout = new QGridLayout(bars);
+  barsLayout->setContentsMargins(0, 0, 0, 0);
+  const int positions[] = {50, 100, 70, 30};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new TFlatProgressBar;
+    b->setObjectName(QStringLiteral("Progress%1").arg(i));
+    b->SetPosition(positions[i]);
+    if (i == 2) b->SetSmooth(true);
+    if (i == 3) b->SetOrientation(pbVertical);
+    b->setFixedSize(b->size());
+    barsLayout->addWidget(b, i == 3 ? 0 : i, i == 3 ? 1 : 0, i == 3 ? 3 : 1, 1, Qt::AlignLeft | Qt::AlignTop);
+  }
+  auto* sound = new TFlatSound(bars);
+  auto* play = new TFlatButton;
+  play->setObjectName(QStringLiteral("PlaySound"));
+  play->setText(QStringLiteral("Dzwiek"));
+  QObject::connect(play, &QAbstractButton::clicked, sound, [sound] { sound->Play(); });
+  barsLayout->addWidget(play, 3, 0);
+  auto* anim = new TFlatAnimWnd(&window);
+  auto* minimize = new TFlatButton;
+  minimize->setObjectName(QStringLiteral("Minimize"));
+  minimize->setText(QStringLiteral("Minimalizuj"));
+  QObject::connect(minimize, &QAbstractButton::clicked, anim, &TFlatAnimWnd::Minimize);
+  auto* heard = new QLabel(QStringLiteral("-"));
+  heard->setObjectName(QStringLiteral("AnimEvents"));
+  QObject::connect(anim, &TFlatAnimWnd::OnMinimize, heard, [heard] { heard->setText(QStringLiteral("OnMinimize")); });
+  QObject::connect(anim, &TFlatAnimWnd::OnRestore, heard, [heard] { heard->setText(QStringLiteral("OnRestore")); });
+  barsLayout->addWidget(minimize, 4, 0);
+  barsLayout->addWidget(heard, 4, 1);
+  more->addWidget(bars, 1, 5, Qt::AlignLeft | Qt::AlignTop);
 
   page->addWidget(LcdSection(&window));
   page->addStretch();

@@ -95,9 +95,12 @@ inline std::vector<CommandSet> Codes(const TMWPageList* page, int from = 0) {
   return codes;
 }
 
-inline TMWPageList* LastPage() { return Pages ? Pages->Get(Pages->GetCount()) : nullptr; }
-inline int LastCount() {
-  const TMWPageList* page = LastPage();
+inline TMWPageList* LastPage(const TMWPrintObject& p) {
+  const TMWPages* pages = p.Document();
+  return pages ? pages->Get(pages->GetCount()) : nullptr;
+}
+inline int LastCount(const TMWPrintObject& p) {
+  const TMWPageList* page = LastPage(p);
   return page ? page->GetCount() : -1;
 }
 

@@ -215,10 +215,10 @@ class TestPrintCommands : public QObject {
     p.SetFontInfo(BodyFont());
     p.SetDetailTopBottom(1, 10);
     p.CreateColumn(1, 1, 2);
-    const int before = LastCount();
+    const int before = LastCount(p);
     r.call(p);
-    QCOMPARE(Pages->GetCount(), 1);
-    QCOMPARE(Codes(LastPage(), before), r.expected);
+    QCOMPARE(p.Document()->GetCount(), 1);
+    QCOMPARE(Codes(LastPage(p), before), r.expected);
     p.Abort();
   }
 
@@ -236,26 +236,26 @@ class TestPrintCommands : public QObject {
     p.SetDetailTopBottom(1, 10);
     p.SetHeaderInfo(1, 0.5f, QStringLiteral("h"), 0, HeaderFont());
     p.SetPageNumberInfo(10.2f, QStringLiteral("Strona %d"), 1, true, HeaderFont());
-    const int before = LastCount();
+    const int before = LastCount(p);
     p.NewPage();
-    QCOMPARE(Pages->GetCount(), 2);
-    QCOMPARE(TotalPages, 2);
+    QCOMPARE(p.Document()->GetCount(), 2);
+    QCOMPARE(p.TotalPageCount(), 2);
     const auto oldPage = Join({{commFont}, kWrite, {commFont},  // header line
                                {commFont},                      // the footer's font restored
                                {commFont, commAutoPageFalse, commWritePage, commTab}, kWrite,
                                {commTab, commAutoPageTrue, commFont},  // page number
                                {commAutoPageFalse, commLine, commAutoPageTrue}});
-    QCOMPARE(Codes(Pages->Get(1), before), oldPage);
+    QCOMPARE(Codes(p.Document()->Get(1), before), oldPage);
     const std::vector<C> newPage{commAutoPageFalse, commLine, commAutoPageTrue, commTopOfPage, commFont};
-    QCOMPARE(Codes(Pages->Get(2)), newPage);
-    QCOMPARE(static_cast<const TMWFont*>(Pages->Get(2)->Get(5))->Font, BodyFont());
+    QCOMPARE(Codes(p.Document()->Get(2)), newPage);
+    QCOMPARE(static_cast<const TMWFont*>(p.Document()->Get(2)->Get(5))->Font, BodyFont());
 
     // A line that would pass the bottom starts a page and records no new line.
     p.SetYPosition(10 - p.GetLineHeightInches());
-    const int onPage2 = LastCount();
+    const int onPage2 = LastCount(p);
     p.NextLine();
-    QCOMPARE(Pages->GetCount(), 3);
-    const auto tail = Codes(Pages->Get(2), onPage2);
+    QCOMPARE(p.Document()->GetCount(), 3);
+    const auto tail = Codes(p.Document()->Get(2), onPage2);
     QVERIFY(std::find(tail.begin(), tail.end(), commNewLine) == tail.end());
     QCOMPARE(p.GetYPosition(), 1.0f);
     p.Abort();
@@ -273,16 +273,16 @@ class TestPrintCommands : public QObject {
     p.SetMeasure(mtPixels);
     p.SetYPosition(48);
     p.LineTo(200.7f, 10);
-    const auto lines = Commands<TMWLine>(LastPage(), commLine);
+    const auto lines = Commands<TMWLine>(LastPage(p), commLine);
     QCOMPARE(lines.size(), std::size_t(1));
     QCOMPARE(lines[0]->X1, 1.0f);
     QCOMPARE(lines[0]->Y2, 2.0f);
     QCOMPARE(lines[0]->X2, 3.0f);
-    const auto moves = Commands<TMWGraphicPoint>(LastPage(), commMoveTo);
+    const auto moves = Commands<TMWGraphicPoint>(LastPage(p), commMoveTo);
     QCOMPARE(moves[0]->GetX1(), 96.0f);
     QCOMPARE(moves[0]->GetY1(), 48.0f);
-    QCOMPARE(Commands<TMWSetY>(LastPage(), commSetY).back()->Value, 0.5f);
-    QCOMPARE(Commands<TMWGraphicPoint>(LastPage(), commLineTo)[0]->GetX1(), 200.7f);  // pixels kept as given
+    QCOMPARE(Commands<TMWSetY>(LastPage(p), commSetY).back()->Value, 0.5f);
+    QCOMPARE(Commands<TMWGraphicPoint>(LastPage(p), commLineTo)[0]->GetX1(), 200.7f);  // pixels kept as given
     p.Abort();
   }
 
@@ -298,7 +298,7 @@ class TestPrintCommands : public QObject {
     p.PrintGraphic(1, 1, -1, -1, picture);
     p.PrintGraphic(1, 1, -1, -1, QImage());
     picture.fill(Qt::blue);
-    const auto graphics = Commands<TMWGraphic>(LastPage(), commGraphic);
+    const auto graphics = Commands<TMWGraphic>(LastPage(p), commGraphic);
     QCOMPARE(graphics.size(), std::size_t(2));
     QCOMPARE(graphics[0]->Copied, 1);
     QCOMPARE(graphics[0]->Picture.pixelColor(3, 3), QColor(Qt::red));

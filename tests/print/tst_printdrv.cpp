@@ -35,11 +35,11 @@ bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) <
 // The listing, whose tab and font change on page 2 and stay so.
 void RecordStateChangeOnPage2(TMWPrintObject& p) {
   StartListing(p);
-  while (TotalPages < 2) WriteBody(p, 1);
+  while (p.TotalPageCount() < 2) WriteBody(p, 1);
   p.SetTab(1.5f);
   p.SetFontInformation(QStringLiteral("DejaVu Sans"), 12, fsBold);
   p.SetFontColor(Qt::red);
-  while (TotalPages < 4) WriteBody(p, 1);
+  while (p.TotalPageCount() < 4) WriteBody(p, 1);
 }
 
 // The leftmost dark pixel between the header and the footer of a page at 96 dpi.
@@ -136,7 +136,7 @@ class TestPrintObject : public QObject {
     p.SetFooterInfo(1, 10.0f, QStringLiteral("STOPKA"), 2, HeaderFont());
     p.SetPageNumberInfo(10.5f, QStringLiteral("Strona %d"), 1, true, HeaderFont());
     p.Quit();
-    QVERIFY(!Pages);
+    QVERIFY(!p.Document());
     QCOMPARE(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
     QVERIFY2(text.contains(QLatin1String("NAGLOWEK")), qPrintable(text));
@@ -174,7 +174,7 @@ class TestPrintObject : public QObject {
     connect(&p, &TMWPrintObject::OnLastPage, [&] { ++printed; });
     StartListing(p);
     WriteBody(p, 300);
-    const int total = TotalPages;
+    const int total = p.TotalPageCount();
     QVERIFY(total >= 5);
     auto which = [total](int n) { return n == -1 ? total : n; };
     int offered = 0;
@@ -207,7 +207,7 @@ class TestPrintObject : public QObject {
     p.Quit();
     QVERIFY(!began);
     QVERIFY(!QFile::exists(pdf));
-    QVERIFY(!Pages);
+    QVERIFY(!p.Document());
   }
 
   // A printer that cannot start is reported, not taken for a finished print.
@@ -260,13 +260,13 @@ class TestPrintObject : public QObject {
     QCOMPARE(cancels, yes ? 1 : 0);
     QCOMPARE(asked, yes ? 1 : 2);
     QVERIFY(PrintBarForm->isVisible());
-    const int recorded = LastCount();
+    const int recorded = LastCount(p);
     WriteBody(p, 5);
     p.NewPage();
-    QCOMPARE(LastCount() == recorded, yes);
+    QCOMPARE(LastCount(p) == recorded, yes);
     p.Quit();
     QCOMPARE(previewed, !yes);
-    QVERIFY(!Pages);
+    QVERIFY(!p.Document());
     QVERIFY(!PrintBarForm);
   }
 
@@ -345,7 +345,7 @@ class TestPrintObject : public QObject {
       afterFirst = show(3);
       show(2);
       afterSecond = show(3);
-      show(TotalPages);
+      show(p.TotalPageCount());
       afterLast = show(3);
     };
     p.Quit();
@@ -396,20 +396,20 @@ class TestPrintObject : public QObject {
     WriteBody(p, 3 * perPage);
     if (automatic) {
       for (int page = 1; page <= 3; ++page) {
-        const auto texts = Commands<TMWText>(Pages->Get(page), commText);
+        const auto texts = Commands<TMWText>(p.Document()->Get(page), commText);
         QCOMPARE(static_cast<int>(texts.size()), perPage);
         QCOMPARE(texts.front()->Y, 1.0f);
         QVERIFY(texts.back()->Y + lh <= 2.0f + 1e-4f);
       }
     } else {
-      QCOMPARE(TotalPages, 1);
-      QVERIFY(Commands<TMWText>(Pages->Get(1), commText).back()->Y > 3.0f);
+      QCOMPARE(p.TotalPageCount(), 1);
+      QVERIFY(Commands<TMWText>(p.Document()->Get(1), commText).back()->Y > 3.0f);
       // Turned on, the next line written below the area goes to a new page.
       p.SetAutoPaging(true);
-      const int pages = TotalPages;
+      const int pages = p.TotalPageCount();
       p.WriteLine(1, -2, QStringLiteral("x"));
-      QCOMPARE(TotalPages, pages + 1);
-      QCOMPARE(Commands<TMWText>(LastPage(), commText).back()->Y, 1.0f);
+      QCOMPARE(p.TotalPageCount(), pages + 1);
+      QCOMPARE(Commands<TMWText>(LastPage(p), commText).back()->Y, 1.0f);
     }
     p.Abort();
   }
@@ -433,7 +433,7 @@ class TestPrintObject : public QObject {
     p.WriteLine(-1, -2, QStringLiteral("CCCC"));
     p.NextLine();
     p.WriteLine(-5, -2, QStringLiteral("DDDD"));  // any other negative X: the left margin
-    QCOMPARE(Commands<TMWText>(LastPage(), commText).front()->X, -1.0f);
+    QCOMPARE(Commands<TMWText>(LastPage(p), commText).front()->X, -1.0f);
     p.Quit();
     QStringList lines;
     for (const QString& line : PdfText(pdf).split(QLatin1Char('\n')))
@@ -478,7 +478,7 @@ class TestPrintObject : public QObject {
     StartListing(p);
     p.SetPageNumberInfo(10.0f, QStringLiteral("Strona %s"), 1, false, HeaderFont());
     WriteBody(p, 100);
-    const int pages = TotalPages;
+    const int pages = p.TotalPageCount();
     p.Quit();
     QVERIFY(pages > 1);
     QCOMPARE(messages, QStringList{QStringLiteral("Blad formatowania.")});
@@ -521,10 +521,10 @@ class TestPrintObject : public QObject {
     p.SetDetailTopBottom(1, 10);
     p.CreateColumn(1, 1, 1);
     p.CreateColumn(2, 2.5f, 0.5f);
-    const int before = LastCount();
+    const int before = LastCount(p);
     p.CreateColumn(21, 3, 1);
     p.CreateColumn(0, 3, 1);
-    QCOMPARE(LastCount(), before);
+    QCOMPARE(LastCount(p), before);
     QCOMPARE(p.GetColumnLeft(1), 1.0f);
     QCOMPARE(p.GetColumnRight(2), 3.0f);
     QCOMPARE(messages, QStringList(2, QStringLiteral("Wartosc Kolumny musi byc z zakresu 1 i 20.")));
@@ -532,12 +532,12 @@ class TestPrintObject : public QObject {
     messages.clear();
     p.WriteLineColumnArray(-1, {1, 2}, {0}, {QStringLiteral("a"), QStringLiteral("b")}, false, false);
     QCOMPARE(messages, QStringList{QStringLiteral("TMWPrintObject Error: array sizes different.")});
-    QCOMPARE(LastCount(), before);
+    QCOMPARE(LastCount(p), before);
 
     // The short cell is written on the first row, beside the wrapped one.
     p.WriteLineColumnArray(2, {1, 2}, {0, 2}, {QStringLiteral("jeden"), QStringLiteral("dwa trzy cztery")}, true,
                            false);
-    const auto texts = Commands<TMWText>(LastPage(), commText);
+    const auto texts = Commands<TMWText>(LastPage(p), commText);
     QCOMPARE(texts.size(), std::size_t(4));
     QCOMPARE(texts[0]->Text, QStringLiteral("jeden"));
     QCOMPARE(texts[0]->Y, 2.0f);
@@ -564,10 +564,10 @@ class TestPrintObject : public QObject {
     p.SaveCurrentY();  // the caller's own
     p.SetYPosition(2 - lh);
     p.WriteLineWrap(1, 3, -2, text, false, true);  // does not fit: a new page first
-    QCOMPARE(TotalPages, 2);
+    QCOMPARE(p.TotalPageCount(), 2);
     p.SetYPosition(2 - 2 * lh);
     p.WriteLineColumnArray(-2, {1}, {0}, {text}, true, false);  // runs onto a new page
-    QVERIFY(TotalPages > 2);
+    QVERIFY(p.TotalPageCount() > 2);
     p.RestoreCurrentY();
     QCOMPARE(p.GetYPosition(), 1.5f);
     QVERIFY(messages.isEmpty());
@@ -582,7 +582,7 @@ class TestPrintObject : public QObject {
     const QString pdf = TestSupport::PathIn(QStringLiteral("centre.pdf"));
     p.SetOutputFileName(pdf);
     StartListing(p);
-    while (TotalPages < 12) WriteBody(p, 1);
+    while (p.TotalPageCount() < 12) WriteBody(p, 1);
     p.Quit();
     // The words of "Strona 1 z 12" on page 1, from pdftotext's boxes.
     const QString boxes = QString::fromUtf8(Run(QStringLiteral("pdftotext"),
@@ -649,6 +649,60 @@ class TestPrintObject : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TPreviewForm*>(w));
   }
 
+  // A header or footer line "at the next line" written while a page ends
+  // with automatic paging goes where the line falls; it never starts a page
+  // (which would end in the same line again, without end).
+  void furnitureAtTheNextLineStartsNoPage() {
+    QStringList messages;
+    const QString file = TestSupport::PathIn(QStringLiteral("furniture.pdf"));
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(file);
+    StartListing(p);
+    p.SetHeaderInfo(3, -1, QStringLiteral("naglowek w nastepnej linii"), 0, HeaderFont());
+    p.SetFooterInfo(1, -1, QStringLiteral("stopka w nastepnej linii"), 0, HeaderFont());
+    WriteBody(p, 120);
+    QCOMPARE(p.TotalPageCount(), 3);
+    p.Quit();
+    QCOMPARE(PdfPages(file), 3);
+    QVERIFY(PdfText(file, 3, 3).contains(QStringLiteral("stopka w nastepnej linii")));
+  }
+
+  // Two print objects recording at once, as two listing windows do: each
+  // keeps its own pages, and one ending or going never touches the other's.
+  void objectsKeepTheirOwnPages() {
+    QStringList messages;
+    const QString fileA = TestSupport::PathIn(QStringLiteral("own-a.pdf"));
+    const QString fileB = TestSupport::PathIn(QStringLiteral("own-b.pdf"));
+    TMWPrintObject a;
+    Quiet(a, messages);
+    a.SetOutputFileName(fileA);
+    StartListing(a);
+    a.WriteLine(0.6f, -2, QStringLiteral("pierwsze okno"));
+    a.NextLine();
+    {
+      TMWPrintObject b;
+      Quiet(b, messages);
+      b.SetOutputFileName(fileB);
+      StartListing(b);
+      WriteBody(b, 80);
+      b.Quit();
+      TMWPrintObject c;  // started and destroyed while a still records
+      Quiet(c, messages);
+      StartListing(c);
+      WriteBody(c, 3);
+    }
+    WriteBody(a, 3);
+    a.Quit();
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(PdfPages(fileB), 2);
+    QCOMPARE(PdfPages(fileA), 1);
+    const QString textA = PdfText(fileA);
+    QVERIFY(textA.contains(QStringLiteral("pierwsze okno")));
+    QVERIFY(textA.contains(QStringLiteral("0003 rozmowa")));
+    QVERIFY(PdfText(fileB).contains(QStringLiteral("0080 rozmowa")));
+  }
+
   // A job still open when its owner goes is ended, not leaked.
   void objectDestroyedMidJob() {
     {
@@ -656,9 +710,9 @@ class TestPrintObject : public QObject {
       p.ShowCancelBtn = true;
       StartListing(p);
       WriteBody(p, 60);
-      QVERIFY(Pages && PrintBarForm);
+      QVERIFY(p.Document() && PrintBarForm);
     }
-    QVERIFY(!Pages);
+    // Its pages went with it.
     QVERIFY(!PrintBarForm);
     QVERIFY(!BarPrn);
   }

@@ -29,7 +29,7 @@ void WithPreview(int pages, Percentages zoom, const std::function<void(TPreviewF
     drive(preview);
   };
   StartListing(p);
-  while (TotalPages < pages) WriteBody(p, 1);
+  while (p.TotalPageCount() < pages) WriteBody(p, 1);
   WriteBody(p, 1);
   if (more) more(p);
   p.Quit();
@@ -110,7 +110,7 @@ class TestPreview : public QObject {
     QFETCH(QString, typed);
     QFETCH(int, page);
     WithPreview(5, P6_Full, [&](TPreviewForm& f) {
-      QCOMPARE(TotalPages, 5);
+      QCOMPARE(f.PageTotal(), 5);
       Field(f)->setText(typed);
       f.PgNumbExit();
       QCOMPARE(f.GetPageNumber(), page);

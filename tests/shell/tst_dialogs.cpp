@@ -8,6 +8,7 @@
 #include "flatedit.h"
 #include "globals.h"
 #include "informacja.h"
+#include "k_opiuj.h"
 #include "ktory_l.h"
 #include "nowy_kod.h"
 #include "oprog.h"
@@ -77,6 +78,22 @@ class TestDialogs : public QObject {
     QCOMPARE(result, int(mrCancel));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + Area::ExchangeDescription)),
              QByteArray("Hotel Pod Lipami"));
+  }
+
+  // "Kopiowania" opens the dialog; opening and closing it changes nothing.
+  void copyingFromMenu() {
+    auto* form = new TKopiuj(w.get());
+    const auto before = ConfigImage;
+    bool shown = false;
+    QTimer::singleShot(0, form, [&] {
+      shown = form->isVisible() && form->isModal();
+      QCOMPARE(form->findChild<QLabel*>(QStringLiteral("tekst2"))->text(), QString());
+      form->findChild<TFlatButton*>(QStringLiteral("FlatButton2"))->click();
+    });
+    QTimer::singleShot(10000, form, &QDialog::reject);
+    w->MenuItem(QStringLiteral("Kopiowania1"))->trigger();
+    QVERIFY(shown);
+    QVERIFY(ConfigImage == before);
   }
 
   void firmwareRange_data() {

@@ -3,9 +3,12 @@
 
 #include "dode50v.h"
 #include "globals.h"
+#include "ktory_port.h"
+#include "l_ampki.h"
 #include "lcdscreen.h"
 #include "testsupport.h"
 #include "userprompt.h"
+#include "w_ysw.h"
 
 #include <QAction>
 #include <QLabel>
@@ -84,6 +87,33 @@ class TestMainWindow : public QObject {
                                 "Koniec programu"}));
     QCOMPARE(w->MenuItem(QStringLiteral("RozmowyR"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+R")));
     QCOMPARE(w->MenuItem(QStringLiteral("FileOpenItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+  }
+
+  // The display, busy-lamp and port items each open their window modally.
+  void linkWindowItems_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("display") << "Wyswietlaczcentrali1" << "Wysw";
+    QTest::newRow("busy lamps") << "Zaj2" << "Lampki";
+    QTest::newRow("ports") << "RS232" << "KtoryPort";
+  }
+  void linkWindowItems() {
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    new TKtoryPort(w.get());
+    new TWysw(w.get());
+    new TLampki(w.get());
+    AccessLevel = 2;
+    w->UpdateMenuItems();
+    QString shown;
+    QTimer::singleShot(0, w.get(), [&shown] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      shown = modal->objectName();
+      modal->close();
+    });
+    w->MenuItem(item)->trigger();
+    QCOMPARE(shown, form);
   }
 
   void ctiMenuFollowsFirmware() {

@@ -1,16 +1,24 @@
 #include "program.h"
 
 #include "blad.h"
+#include "d_ascii.h"
 #include "dode50v.h"
 #include "informacja.h"
+#include "k_opiuj.h"
+#include "ktory_port.h"
+#include "l_ampki.h"
 #include "lcdscreen.h"
+#include "licznik.h"
 #include "ktory_l.h"
 #include "nowy_kod.h"
 #include "oprog.h"
+#include "raport.h"
+#include "statystyka.h"
 #include "tcpform.h"
 #include "transmit.h"
 #include "userprompt.h"
 #include "v_ersja.h"
+#include "w_ysw.h"
 #include "version.h"
 #include "wybor.h"
 #include "zmianakodu.h"
@@ -34,11 +42,19 @@ void CreateForms(const QStringList& args) {
   new DODE50V(args);
   new TOprogM(MainWindow);
   new Tdruk(MainWindow);
+  new TFlicznik(MainWindow);
   new Twybierz(MainWindow);
   new TBlad1(MainWindow);
   new TKod(MainWindow);
+  new TKtoryPort(MainWindow);
   new TKtoryL(MainWindow);
+  new TStat(MainWindow);
+  new TKopiuj(MainWindow);
+  new TWysw(MainWindow);
+  new TLampki(MainWindow);
   new TWersjaCT(MainWindow);
+  new TDascii(MainWindow);
+  new TRaport(MainWindow);
   new TZmiana_kodu(MainWindow);
   new TTransmit(MainWindow);
   new TTCPForm(MainWindow);

@@ -10,18 +10,28 @@
 #include "globals.h"
 #include "helpwindow.h"
 #include "informacja.h"
+#include "k_opiuj.h"
+#include "ktory_port.h"
 #include "ktory_l.h"
 #include "lcdscreen.h"
+#include "l_ampki.h"
 #include "lcr.h"
+#include "licznik.h"
 #include "nowy_kod.h"
+#include "okno.h"
 #include "oprog.h"
+#include "raport.h"
+#include "retariff.h"
 #include "resets.h"
 #include "serialports.h"
 #include "settings.h"
+#include "statystyka.h"
 #include "transfer.h"
 #include "transmit.h"
 #include "userprompt.h"
 #include "v_ersja.h"
+#include "w_ysw.h"
+#include "wybor.h"
 #include "zmianakodu.h"
 
 #include <QAction>
@@ -86,14 +96,14 @@ const MenuRow kMenu[] = {
     {"File1", "", "", "", nullptr},
     {"File1", "", "", "", nullptr},
     {"File1", "FileExitItem", "Koniec programu", "", &DODE50V::FileExitItemClick},
-    {"", "Rozmowy1", "Rozmowy", "", nullptr},
-    {"", "L1", "Liczniki", "", nullptr},
+    {"", "Rozmowy1", "Rozmowy", "", &DODE50V::Przegladanie},
+    {"", "L1", "Liczniki", "", &DODE50V::liczPres},
     {"", "inne9", "Inne", "", nullptr},
-    {"inne9", "Statystykapolaczenodebranych1", "Statystyka połączeń odebranych", "", nullptr},
-    {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", nullptr},
-    {"inne9", "Zaj2", "Zajętość abonentów", "", nullptr},
+    {"inne9", "Statystykapolaczenodebranych1", "Statystyka połączeń odebranych", "", &DODE50V::Statystyka},
+    {"inne9", "Wyswietlaczcentrali1", "Wyświetlacz centrali", "", &DODE50V::zmienAp},
+    {"inne9", "Zaj2", "Zajętość abonentów", "", &DODE50V::AbZAj},
     {"inne9", "Blok6", "Kody blokowania telefonów", "", nullptr},
-    {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", nullptr},
+    {"inne9", "Raportzpracycentrali1", "Raport z pracy centrali", "", &DODE50V::Raporcik},
     {"inne9", "MenuCTI", "CTI", "", nullptr},
     {"", "Funkcje1", "Funkcje", "", nullptr},
     {"Funkcje1", "Informacja1", "Informacja", "", &DODE50V::Infor},
@@ -135,17 +145,17 @@ const MenuRow kMenu[] = {
     {"Window1", "WindowArrangeItem", "Minimalizuj wszystkie", "", &DODE50V::WindowMinimizeItemClick},
     {"Window1", "WindowMinimizeItem", "Zamknij wszystkie", "", &DODE50V::zamknijWszystkie},
     {"", "Dodatkowe", "Dodatki", "", nullptr},
-    {"Dodatkowe", "Retaryfikacja1", "Re-taryfikacja", "", nullptr},
+    {"Dodatkowe", "Retaryfikacja1", "Re-taryfikacja", "", &DODE50V::Retaryfikacja1Click},
     {"", "Ustawienia", "Ustawienia", "", nullptr},
     {"Ustawienia", "VAT1", "Stawka VAT", "", nullptr},
-    {"Ustawienia", "RS232", "Wybór RS232, USB lub TCP", "", nullptr},
+    {"Ustawienia", "RS232", "Wybór RS232, USB lub TCP", "", &DODE50V::zmienRS},
     {"Ustawienia", "Font1", "Czcionka", "", &DODE50V::zmianaFontu},
     {"Ustawienia", "Wersjacentrali1", "Wersja programu w centrali", "", &DODE50V::zmienWW},
     {"Ustawienia", "Zegarek", "Wyświetlaj &Zegar", "", &DODE50V::ZegarekClick},
     {"", "ORBALIN1", "ZENKAR", "", nullptr},
     {"ORBALIN1", "SetBufor", "Ustaw bufor", "", &DODE50V::UstawBuf3},
     {"ORBALIN1", "WykonajEPROM1", "Wykonaj EPROM", "", &DODE50V::WykEprom},
-    {"ORBALIN1", "Kopiowania1", "Kopiowania", "", nullptr},
+    {"ORBALIN1", "Kopiowania1", "Kopiowania", "", &DODE50V::kopiuj},
     {"", "Help1", "&Pomoc", "", nullptr},
     {"Help1", "Zawartoscpomocy1", "Zawartość pomocy", "", &DODE50V::Pomoc_zawartosc},
     {"Help1", "Jakuzywacpomocy1", "Jak używac pomocy", "", &DODE50V::PomocUzycie},
@@ -293,8 +303,9 @@ void DODE50V::BuildToolBar(QWidget* panel) {
                &DODE50V::zcentraliR);
   button("FlatSpeedButton2", QStringLiteral("Odczyt rozmów z dysku"), QStyle::SP_DialogOpenButton,
          &DODE50V::ladujR);
-  button("FlatSpeedButton3", QStringLiteral("Przegladanie rozmów"), QStyle::SP_FileDialogDetailedView, nullptr);
-  button("FlatSpeedButton4", QStringLiteral("Liczniki abonenckie"), QStyle::SP_FileDialogListView, nullptr);
+  button("FlatSpeedButton3", QStringLiteral("Przegladanie rozmów"), QStyle::SP_FileDialogDetailedView,
+         &DODE50V::Przegladanie);
+  button("FlatSpeedButton4", QStringLiteral("Liczniki abonenckie"), QStyle::SP_FileDialogListView, &DODE50V::liczPres);
   button("FlatSpeedButton5", QStringLiteral("Informacja umieszczana na wydrukach"),
          QStyle::SP_MessageBoxInformation, &DODE50V::Infor);
   kluczyk = button("kluczyk", QStringLiteral("Kod centrali"), QStyle::SP_DialogApplyButton, &DODE50V::zmienKod);
@@ -812,7 +823,64 @@ void DODE50V::Infor() { ShowModal(druk); }
 
 void DODE50V::zmienWW() { ShowModal(WersjaCT); }
 
+void DODE50V::zmienAp() { ShowModal(Wysw); }
+
+void DODE50V::AbZAj() { ShowModal(Lampki); }
+
+void DODE50V::zmienRS() { ShowModal(KtoryPort); }
+void DODE50V::kopiuj() { ShowModal(Kopiuj); }
+
 void DODE50V::HelpAboutItemClick() { ShowModal(OprogM); }
+
+void DODE50V::Przegladanie() {
+  CallSelection.accepted = 1;
+  if (wybierz->exec() != Twybierz::ResultBrowse) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  if (!PrintingAvailable()) {
+    UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Brak zainstalowanej drukarki"));
+    return;
+  }
+  CreateMDIChild(ListingCaption(now, static_cast<int>(m_mdi->subWindowList().size()) + 1));
+}
+
+TMDIChild* DODE50V::CreateMDIChild(const QString& caption) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  auto* child = new TMDIChild;
+  QApplication::restoreOverrideCursor();
+  child->SetLogo(ProgramPicture().scaledToHeight(48, Qt::SmoothTransformation).toImage());
+  child->setWindowTitle(caption);
+  QMdiSubWindow* window = m_mdi->addSubWindow(child);
+  window->setWindowIcon(windowIcon());
+  // As much of the grid as the frame shows, cascading from the last one.
+  const QSize area = m_mdi->viewport()->size();
+  window->resize(std::max(400, area.width() * 9 / 10), std::max(300, area.height() * 9 / 10));
+  const int step = 24 * static_cast<int>((m_mdi->subWindowList().size() - 1) % 4);
+  window->move(step, step);
+  child->show();
+  UpdateMenuItems();
+  return child;
+}
+
+void DODE50V::liczPres() { ShowModal(Flicznik); }
+
+void DODE50V::Statystyka() { ShowModal(Stat); }
+
+void DODE50V::Raporcik() { ShowModal(Raport); }
+
+void DODE50V::Retaryfikacja1Click() {
+  if (!UserPrompt::Confirm(this, QStringLiteral("Nastąpi przetaryfikowanie rozmów aktualnie załadowanych !\n"
+                                                "Kontynuowac ?")))
+    return;
+  if (!UserPrompt::Confirm(this, QStringLiteral("Czy wszystkie dane do retaryfikacji są poprawne ?\nKontynuowac ?")))
+    return;
+  const RetariffResult result = RetariffCalls();
+  QString text = QStringLiteral("Retaryfikacja zakończona !");
+  if (result.capped > 0)
+    text += QStringLiteral("\nRozmów z liczbą impulsów ograniczoną do %1: %2")
+                .arg(ExchangeVersionFlag == 1 ? MaxLongPulses : MaxShortPulses)
+                .arg(result.capped);
+  UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text);
+}
 
 void DODE50V::WindowCascadeItemClick() { m_mdi->cascadeSubWindows(); }
 

@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class TMDIChild;
 class QMenu;
 class QStatusBar;
 class QTextEdit;
@@ -66,6 +67,8 @@ class DODE50V : public QMainWindow {
   bool SaveCallFile(const QString& path, qsizetype length);
 
   QMdiArea* ClientArea() const { return m_mdi; }
+  // A new listing window with its caption; it builds its listing as it is made.
+  TMDIChild* CreateMDIChild(const QString& caption);
 
  public Q_SLOTS:
   // Files
@@ -92,12 +95,22 @@ class DODE50V : public QMainWindow {
   // Dialogs
   void Infor();
   void zmienWW();
+  void zmienAp();   // the exchange's display
+  void AbZAj();     // busy lamps
+  void zmienRS();   // port settings
+  void kopiuj();
   void HelpAboutItemClick();
   // Windows
   void WindowCascadeItemClick();
   void WindowTileItemClick();
   void WindowMinimizeItemClick();
   void zamknijWszystkie();
+  // Call records
+  void Przegladanie();  // the selection, then a new listing window
+  void liczPres();
+  void Statystyka();
+  void Raporcik();
+  void Retaryfikacja1Click();
   // Settings
   void zmianaFontu();
   void ZegarekClick();

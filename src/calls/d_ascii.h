@@ -1,0 +1,40 @@
+#pragma once
+// The printer-port choice of the plain-text listing: LPT1 to LPT4. The port
+// is stored in AsciiPrinterPort whenever the dialog closes, whichever button
+// closed it; "Drukuj" (1) goes on to print, "&Rezygnuj" (2) does not.
+
+#include <QDialog>
+
+class QButtonGroup;
+class QGroupBox;
+class TFlatButton;
+
+class TDascii : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int ResultPrint = 1;
+  static constexpr int ResultCancel = 2;
+
+  explicit TDascii(QWidget* parent = nullptr);
+  ~TDascii() override;
+
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
+ public Q_SLOTS:
+  void Start();    // on opening: the stored port
+  void Zamknij();  // on closing: stores the port
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QGroupBox* Port = nullptr;
+  QButtonGroup* m_portButtons = nullptr;
+  TFlatButton* FlatButton1 = nullptr;
+  TFlatButton* FlatButton2 = nullptr;
+};
+
+extern TDascii* Dascii;

@@ -1,0 +1,269 @@
+#include "okno.h"
+
+#include "d_ascii.h"
+#include "flatbutton.h"
+#include "flatspeedbutton.h"
+#include "globals.h"
+#include "printdrv.h"
+#include "printerport.h"
+#include "userprompt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The lines of a memo as its owner sees them: an empty memo has none.
+QStringList MemoLines(const QPlainTextEdit* memo) {
+  const QString text = memo->toPlainText();
+  if (text.isEmpty()) return {};
+  return text.split(QLatin1Char('\n'));
+}
+
+const UserPrompt::FileDialog kSaveX{QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki |*.*"),
+                                    QStringLiteral("txt"), QStringLiteral("*.txt")};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+ListingModel::ListingModel(const Listing& listing, QObject* parent)
+    : QAbstractTableModel(parent), m_listing(listing) {}
+
+int ListingModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_listing.GridRows() - 1;
+}
+
+int ListingModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : m_listing.Columns();
+}
+
+QVariant ListingModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  return ListingCell(m_listing, index.row() + 1, index.column());
+}
+
+QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+  return ListingTitle(m_listing.layout, section);
+}
+
+// ---------------------------------------------------------------------------
+
+TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("MDIChild"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  BuildWindow();
+  ustaw();
+}
+
+TMDIChild::~TMDIChild() = default;
+
+void TMDIChild::BuildWindow() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  ToolBar1 = new QWidget(this);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  auto* bar = new QHBoxLayout(ToolBar1);
+  bar->setContentsMargins(2, 2, 2, 2);
+  DrukAsc = new TFlatSpeedButton(ToolBar1);
+  DrukAsc->setObjectName(QStringLiteral("DrukAsc"));
+  DrukAsc->setText(QStringLiteral("Drukuj (Ascii)"));
+  DrukAsc->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Ascii"));
+  FlatButton1 = new TFlatButton(ToolBar1);
+  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+  FlatButton1->setText(QStringLiteral("Drukuj (Windows)"));
+  FlatButton1->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Windows"));
+  FlatButton3 = new TFlatButton(ToolBar1);
+  FlatButton3->setObjectName(QStringLiteral("FlatButton3"));
+  FlatButton3->setText(QStringLiteral("Zapisz (text)"));
+  FlatButton3->setToolTip(QStringLiteral("Zapisz rozmowy jako plik tekstowy"));
+  MyImage = new QLabel(ToolBar1);
+  MyImage->setObjectName(QStringLiteral("MyImage"));
+  MyImage->hide();
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{DrukAsc, FlatButton1, FlatButton3})
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+  bar->addWidget(DrukAsc);
+  bar->addWidget(FlatButton1);
+  bar->addWidget(FlatButton3);
+  bar->addStretch(1);
+  bar->addWidget(MyImage);
+  layout->addWidget(ToolBar1);
+  connect(DrukAsc, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);
+  connect(FlatButton1, &QAbstractButton::clicked, this, &TMDIChild::BitBtn1Click);
+  connect(FlatButton3, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);
+
+  karty = new QTabWidget(this);
+  karty->setObjectName(QStringLiteral("karty"));
+  Podsumowanie = new QWidget(karty);
+  Podsumowanie->setObjectName(QStringLiteral("Podsumowanie"));
+  auto* summary = new QVBoxLayout(Podsumowanie);
+  tekst1 = new QPlainTextEdit(Podsumowanie);
+  tekst1->setObjectName(QStringLiteral("tekst1"));
+  tekst1->setReadOnly(true);
+  tekst1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo2 = new QPlainTextEdit(Podsumowanie);
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  summary->addWidget(tekst1, 2);
+  summary->addWidget(new QLabel(QStringLiteral("Własny tekst na wydruku:"), Podsumowanie));
+  summary->addWidget(Memo2, 1);
+  karta2 = new QWidget(karty);
+  karta2->setObjectName(QStringLiteral("karta2"));
+  auto* details = new QVBoxLayout(karta2);
+  details->setContentsMargins(0, 0, 0, 0);
+  Kratka = new QTableView(karta2);
+  Kratka->setObjectName(QStringLiteral("Kratka"));
+  Kratka->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Kratka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Kratka->verticalHeader()->hide();
+  Kratka->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Kratka->setWordWrap(false);
+  details->addWidget(Kratka);
+  karty->addTab(Podsumowanie, QStringLiteral("Podsumowanie"));
+  karty->addTab(karta2, QStringLiteral("Szczegóły"));
+  karty->setCurrentWidget(karta2);
+  layout->addWidget(karty, 1);
+
+  Pasek = new QStatusBar(this);
+  Pasek->setObjectName(QStringLiteral("Pasek"));
+  Pasek->setSizeGripEnabled(false);
+  layout->addWidget(Pasek);
+
+  Drukuj = new TMWPrintObject(this);
+  Drukuj->setObjectName(QStringLiteral("Drukuj"));
+  Drukuj->AutomaticPaging = true;
+  Drukuj->Preview = true;
+  Drukuj->ShowProgress = true;
+  Drukuj->ShowPrintDialog = true;
+  Drukuj->SetShowTotalPages(true);
+  Drukuj->PrintPageNumbers = true;
+  Drukuj->ShowCancelBtn = true;
+  Drukuj->Transparent = false;
+  Drukuj->Orientation = poPortrait;
+  Drukuj->PaperSize = PAPER_LETTER;
+  Drukuj->Measurement = mtInches;
+  Drukuj->StartPercent = P3_Seventy;
+  Drukuj->ProgressBarMax = 100;
+  Drukuj->ProgressBarInc = 1;
+  Drukuj->ProgressFormColor = QApplication::palette().color(QPalette::Button);
+  Drukuj->ProgressTextColor = Qt::black;
+  Drukuj->Prompts.Message = [this](const QString& text) {
+    UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text);
+  };
+  Drukuj->Prompts.Confirm = [this](const QString& text) {
+    return UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+  };
+  connect(Drukuj, &TMWPrintObject::OnNewPage, this, &TMDIChild::Dodaj);
+  resize(900, 500);
+}
+
+void TMDIChild::SetLogo(const QImage& logo) {
+  m_logo = logo;
+  MyImage->setPixmap(QPixmap::fromImage(logo));
+}
+
+void TMDIChild::ustaw() {
+  tekst1->setFont(CallFont);
+  Kratka->setFont(CallFont);
+  m_listing = BuildListing();
+  ::ListingLayoutFlag = m_listing.layout;
+  delete m_model;
+  m_model = new ListingModel(m_listing, this);
+  Kratka->setModel(m_model);
+  for (int c = 0; c < m_listing.Columns(); ++c) Kratka->setColumnWidth(c, ListingColumnWidth(m_listing.layout, c));
+  Kratka->verticalHeader()->setDefaultSectionSize(QFontMetrics(CallFont).height() + 4);
+  tekst1->setPlainText(SummaryLines(m_listing).join(QLatin1Char('\n')));
+  Pasek->showMessage(StatusLine(m_listing));
+}
+
+bool TMDIChild::SummaryActive() const { return karty->currentWidget() == Podsumowanie; }
+
+QStringList TMDIChild::SummaryPrintLines() const { return MemoLines(Memo2) + MemoLines(tekst1); }
+
+void TMDIChild::BitBtn1Click() {
+  const QString description = ExchangeDescriptionText();
+  const QString date = PrintDateText(QDateTime::currentDateTime());
+  const QStringList body = SummaryActive() ? SummaryPrintLines() : PrintedRows(m_listing);
+  const float top = 0.5f, bottom = 10.25f, left = 0.6f, right = 7.6f;
+
+  Drukuj->Start();
+  const TMWFontInfo header(QStringLiteral("Times New Roman"), 12, 0, Qt::blue);
+  Drukuj->SetMeasure(mtInches);
+  Drukuj->SetFontInfo(header);
+  Drukuj->SetMargins(top, bottom, left, right);
+  Drukuj->SetDetailTopBottom(top + 1.0f, bottom - 0.4f);
+  Drukuj->SetHeaderDim(left, top, right, top + 1.0f, false, 0, Qt::white);
+  Drukuj->SetFooterDim(left, bottom - 0.3f, right, bottom, true, 4, Qt::white);
+  Drukuj->SetHeaderInfo(1, 0.6f, QStringLiteral("CENTRALA KRT40"), 0, header);
+  Drukuj->SetHeaderInfo(2, 0.8f, description, 0, header);
+  Drukuj->SetHeaderInfo(3, 1.0f, date, 0, header);
+  Drukuj->SetHeaderInfo(4, 1.2f, QStringLiteral("*******************************************"), 0, header);
+  Drukuj->SetPageNumberInfo(bottom - 0.25f, QStringLiteral("Strona %d"), 1, true, header);
+  Drukuj->SetFontInfo(CallFont);
+  Drukuj->NextLine();
+  for (const QString& line : body) {
+    if (!Drukuj->Running()) break;  // cancelled
+    Drukuj->WriteLine(left, -2, line);
+    Drukuj->NextLine();
+  }
+  Drukuj->Quit();
+}
+
+void TMDIChild::Dodaj() { Drukuj->PrintGraphic(7.6f - 1.5f, 0.5f + 0.1f, -1, -1, m_logo); }
+
+void TMDIChild::Druk_asc() {
+  WriteText(sender() != FlatButton3);
+}
+
+void TMDIChild::WriteText(bool toPort) {
+  QString target;
+  if (toPort) {
+    if (!Dascii) new TDascii(window());
+    if (Dascii->exec() == TDascii::ResultCancel) return;
+  } else {
+    target = UserPrompt::SaveFileName(this, kSaveX);
+    if (target.isEmpty()) return;
+  }
+  const QStringList lines =
+      SummaryActive() ? SummaryPrintLines() : TextExportRows(m_listing, QDateTime::currentDateTime());
+  const QByteArray bytes = TextExportBytes(lines, toPort);
+
+  WriteResult result;
+  if (toPort) {
+    const QString name = PrinterPortName(AsciiPrinterPort);
+    const QString device = PrinterPortDevice(AsciiPrinterPort);
+    if (device.isEmpty()) {
+      UserPrompt::Message(this, QStringLiteral("..UWAGA.."),
+                          QStringLiteral("Drukarka %1 nie jest podłączona (brak urządzenia %2).")
+                              .arg(name, PrinterPortDevices(AsciiPrinterPort).join(QStringLiteral(", "))));
+      return;
+    }
+    result = WriteToDevice(device, bytes);
+    if (!result.ok)
+      UserPrompt::Message(this, QStringLiteral("..UWAGA.."),
+                          QStringLiteral("Wydruk na %1 (%2) nie powiódł się:\n%3").arg(name, device, result.error));
+  } else {
+    result = WriteToFile(target, bytes);
+    if (!result.ok)
+      UserPrompt::FileError(this, QStringLiteral("Nie zapisano rozmów do pliku"), target, result.error);
+  }
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) {
+  // A print job still open ends with the window.
+  if (Drukuj->Running()) Drukuj->Abort();
+  QWidget::closeEvent(event);
+}

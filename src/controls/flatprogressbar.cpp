@@ -1,0 +1,174 @@
+#include "flatprogressbar.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+TFlatProgressBar::TFlatProgressBar(QWidget* parent)
+    : QWidget(parent), colors_(this, 0xE1EAEB, true) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(defaultSize_);
+}
+
+void TFlatProgressBar::SetPosition(int value) {
+  if (value == position_) return;
+  position_ = value;
+  repaint();
+}
+
+void TFlatProgressBar::SetMin(int value) {
+  if (value == min_) return;
+  min_ = value;
+  repaint();
+}
+
+void TFlatProgressBar::SetMax(int value) {
+  if (value == max_) return;
+  max_ = value;
+  repaint();
+}
+
+void TFlatProgressBar::SetStep(int value) {
+  if (value == step_) return;
+  step_ = value;
+  repaint();
+}
+
+void TFlatProgressBar::StepBy(int n) {
+  const qint64 next = qint64(position_) + n;
+  SetPosition(int(std::min<qint64>(next, max_)));
+}
+
+void TFlatProgressBar::SetSmooth(bool value) {
+  if (value == smooth_) return;
+  smooth_ = value;
+  CheckBounds();
+  update();
+}
+
+void TFlatProgressBar::SetOrientation(TProgressBarOrientation value) {
+  if (value == orientation_) return;
+  orientation_ = value;
+  defaultSize_.transpose();
+  resize(height(), width());
+  CheckBounds();
+  repaint();
+}
+
+void TFlatProgressBar::SetColor(TColor value) {
+  colors_.SetColor(value);
+  CalcAdvColors();
+  update();
+}
+
+void TFlatProgressBar::SetParentColor(bool value) {
+  if (colors_.SetParentColor(value)) update();
+}
+
+void TFlatProgressBar::SetColors(int index, TColor value) {
+  if (index == 0)
+    colorElement_ = value;
+  else if (index == 1)
+    colorBorder_ = value;
+  else
+    return;
+  update();
+}
+
+void TFlatProgressBar::SetAdvColors(int index, int value) {
+  if (index != 0) return;
+  advColorBorder_ = BoundAdvColors(value);
+  CalcAdvColors();
+  update();
+}
+
+void TFlatProgressBar::SetUseAdvColors(bool value) {
+  if (value == useAdvColors_) return;
+  useAdvColors_ = value;
+  colors_.SetParentColor(value);
+  CalcAdvColors();
+  update();
+}
+
+void TFlatProgressBar::CalcAdvColors() {
+  if (useAdvColors_)
+    colorBorder_ = colors_.Advanced(Color(), colorBorder_, advColorBorder_, TColorCalcType::darken);
+}
+
+void TFlatProgressBar::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::PaletteChange) {
+    if (useAdvColors_) {
+      colors_.SetParentColor(true);
+      CalcAdvColors();
+    }
+    update();
+  }
+}
+
+int TFlatProgressBar::Percent() const {
+  // Counted in 64 bits: Min and Max may lie far apart.
+  const qint64 span = qint64(max_) - min_;
+  if (span <= 0) return 0;
+  const qint64 done = (qint64(position_) - min_) * 100 / span;
+  return int(std::clamp<qint64>(done, 0, 100));
+}
+
+int TFlatProgressBar::BlockCount() const {
+  const int length = orientation_ == pbHorizontal ? width() : height();
+  return std::max(0, (length - 3) / (BlockSize + 1));
+}
+
+int TFlatProgressBar::LitBlocks() const {
+  const int n = BlockCount();
+  if (n == 0) return 0;
+  // Each block stands for a whole share of 100 %; past 100 blocks every
+  // block is one percent.
+  const int per = std::max(1, 100 / n);
+  return std::min(n, Percent() / per);
+}
+
+void TFlatProgressBar::CheckBounds() {
+  if (smooth_) return;
+  // A whole number of blocks, and room for one at least.
+  auto fit = [](int length) {
+    if (length < 12) return 12;
+    return (length - 3) / (BlockSize + 1) * (BlockSize + 1) + 3;
+  };
+  const QSize want = orientation_ == pbHorizontal ? QSize(fit(width()), height())
+                                                   : QSize(width(), fit(height()));
+  if (want != size()) resize(want);
+}
+
+void TFlatProgressBar::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  CheckBounds();
+}
+
+void TFlatProgressBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect();
+  p.fillRect(r, colors_.Paint());
+  FrameRect(p, r, colors_.Paint(colorBorder_));
+  const QColor element = colors_.Paint(colorElement_);
+  const int w = width(), h = height();
+  if (!smooth_) {
+    const int lit = LitBlocks();
+    for (int i = 0; i < lit; ++i) {
+      if (orientation_ == pbHorizontal)
+        p.fillRect(QRect(QPoint(2 + 9 * i, 2), QPoint(2 + 9 * i + 7, h - 3)), element);
+      else
+        p.fillRect(QRect(QPoint(2, h - 10 - 9 * i), QPoint(w - 3, h - 3 - 9 * i)), element);
+    }
+    return;
+  }
+  const int percent = Percent();
+  if (orientation_ == pbHorizontal) {
+    const int right = (w - 2) * percent / 100;  // exclusive
+    if (right > 2) p.fillRect(QRect(2, 2, right - 2, h - 4), element);
+  } else {
+    const int top = (h - 2) - (h - 4) * percent / 100;
+    if (top < h - 2) p.fillRect(QRect(2, top, w - 4, h - 2 - top), element);
+  }
+}

@@ -1,0 +1,273 @@
+#include "lamppoll.h"
+
+#include "configimage.h"
+#include "cp1250.h"
+#include "frames.h"
+#include "globals.h"
+#include "tcplink.h"
+
+#include <QCoreApplication>
+#include <QSerialPort>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+LampPoller* g_current = nullptr;
+
+constexpr int kSubscriberNameSize = 16;
+constexpr int kTrunkNameSize = 32;
+constexpr int kStoppedIntervalMs = 20000;
+
+QString NameAt(int address, int size) {
+  const std::uint8_t* p = ConfigImage.data() + address;
+  const auto end = std::find(p, p + size, std::uint8_t{0});
+  return FromCp1250(p, static_cast<qsizetype>(end - p));
+}
+}  // namespace
+
+namespace Lamps {
+
+int NameBlockAddress(int block) {
+  return block < 32 ? SubscriberNameAddress + 16 * block : TrunkNameAddress + 16 * (block - 32);
+}
+
+bool SubscriberBusy(int subscriber) {
+  return (ConfigImage[LampAddress + subscriber / 8] >> (subscriber & 7)) & 1;
+}
+
+bool TrunkBusy(int line) { return (ConfigImage[0x55] >> (line - 1)) & 1; }
+
+std::uint32_t LampColour(bool lampData, bool busy) { return busy && lampData ? Red : Grey; }
+
+bool TrunkNameReceived(const std::array<bool, NameBlocks>& blocks, int line) {
+  const auto first = static_cast<std::size_t>(32 + 2 * (line - 1));
+  return blocks[first] && blocks[first + 1];
+}
+
+QString SubscriberName(int subscriber) {
+  return NameAt(SubscriberNameAddress + kSubscriberNameSize * subscriber, kSubscriberNameSize);
+}
+
+QString TrunkName(int line) { return NameAt(TrunkNameAddress + kTrunkNameSize * (line - 1), kTrunkNameSize); }
+
+}  // namespace Lamps
+
+LampPoller* LampPoller::Current() { return g_current; }
+
+void PauseLampPollForTransfer() {
+  if (LampPoller* p = LampPoller::Current()) p->PauseForTransfer();
+}
+
+void ResumeLampPollAfterTransfer() {
+  if (LampPoller* p = LampPoller::Current()) p->ResumeAfterTransfer();
+}
+
+LampPoller::LampPoller(QObject* parent) : QObject(parent), m_timer(this), m_serial(this), m_tcp(this) {
+  m_timer.setObjectName(QStringLiteral("Timer1"));
+  m_timer.setSingleShot(true);
+  m_timer.setTimerType(Qt::PreciseTimer);
+  m_timer.setInterval(Lamps::SlowIntervalMs);
+  connect(&m_timer, &QTimer::timeout, this, &LampPoller::Czas);
+  connect(&m_serial, &LinkTransport::ReadFinished, this, &LampPoller::OnReadFinished);
+  connect(&m_tcp, &LinkTransport::ReadFinished, this, &LampPoller::OnReadFinished);
+}
+
+LampPoller::~LampPoller() {
+  disconnect(m_connectWait);
+  if (g_current == this) g_current = nullptr;
+  m_serial.CancelRead();
+  m_tcp.CancelRead();
+}
+
+int LampPoller::NormalInterval() const {
+  return ModemOn == 1 ? Lamps::ModemIntervalMs : Lamps::DirectIntervalMs;
+}
+
+const ReadTimeouts& LampPoller::Row() const { return LampTimeouts[ModemOn == 1 ? 1 : 0]; }
+
+void LampPoller::Start() {
+  if (m_running) Stop();
+  m_state = 0;
+  m_replyCount = 0;
+  m_nameBlock = 0;
+  m_lampData = false;
+  m_blocks.fill(false);
+  m_paused = false;
+  m_wait = Wait::None;
+
+  TcpLink* tcp = SharedTcpLink();
+  if (tcp) tcp->ClearReceived();
+  m_tcp.SetLink(tcp);
+  m_running = true;
+  g_current = this;
+
+  if (TcpMode == 1) {
+    m_link = &m_tcp;
+    if (!tcp) {
+      Stop();
+      return;
+    }
+    if (!tcp->IsConnected()) {
+      m_wait = Wait::Connect;
+      m_connectWait = connect(tcp, &TcpLink::ConnectWaitEnded, this, &LampPoller::OnConnectWaitEnded);
+      tcp->StartConnectWait();
+      return;
+    }
+  } else {
+    m_link = &m_serial;
+    if (!ComHandle || !ComHandle->isOpen()) Q_EMIT Log(QStringLiteral("Inicjuje port"));
+    // A port that cannot be opened is not reported: the poll then hears
+    // nothing and the lamps stay grey.
+    OpenOrReuseComHandle(LampPortBuffer);
+  }
+  BeginTicks();
+}
+
+void LampPoller::OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure) {
+  disconnect(m_connectWait);
+  if (m_wait != Wait::Connect) return;
+  m_wait = Wait::None;
+  if (!connected) {
+    // The window tells the user; without a connection no poll runs.
+    for (const QString& text : ConnectFailureTexts(failure)) Q_EMIT UserMessage(text);
+    Stop();
+    return;
+  }
+  if (m_paused) return;  // the transfer that paused us has the line now
+  BeginTicks();
+}
+
+void LampPoller::BeginTicks() {
+  m_state = 0;
+  Q_EMIT NamesArrived();
+  m_timer.start(NormalInterval());
+}
+
+void LampPoller::Stop() {
+  const bool was = m_running;
+  m_running = false;
+  m_paused = false;
+  m_timer.stop();
+  m_timer.setInterval(kStoppedIntervalMs);
+  if (m_wait == Wait::Connect) {
+    disconnect(m_connectWait);
+    if (TcpLink* tcp = m_tcp.Link()) tcp->CancelConnectWait();
+  }
+  m_wait = Wait::None;
+  m_serial.CancelRead();
+  m_tcp.CancelRead();
+  if (m_link) m_link->Discard();
+  TransferBusy = 0;
+  if (g_current == this) g_current = nullptr;
+  if (was) Q_EMIT Stopped();
+}
+
+void LampPoller::Czas() {
+  if (!m_running || m_paused) return;
+  if (m_wait == Wait::Drain) {
+    // The slow tick is over: what the drain has not taken yet is dropped too.
+    m_link->CancelRead();
+    m_link->Discard();
+    m_wait = Wait::None;
+  }
+  if (m_wait != Wait::None) return;
+  if (m_state == 3) {
+    Send(Wire::LampRequest(Lamps::NameBlockAddress(m_nameBlock)));
+  } else {
+    m_state = 1;
+    Send(Wire::LampRequest(Lamps::LampAddress));
+  }
+}
+
+void LampPoller::Send(const QByteArray& request) {
+  m_link->Write(request);
+  m_wait = Wait::Reply;
+  // The reply is taken as soon as it is in; the tick's interval is added to
+  // the line's own time-outs. Over TCP the wait is bounded as well.
+  m_link->StartRead(Lamps::ReplySize, Row(), NormalInterval());
+}
+
+void LampPoller::OnReadFinished(const QByteArray& bytes) {
+  if (sender() != m_link) return;
+  const Wait wait = std::exchange(m_wait, Wait::None);
+  if (wait == Wait::Reply) OnReply(bytes);
+}
+
+void LampPoller::OnReply(const QByteArray& reply) {
+  const Wire::ReplyCheck check = Wire::CheckReadReply(reply, Lamps::LampBytes);
+  const bool good = check == Wire::ReplyCheck::Good;
+  auto store = [&reply](int address) {
+    for (int i = 0; i < Lamps::LampBytes; ++i)
+      ConfigImage[address + i] = static_cast<std::uint8_t>(reply[i + 1]);
+  };
+  if (m_state == 3) {
+    if (good) {
+      store(Lamps::NameBlockAddress(m_nameBlock));
+      ++m_replyCount;
+      m_blocks[static_cast<std::size_t>(m_nameBlock)] = true;
+      Q_EMIT NamesArrived();
+    }
+    m_nameBlock = (m_nameBlock + 1) % Lamps::NameBlocks;
+    Q_EMIT Heartbeat(m_replyCount & 15);
+    m_state = 1;
+  } else {
+    if (good) {
+      store(Lamps::LampAddress);
+      m_lampData = true;
+      ++m_replyCount;
+    }
+    m_state = 3;
+  }
+  if (!m_running || m_paused) return;
+  if (check == Wire::ReplyCheck::BadReply) {
+    // Not a reply, or not all of one: whatever still comes of it must not be
+    // taken for the next reply, so everything is dropped until the slow tick.
+    Q_EMIT Log(QStringLiteral("Bledna odpowiedz"));
+    m_wait = Wait::Drain;
+    m_link->StartDrain(Lamps::SlowIntervalMs, Lamps::SlowIntervalMs);
+    m_timer.start(Lamps::SlowIntervalMs);
+    return;
+  }
+  m_timer.start(NormalInterval());
+}
+
+void LampPoller::PauseForTransfer() {
+  if (!m_running || m_paused) return;
+  m_paused = true;
+  m_timer.stop();
+  // A request is out: its reply is taken before the transfer speaks, or it
+  // would be read as the transfer's first reply. The read is bounded.
+  while (m_wait == Wait::Reply && m_running)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!m_running) return;
+  if (m_wait == Wait::Drain) {
+    m_link->CancelRead();
+    m_wait = Wait::None;
+  }
+  if (m_wait == Wait::Connect) {
+    disconnect(m_connectWait);
+    if (TcpLink* tcp = m_tcp.Link()) tcp->CancelConnectWait();
+    m_wait = Wait::None;
+  }
+  m_link->Discard();
+}
+
+void LampPoller::ResumeAfterTransfer() {
+  if (!m_running || !m_paused) return;
+  m_paused = false;
+  if (TcpMode == 1) {
+    TcpLink* tcp = m_tcp.Link();
+    if (tcp && !tcp->IsConnected()) {
+      m_wait = Wait::Connect;
+      m_connectWait = connect(tcp, &TcpLink::ConnectWaitEnded, this, &LampPoller::OnConnectWaitEnded);
+      tcp->StartConnectWait();
+      return;
+    }
+  } else {
+    // A failed transfer closes the port: the poll opens it again.
+    OpenOrReuseComHandle(LampPortBuffer);
+  }
+  m_link->Discard();
+  m_timer.start(NormalInterval());
+}

@@ -1,0 +1,334 @@
+// The subscriber meters and their printout, re-tariffing, the answered-call
+// statistics and the work report.
+
+#include "callfixture.h"
+#include "configimage.h"
+#include "globals.h"
+#include "licznik.h"
+#include "raport.h"
+#include "retariff.h"
+#include "statystyka.h"
+#include "testsupport.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QLabel>
+#include <QtTest>
+
+using namespace CallFixture;
+
+namespace {
+
+void PutMeter(int k, std::initializer_list<std::uint8_t> bytes) {
+  int i = 0;
+  for (const std::uint8_t b : bytes) ConfigImage[Area::SubscriberMeters + 10 * k + i++] = b;
+}
+
+void PutBytes(int offset, std::initializer_list<std::uint8_t> bytes) {
+  for (const std::uint8_t b : bytes) ConfigImage[offset++] = b;
+}
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  if (!p.waitForFinished(30000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {file});
+  if (!p.waitForFinished(30000)) return -1;
+  for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+// A record of a long-layout call on line 1 to a number, at a time, lasting
+// some seconds.
+int PutCall(int i, const QString& number, int hour, int minute, int seconds, std::uint8_t layout = LongLayout) {
+  Call c;
+  c.number = number;
+  c.hour = hour;
+  c.minute = minute;
+  c.minutes = seconds / 60;
+  c.seconds = seconds % 60;
+  c.pulses = 7;
+  c.zone = 0x3F;
+  return Put(i, ForLayout(layout, c));
+}
+
+}  // namespace
+
+class TestBilling : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { TestSupport::ResetState(); }
+
+  // --- Meters ---------------------------------------------------------------
+
+  // The ports in ascending order of their directory numbers, whatever their
+  // indexes; then the virtual subscribers 700..731.
+  void meterOrderAndLines() {
+    for (int port = 0; port < 32; ++port) SetSubscriberDirNumber(port, 200 + port);
+    SetSubscriberDirNumber(7, 25);
+    SetSubscriberDirNumber(3, 101);
+    SetSubscriberDirNumber(20, 10);
+    PutBytes(Area::UnitPricesV1, {0x00, 0x00, 0x12});
+    PutMeter(3, {0x39, 0x05, 0x03, 0x10, 0x20, 0x01, 0x23, 0x45, 0x00, 0x07});
+    PutMeter(7, {0x45, 0x12, 0x31, 0x23, 0x59, 0x00, 0x00, 0x00, 0x00, 0x00});
+    PutMeter(20, {0x99, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    double total = 0;
+    const std::vector<MeterLine> lines = MeterReportLines(&total);
+    QCOMPARE(lines[0].text, QString());
+    QCOMPARE(lines[1].text, QStringLiteral("STAN LICZNIKOW ABONENCKICH"));
+    QCOMPARE(lines[1].color, QColor(Qt::blue));
+    QCOMPARE(lines[4].text, QStringLiteral("Licznik Ab nr 010  zerowany 1999/01/01 godz 00:00"));
+    QCOMPARE(lines[4].color, QColor(0, 0, 128));
+    QCOMPARE(lines[8].text, QStringLiteral("Licznik Ab nr 025  zerowany 1945/12/31 godz 23:59"));
+    QCOMPARE(lines[12].text, QStringLiteral("Licznik Ab nr 101  zerowany 2039/05/03 godz 10:20"));
+    QCOMPARE(lines[13].text, QStringLiteral("Ilosc rozmów:    7 ,Ilosc impulsów: 12345 ,koszt:   1481.40 zl+Vat(22%) =   "
+                                            "1807.31 zl"));
+    QCOMPARE(lines[13].color, QColor(Qt::black));
+    QCOMPARE(lines[14].text, QString(86, QLatin1Char('-')));
+    QCOMPARE(lines[16].text, QStringLiteral("Licznik Ab nr 200  zerowany 2000/00/00 godz 00:00"));
+    QCOMPARE(lines[4 + 32 * 4].text, QStringLiteral("LICZNIKI ABONENTÓW WIRTUALNYCH"));
+    QCOMPARE(lines[4 + 32 * 4].color, QColor(Qt::red));
+    QCOMPARE(lines[6 + 32 * 4].text, QStringLiteral("Licznik Ab nr 700  zerowany 2000/00/00 godz 00:00"));
+    QCOMPARE(lines.back().text, QStringLiteral(" "));
+    QCOMPARE(lines.size(), std::size_t{4 + 32 * 4 + 2 + 32 * 4});
+    QCOMPARE(MeterTotalText(total), QStringLiteral("RAZEM:    1481.40 zl  +Vat(22%) =    1807.31 zl      "));
+  }
+
+  void meterPrintLayout() {
+    // Five header rows from row 4, one row left empty, then a page ends at
+    // the last row and the next starts at row 4.
+    const std::vector<MeterPlacement> placed = MeterPrintLayout(5, 10, 14);
+    QCOMPARE(placed[4].row, 8);
+    QCOMPARE(placed[5].row, 10);
+    QCOMPARE(placed[9].row, 14);
+    QCOMPARE(placed[9].page, 0);
+    QCOMPARE(placed[10].page, 1);
+    QCOMPARE(placed[10].row, 4);
+    QCOMPARE(placed[14].row, 8);
+  }
+
+  // The printout prints the pages chosen, each with its number in the footer.
+  void meterPrintout_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("all") << 0 << 0;
+    QTest::newRow("pages 2 and 3") << 2 << 3;
+  }
+  void meterPrintout() {
+    QFETCH(int, first);
+    QFETCH(int, last);
+    TFlicznik f;
+    f.show();
+    const QString pdf = TestSupport::PathIn(QStringLiteral("liczniki.pdf"));
+    f.OutputFileName = pdf;
+    int offered = 0;
+    f.PrintDialog = [&](QPrinter& printer, int total, QWidget*) {
+      offered = total;
+      if (first > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(first, last);
+      }
+      return true;
+    };
+    f.BitBtn1Click();
+    QVERIFY(offered > 3);
+    const QString text = PdfText(pdf);
+    if (first == 0) {
+      QCOMPARE(PdfPages(pdf), offered);
+      QVERIFY(text.contains(QStringLiteral("Centrala KRT40")));
+      QVERIFY(text.contains(QStringLiteral("Strona 1")));
+      QVERIFY(text.contains(QStringLiteral("Licznik Ab nr 731")));
+    } else {
+      QCOMPARE(PdfPages(pdf), 2);
+      QVERIFY(!text.contains(QStringLiteral("Centrala KRT40")));
+      QVERIFY(text.contains(QStringLiteral("Strona 2")));
+      QVERIFY(text.contains(QStringLiteral("Strona 3")));
+      QVERIFY(!text.contains(QStringLiteral("Strona 1")));
+    }
+  }
+
+  // --- Re-tariffing ---------------------------------------------------------
+
+  void normaliseBcdByte_data() {
+    QTest::addColumn<int>("in");
+    QTest::addColumn<int>("out");
+    QTest::newRow("00") << 0x00 << 0xAA;
+    QTest::newRow("20") << 0x20 << 0x2A;
+    QTest::newRow("05") << 0x05 << 0xA5;
+    QTest::newRow("12") << 0x12 << 0x12;
+    QTest::newRow("FF") << 0xFF << 0xFF;
+  }
+  void normaliseBcdByte() {
+    QFETCH(int, in);
+    QFETCH(int, out);
+    QCOMPARE(int(NormaliseBcdByte(static_cast<std::uint8_t>(in))), out);
+  }
+
+  void timeInRange_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("time");
+    QTest::addColumn<bool>("in");
+    QTest::newRow("22-06 holds 23:30") << 0x2200 << 0x0600 << 0x2330 << true;
+    QTest::newRow("22-06 holds 05:59") << 0x2200 << 0x0600 << 0x0559 << true;
+    QTest::newRow("22-06 holds 06:00") << 0x2200 << 0x0600 << 0x0600 << true;
+    QTest::newRow("22-06 not 06:01") << 0x2200 << 0x0600 << 0x0601 << false;
+    QTest::newRow("22-06 holds 22:00") << 0x2200 << 0x0600 << 0x2200 << true;
+    QTest::newRow("22-06 not 21:59") << 0x2200 << 0x0600 << 0x2159 << false;
+    QTest::newRow("08-16 holds 12:00") << 0x0800 << 0x1600 << 0x1200 << true;
+    QTest::newRow("08-16 not 16:01") << 0x0800 << 0x1600 << 0x1601 << false;
+    QTest::newRow("08-08 holds nothing") << 0x0800 << 0x0800 << 0x0800 << false;
+  }
+  void timeInRange() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, time);
+    QFETCH(bool, in);
+    PutBytes(Area::DiscountHours, {static_cast<std::uint8_t>(from >> 8), static_cast<std::uint8_t>(from & 0xFF),
+                                   static_cast<std::uint8_t>(to >> 8), static_cast<std::uint8_t>(to & 0xFF)});
+    QCOMPARE(TimeInRange(Area::DiscountHours, static_cast<std::uint16_t>(time)), in);
+  }
+
+  void pulses_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("pulses");
+    QTest::newRow("0 s") << 0 << 1200 << 1;
+    QTest::newRow("11 s") << 11 << 1200 << 1;
+    QTest::newRow("12 s") << 12 << 1200 << 2;
+    QTest::newRow("no period") << 100 << 0 << 0;
+    QTest::newRow("an hour at 3.6 s") << 3600 << 360 << 1001;
+  }
+  void pulses() {
+    QFETCH(int, seconds);
+    QFETCH(int, period);
+    QFETCH(int, pulses);
+    QCOMPARE(PulsesFor(seconds, period), pulses);
+  }
+
+  // The longest matching code decides; the area-code tables store the digit 0
+  // as 0, the records as 0xA.
+  void zoneOfNumber_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("zone");
+    QTest::newRow("221234: code 221") << "221234" << 0x05;
+    QTest::newRow("229999: code 22") << "229999" << 0x03;
+    QTest::newRow("0221234: code 022") << "0221234" << 0x12;
+    QTest::newRow("no code") << "555" << 0x17;
+  }
+  void zoneOfNumber() {
+    QFETCH(QString, number);
+    QFETCH(int, zone);
+    PutBytes(Area::AreaCodeTable1, {0xFF, 0xFF, 0xFF, 0x22, 0x03});
+    PutBytes(Area::AreaCodeTable1 + 5, {0xFF, 0xFF, 0xF2, 0x21, 0x05});
+    PutBytes(Area::AreaCodeTable1 + 10, {0xFF, 0xFF, 0xF0, 0x22, 0x12});
+    for (int e = 3; e < 256; ++e) PutBytes(Area::AreaCodeTable1 + 5 * e, {0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    Bytes b{};
+    PutNumber(b, 0, 16, number);
+    std::uint8_t nibbles[16];
+    for (std::size_t n = 0; n < 16; ++n) nibbles[n] = static_cast<std::uint8_t>(n % 2 ? b[n / 2] & 15 : b[n / 2] >> 4);
+    QCOMPARE(int(ZoneOfNumber(nibbles, 16, Area::AreaCodeTable1)), zone);
+  }
+
+  // Every record gets the pulses of its zone, band and duration; counts beyond
+  // the layout are capped and counted; zones 0, 1, 45 and 24..44 are left.
+  void retariff() {
+    for (int e = 0; e < 256; ++e) PutBytes(Area::AreaCodeTable1 + 5 * e, {0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    PutBytes(Area::AreaCodeTable1, {0xFF, 0xFF, 0xFF, 0x22, 0x03});
+    PutBytes(Area::AreaCodeTable1 + 5, {0xFF, 0xFF, 0xF2, 0x21, 0x05});
+    PutBytes(Area::AreaCodeTable1 + 10, {0xFF, 0xFF, 0xFF, 0x77, 0x30});  // zone 30: no period
+    PutBytes(Area::AreaCodeTable1 + 15, {0xFF, 0xFF, 0xFF, 0x11, 0x01});  // zone 1
+    PutBytes(Area::AreaCodeTable1 + 20, {0xFF, 0xFF, 0xFF, 0x99, 0x17});  // zone 17
+    PutBytes(Area::TariffTable + 5 * 2, {0x04, 0xB0});                    // zone 5: 12 s
+    PutBytes(Area::TariffTable + 0x30 + 5 * 2, {0x09, 0x60});             // band 1, zone 5: 24 s
+    PutBytes(Area::TariffTable + 3 * 2, {0x00, 0x01});                    // zone 3: 0.01 s
+    PutBytes(Area::TariffTable + 0x30 + 30 * 2, {0x00, 0x01});            // what zone 30 would read
+    PutBytes(Area::DiscountHours, {0x22, 0x00, 0x06, 0x00});              // band 1: 22:00-06:00
+
+    const int day = PutCall(0, QStringLiteral("221234"), 12, 0, 120);    // zone 5, 12 s: 11
+    const int night = PutCall(1, QStringLiteral("221234"), 23, 30, 120); // zone 5, band 1: 6
+    const int capped = PutCall(2, QStringLiteral("229999"), 12, 0, 30);  // zone 3: 3001 -> 1999
+    const int zone30 = PutCall(3, QStringLiteral("771234"), 12, 0, 30);
+    const int zone1 = PutCall(4, QStringLiteral("111234"), 12, 0, 30);
+    const int none = PutCall(5, QStringLiteral("555"), 12, 0, 30);       // zone 17, no period: 0
+
+    const RetariffResult r = RetariffCalls();
+    QCOMPARE(DecodeCall(day).pulses, 11);
+    QCOMPARE(DecodeCall(night).pulses, 6);
+    QCOMPARE(DecodeCall(capped).pulses, MaxLongPulses);
+    QCOMPARE(DecodeCall(zone30).pulses, 7);
+    QCOMPARE(DecodeCall(zone1).pulses, 7);
+    QCOMPARE(DecodeCall(none).pulses, 0);
+    QCOMPARE(r.capped, 1);
+    QCOMPARE(r.rewritten, 4);
+    // The duration hours beside the hundreds digit are kept.
+    QCOMPARE(DecodeCall(day).durationMinutes, 2);
+  }
+
+  // The short layout also takes the zone; a number matching no code keeps
+  // its zone byte.
+  void retariffShort() {
+    ExchangeVersionFlag = ShortLayout;
+    for (int e = 0; e < 256; ++e) PutBytes(Area::AreaCodeTable1 + 5 * e, {0xFF, 0xFF, 0xFF, 0xFF, 0x00});
+    PutBytes(Area::AreaCodeTable1, {0xFF, 0xFF, 0xF2, 0x21, 0x05});
+    PutBytes(Area::TariffTable + 5 * 2, {0x00, 0x01});
+    PutBytes(Area::TariffTable + 17 * 2, {0x04, 0xB0});
+    const int matched = PutCall(0, QStringLiteral("221234"), 12, 0, 120, ShortLayout);
+    const int unmatched = PutCall(1, QStringLiteral("555"), 12, 0, 120, ShortLayout);
+    ConfigImage[unmatched + 13] = 0xC8;
+    const RetariffResult r = RetariffCalls();
+    QCOMPARE(int(ConfigImage[matched + 13]), 0x05);
+    QCOMPARE(DecodeCall(matched).pulses, 9999);  // 12001, capped
+    QCOMPARE(int(ConfigImage[unmatched + 13]), 0xC8);
+    QCOMPARE(DecodeCall(unmatched).pulses, 11);  // zone 17 all the same
+    QCOMPARE(r.capped, 1);
+  }
+
+  // --- Statistics and work report ---------------------------------------------
+
+  void answeredCalls() {
+    PutBytes(Area::AnsweredCallCounters, {0x00, 0x00, 0x01, 0x50, 0x00, 0x75, 0x99, 0x99});
+    const std::array<int, 8> counts = AnsweredCallCounts();
+    QCOMPARE(counts[1], 150);
+    QCOMPARE(counts[3], 9999 & 0x3FFF);
+    PutBytes(Area::AnsweredCallCounters + 6, {0x00, 0x00});
+    TStat stat;
+    stat.show();
+    for (const auto& [line, value] : {std::pair{1, 0}, {2, 150}, {3, 75}}) {
+      auto* bar = stat.findChild<QProgressBar*>(QStringLiteral("LM%1").arg(line));
+      QCOMPARE(bar->maximum(), 151);
+      QCOMPARE(bar->value(), value);
+      QCOMPARE(stat.findChild<QLabel*>(QStringLiteral("Napis%1").arg(line))->text(), QString::number(value));
+    }
+  }
+
+  void workReport() {
+    SetSubscriberDirNumber(4, 104);
+    PutBytes(Area::EventLog + 16, {0x24, 0x03, 0x07, 0x09, 0x05, 0x01, 33, 0});
+    PutBytes(Area::EventLog + 8, {0x24, 0x03, 0x07, 0x08, 0x00, 21, 0, 0});
+    PutBytes(Area::EventLog + 0, {0x24, 0x13, 0x07, 0x08, 0x00, 12, 4, 0});
+    PutBytes(Area::EventLog + 8 * 63, {0x24, 0x02, 0x29, 0x17, 0x45, 12, 4});
+    ConfigImage[0x59FF] = 0x42;  // newest entry 2, in the unused last byte of entry 63
+    const QStringList lines = WorkReportLines();
+    QCOMPARE(lines.size(), 64);
+    QCOMPARE(lines[0], QStringLiteral("01   2024/03/07   godz. 09:05   Ab: 701  -> (01) Połączenie z numerem skróconym 91.."));
+    QCOMPARE(lines[1], QStringLiteral("02   2024/03/07   godz. 08:00              (21) -- wlaczenie zasilania (ON)--"));
+    QCOMPARE(lines[2], QStringLiteral("03  ------------------------"));
+    QCOMPARE(lines[3], QStringLiteral("04   2024/02/29   godz. 17:45   Ab: 104  -> (12) Nie przeszkadzać 760"));
+    QCOMPARE(lines[4], QStringLiteral("05  ------------------------"));
+    TRaport report;
+    report.show();
+    QCOMPARE(report.Lines(), lines);
+  }
+};
+
+QTEST_MAIN(TestBilling)
+#include "tst_billing.moc"

@@ -1,0 +1,427 @@
+// The call listing: its rows, groups and totals, the text it exports and
+// prints, the listing window with its model, printing and plain-text output,
+// and the printer ports.
+
+#include "callfixture.h"
+#include "callselection.h"
+#include "configimage.h"
+#include "d_ascii.h"
+#include "globals.h"
+#include "listing.h"
+#include "okno.h"
+#include "printdr1.h"
+#include "printdrv.h"
+#include "printerport.h"
+#include "testsupport.h"
+#include "userprompt.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace CallFixture;
+
+namespace {
+
+QString Line(char c, int n) { return QString(n, QLatin1Char(c)); }
+QString Sp(int n) { return QString(n, QLatin1Char(' ')); }
+
+// Four calls on lines 1 and 3 from the subscribers 101, 25, 1000 (a number
+// above 731) and the virtual 700; price 1 is 0.12, price 2 0.35 and line 3
+// is priced with price 2 (long layout only).
+void LoadFixture(std::uint8_t layout) {
+  ExchangeVersionFlag = layout;
+  ConfigImage[Area::UnitPricesV1 + 2] = 0x12;
+  ConfigImage[Area::UnitPricesV1 + 5] = 0x35;
+  ConfigImage[Area::UnitPricesV0 + 2] = 0x12;
+  ConfigImage[Area::TrunkSettings + 1 + 2 * 2] = 0x80;
+  SetSubscriberDirNumber(0, 101);
+  SetSubscriberDirNumber(1, 25);
+  SetSubscriberDirNumber(5, 1000);
+  const char* description = "Biuro";
+  for (int i = 0; description[i]; ++i) ConfigImage[Area::ExchangeDescription + i] = static_cast<std::uint8_t>(description[i]);
+
+  Call a;
+  a.trunk = 0, a.port = 0, a.month = 5, a.day = 3, a.hour = 8, a.minute = 15, a.minutes = 2, a.seconds = 3;
+  a.pulses = 12, a.zone = 0x25, a.number = QStringLiteral("0221234567");
+  Call b;
+  b.trunk = 2, b.port = 1, b.month = 5, b.day = 3, b.hour = 9, b.minute = 0, b.minutes = 10, b.seconds = 0;
+  b.pulses = 12, b.zone = NoTariffZone, b.number = QStringLiteral("601234567");
+  Call c;
+  c.trunk = 0, c.port = 5, c.month = 5, c.day = 4, c.hour = 10, c.minute = 30, c.minutes = 45, c.seconds = 0;
+  c.pulses = 1500, c.zone = 0x03, c.number = QStringLiteral("048221234567");
+  Call d;
+  d.trunk = 2, d.port = 32, d.month = 5, d.day = 4, d.hour = 23, d.minute = 59, d.minutes = 0, d.seconds = 5;
+  d.pulses = 1, d.zone = 0x17, d.number = QStringLiteral("112");
+  int i = 0;
+  for (const Call& call : {a, b, c, d}) Put(i++, ForLayout(layout, call));
+}
+
+// The exported lines without the date line (line 3).
+QStringList WithoutDate(QStringList lines) {
+  lines.removeAt(3);
+  return lines;
+}
+
+QStringList ExportHead() {
+  return {Line('=', 83), QStringLiteral("Centrala KRT40      ZENKAR "), QStringLiteral("Biuro") + Sp(58),
+          Line('=', 83)};
+}
+
+QString ExportCost(const char* total, const char* gross) {
+  return Sp(15) + QStringLiteral("KOSZT ROZMOW:") + Sp(12) + QString::fromLatin1(total) +
+         QStringLiteral(" zl+VAT(22%) = ") + QString::fromLatin1(gross) + QStringLiteral(" zl   ");
+}
+
+// Long layout rows.
+const QString kLongA = QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15 nr-......0221234567 00:02`03  0012         1.44 zl ");
+const QString kLongB = QStringLiteral("0002 Lm03 Ab025 2001/05/03 09:00 nr-.......601234567 00:10`00  0012         4.20 zl ");
+const QString kLongC = QStringLiteral("0003 Lm01 Ab1000 2001/05/04 10:30 nr-....048221234567 00:45`00  1500       180.00 zl ");
+const QString kLongD = QStringLiteral("0004 Lm03 Ab700 2001/05/04 23:59 nr-.............112 00:00`05  0001         0.35 zl ");
+// Short layout rows.
+const QString kShortA = QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15 nr-..0221234567 02`03 25 <0012>      1.44 zl");
+const QString kShortB = QStringLiteral("0002 Lm03 Ab025 2001/05/03 09:00 nr-...601234567 10`00 Txa <0012>      1.44 zl");
+const QString kShortC = QStringLiteral("0003 Lm01 Ab1000 2001/05/04 10:30 nr-048221234567 45`00 03 <1500>    180.00 zl");
+const QString kShortD = QStringLiteral("0004 Lm03 Ab700 2001/05/04 23:59 nr-.........112 00`05 17 <0001>      0.12 zl");
+
+QString ExportRule(const char* total) { return Line('-', 58) + Sp(7) + QString::fromLatin1(total); }
+
+QByteArray ReadFile(const QString& path) { return TestSupport::ReadAll(path); }
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  if (!p.waitForFinished(30000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A listing window whose printing goes into a PDF file without a dialog.
+std::unique_ptr<TMDIChild> Window(const QString& pdf = QString()) {
+  auto w = std::make_unique<TMDIChild>();
+  TMWPrintObject* p = w->PrintObject();
+  p->Preview = false;
+  p->ShowProgress = false;
+  p->ShowPrintDialog = false;
+  if (!pdf.isEmpty()) p->SetOutputFileName(pdf);
+  return w;
+}
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+  T* w = parent->findChild<T*>(QString::fromLatin1(name));
+  if (!w) qFatal("no widget %s", name);
+  return w;
+}
+
+}  // namespace
+
+class TestListing : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    TestSupport::ResetState();
+    SetPrinterDeviceRoot(TestSupport::PathIn(QStringLiteral("dev")));
+  }
+  void cleanup() { SetPrinterDeviceRoot(QString()); }
+
+  void textExport_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("cost");
+    const QString longCost = ExportCost("    185.99", "    226.91");
+    const QString shortCost = ExportCost("    183.00", "    223.26");
+    QTest::newRow("long, in order") << 1 << 0 << QStringList{kLongA, kLongB, kLongC, kLongD, " "} << longCost;
+    QTest::newRow("long, by trunk line")
+        << 1 << 2
+        << QStringList{kLongA, kLongC, ExportRule("    181.44 zl"), " ", kLongB, kLongD, ExportRule("      4.55 zl"),
+                       " ", " "}
+        << longCost;
+    QTest::newRow("long, by subscriber")
+        << 1 << 1
+        << QStringList{kLongB, ExportRule("      4.20 zl"), " ", kLongA, ExportRule("      1.44 zl"), " ",
+                       kLongD, ExportRule("      0.35 zl"), " ", kLongC, ExportRule("    180.00 zl"), " ", " "}
+        << longCost;
+    QTest::newRow("short, in order") << 0 << 0 << QStringList{kShortA, kShortB, kShortC, kShortD, " "} << shortCost;
+    QTest::newRow("short, by trunk line")
+        << 0 << 2
+        << QStringList{kShortA, kShortC, ExportRule("    181.44 zl"), " ", kShortB, kShortD,
+                       ExportRule("      1.56 zl"), " ", " "}
+        << shortCost;
+    QTest::newRow("short, by subscriber")
+        << 0 << 1
+        << QStringList{kShortB, ExportRule("      1.44 zl"), " ", kShortA, ExportRule("      1.44 zl"), " ",
+                       kShortD, ExportRule("      0.12 zl"), " ", kShortC, ExportRule("    180.00 zl"), " ", " "}
+        << shortCost;
+  }
+  // Every call listed once in the order of its grouping, each group followed by
+  // its rule with the group's total and one empty row (a subscriber numbered
+  // 1000 keeps its group), and the closing cost line.
+  void textExport() {
+    QFETCH(int, layout);
+    QFETCH(int, grouping);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, cost);
+    LoadFixture(static_cast<std::uint8_t>(layout));
+    CallSelection.grouping = grouping;
+    const Listing l = BuildListing();
+    QCOMPARE(l.listedCount, 4);
+    const QStringList expected = ExportHead() + rows + QStringList{Line('=', 83), cost};
+    const QStringList lines = TextExportRows(l, QDateTime(QDate(2024, 3, 7), QTime(9, 5, 2)));
+    QCOMPARE(lines[3], QStringLiteral("Wydruk wykonano   2024/03/07 godz. 09:05.02  "));
+    QCOMPARE(WithoutDate(lines), expected);
+  }
+
+  // The printout's own line formats: the long layout's group total follows the
+  // dashes though its cell is not shown in the grid.
+  void printedRows() {
+    LoadFixture(LongLayout);
+    CallSelection.grouping = GroupByTrunk;
+    const QStringList lines = PrintedRows(BuildListing());
+    QCOMPARE(lines[0], QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15  nr-......0221234567 00:02`03 0012      1.44 zl"));
+    QCOMPARE(lines[2], Line('-', 56) + Sp(7) + QStringLiteral("    181.44 zl"));
+    QCOMPARE(lines[3], QStringLiteral(" "));
+    QCOMPARE(lines[lines.size() - 2], Line('=', 80));
+    QCOMPARE(lines.last(), Sp(17) + QStringLiteral("KOSZT ROZMÓW:            ") +
+                               QStringLiteral("    185.99 zl+VAT(22%) =     226.91 zl   "));
+
+    LoadFixture(ShortLayout);
+    const QStringList shortLines = PrintedRows(BuildListing());
+    QCOMPARE(shortLines[0],
+             QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15  nr-..0221234567 02`03 25 <0012>         1.44 zl"));
+    QCOMPARE(shortLines[2], Line('-', 62) + Sp(7) + QStringLiteral("    181.44 zl"));
+    QCOMPARE(shortLines[shortLines.size() - 2], Line('=', 82));
+    QVERIFY(shortLines.last().startsWith(Sp(18) + QStringLiteral("KOSZT")));
+  }
+
+  void summary() {
+    LoadFixture(LongLayout);
+    const Listing l = BuildListing();
+    QCOMPARE(SummaryLines(l),
+             (QStringList{"Centrala KRT40      ZENKAR ", QStringLiteral("Biuro") + Sp(58), Line('-', 38),
+                          "Ilosc rozmow:                 00004", "Koszt rozmow:                185.99 zl",
+                          "    Vat(22%):                 40.92 zl", Line('=', 38),
+                          "       RAZEM:                226.91 zl"}));
+    QCOMPARE(StatusLine(l), QStringLiteral("Koszt rozmow:                185.99 zl+VAT(22%) =     226.91 zl   "));
+  }
+
+  // An empty buffer, or a selection that lists nothing, gives a count of 00000
+  // and zero totals, and one empty row.
+  void emptyListing_data() {
+    QTest::addColumn<bool>("records");
+    QTest::newRow("empty buffer") << false;
+    QTest::newRow("nothing selected") << true;
+  }
+  void emptyListing() {
+    QFETCH(bool, records);
+    if (records) {
+      LoadFixture(LongLayout);
+      CallSelection.trunks[0] = 8;
+    }
+    CallSelection.grouping = GroupBySubscriber;
+    const Listing l = BuildListing();
+    QCOMPARE(l.GridRows(), 2);
+    QCOMPARE(SummaryLines(l)[3], QStringLiteral("Ilosc rozmow:                 00000"));
+    QCOMPARE(SummaryLines(l)[4], QStringLiteral("Koszt rozmow:                  0.00 zl"));
+    QCOMPARE(SummaryLines(l)[7], QStringLiteral("       RAZEM:                  0.00 zl"));
+    QCOMPARE(WithoutDate(TextExportRows(l, QDateTime::currentDateTime())).mid(4),
+             (QStringList{" ", Line('=', 83), ExportCost("      0.00", "      0.00")}));
+  }
+
+  // A cost of 10000 or more shows dashes but counts in the group and the
+  // grand totals.
+  void largeCostCounts() {
+    LoadFixture(LongLayout);
+    ConfigImage[Area::UnitPricesV1] = 0x99;  // price 1 = 9900.12
+    CallSelection.grouping = GroupByTrunk;
+    const Listing l = BuildListing();
+    QCOMPARE(ListingCell(l, 2, 8), QStringLiteral("      -------"));  // 1500 x 9900.12
+    QCOMPARE(ListingCell(l, 3, 9), QStringLiteral("      -------"));
+    QCOMPARE(l.totalValue, 12 * 990012 + 1500 * 990012 + 12 * 35 + 35);
+  }
+
+  // One decoding pass and a bucketing list the same rows as one filter pass per
+  // group, on records of every kind.
+  void groupingMatchesOnePassPerGroup() {
+    QRandomGenerator rng(12);
+    for (int port = 0; port < 32; ++port) SetSubscriberDirNumber(port, static_cast<int>(rng.bounded(1024)));
+    SetSubscriberDirNumber(3, 1023);
+    SetSubscriberDirNumber(4, 800);
+    CallCount = 0;
+    for (int i = 0; i < 500; ++i) {
+      Bytes b{};
+      for (auto& byte : b) byte = static_cast<std::uint8_t>(rng.bounded(256));
+      Put(i, b);
+    }
+    CallSelection.minDuration = 100;
+    for (const int grouping : {1, 2}) {
+      CallSelection.grouping = grouping;
+      const Listing l = BuildListing();
+      ListingLayoutFlag = ExchangeVersionFlag;
+      std::vector<int> expected;
+      const int passes = grouping == 1 ? 1024 : 8;
+      for (int p = 0; p < passes; ++p) {
+        // 800 is the filter's "not grouping": directory number 800 is picked
+        // from the ungrouped pass.
+        const bool sentinel = p == NotGrouping;
+        (grouping == 1 ? GroupSubscriber : GroupTrunk) = sentinel ? NotGrouping : p;
+        for (int i = 0; i < CallCount; ++i)
+          if (CallRecordPasses(CallRecordOffset(i)) &&
+              (!sentinel || DecodeCall(CallRecordOffset(i)).subscriber == NotGrouping))
+            expected.push_back(i);
+      }
+      GroupSubscriber = GroupTrunk = NotGrouping;
+      std::vector<int> listed;
+      for (const DecodedCall& c : l.calls) listed.push_back(c.index);
+      QVERIFY2(listed.size() == expected.size(), qPrintable(QStringLiteral("grouping %1: %2 for %3").arg(grouping).arg(listed.size()).arg(expected.size())));
+      for (std::size_t k = 0; k < listed.size(); ++k)
+        QVERIFY2(listed[k] == expected[k], qPrintable(QStringLiteral("grouping %1 row %2: %3 for %4")
+                                                          .arg(grouping).arg(k).arg(listed[k]).arg(expected[k])));
+      QVERIFY(!listed.empty());
+    }
+  }
+
+  // The grid is a model over the listing: the long layout shows nine columns,
+  // so the group total of cell 9 is not visible, but it is printed and saved.
+  void windowGrid() {
+    LoadFixture(LongLayout);
+    CallSelection.grouping = GroupByTrunk;
+    auto w = Window();
+    auto* grid = Child<QTableView>(w.get(), "Kratka");
+    QAbstractItemModel* m = grid->model();
+    QCOMPARE(m->columnCount(), 9);
+    QCOMPARE(m->rowCount(), 9);
+    QCOMPARE(m->headerData(8, Qt::Horizontal).toString(), QStringLiteral("      Koszt"));
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("0001"));
+    QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("=="));
+    QCOMPARE(m->index(2, 8).data().toString(), QStringLiteral("===="));
+    QCOMPARE(grid->columnWidth(5), 135);
+    QCOMPARE(Child<QTabWidget>(w.get(), "karty")->currentWidget()->objectName(), QStringLiteral("karta2"));
+    QVERIFY(Child<QPlainTextEdit>(w.get(), "tekst1")->toPlainText().contains(QStringLiteral("00004")));
+
+    const QString saved = TestSupport::PathIn(QStringLiteral("rozmowy.txt"));
+    UserPrompt::QueueFileName(saved);
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();
+    const QByteArray bytes = ReadFile(saved);
+    QVERIFY(bytes.contains(QByteArray(58, '-') + QByteArray(7, ' ') + "    181.44 zl\r\n"));
+    QVERIFY(!bytes.contains('\f'));  // a file never gets a form feed
+    QVERIFY(bytes.endsWith(" zl   \r\n"));
+  }
+
+  // A file that cannot be written is reported, and nothing is left under its name.
+  void unwritableFileIsReported() {
+    LoadFixture(LongLayout);
+    auto w = Window();
+    const QString path = TestSupport::PathIn(QStringLiteral("brak/rozmowy.txt"));
+    UserPrompt::QueueFileName(path);
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();
+    QCOMPARE(UserPrompt::ShownMessages().size(), 2);  // the file chooser, then the error
+    QVERIFY(UserPrompt::ShownMessages()[1].text.contains(path));
+    QVERIFY(!QFile::exists(path));
+  }
+
+  // The summary tab writes the user's text and then the summary.
+  void summaryTabExport() {
+    LoadFixture(LongLayout);
+    auto w = Window();
+    Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
+    Child<QPlainTextEdit>(w.get(), "Memo2")->setPlainText(QStringLiteral("Faktura 12\nza maj"));
+    const QString saved = TestSupport::PathIn(QStringLiteral("podsumowanie.txt"));
+    UserPrompt::QueueFileName(saved);
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();
+    const QList<QByteArray> lines = ReadFile(saved).split('\n');
+    QCOMPARE(lines[0], QByteArray("Faktura 12\r"));
+    QCOMPARE(lines[1], QByteArray("za maj\r"));
+    QCOMPARE(lines[2], QByteArray("Centrala KRT40      ZENKAR \r"));
+    QCOMPARE(lines.size(), 2 + 8 + 1);
+  }
+
+  // A port that exists gets the text and a form feed; "&Rezygnuj" writes
+  // nothing but keeps the port chosen; a port with no device is reported and
+  // no file is made for it.
+  void printerPort() {
+    LoadFixture(LongLayout);
+    QDir().mkpath(TestSupport::PathIn(QStringLiteral("dev/usb")));
+    const QString lp1 = TestSupport::PathIn(QStringLiteral("dev/usb/lp1"));
+    TestSupport::WriteAll(lp1, {});
+    auto w = Window();
+    TDascii dascii;
+    auto choose = [&](int port, int button) {
+      QTimer::singleShot(0, &dascii, [&dascii, port, button] {
+        dascii.findChild<QAbstractButton*>(PrinterPortName(port))->click();
+        dascii.findChild<QAbstractButton*>(button == 1 ? "FlatButton1" : "FlatButton2")->click();
+      });
+      Child<QAbstractButton>(w.get(), "DrukAsc")->click();
+    };
+
+    choose(1, 2);  // LPT2, "&Rezygnuj"
+    QCOMPARE(AsciiPrinterPort, 1);
+    QVERIFY(ReadFile(lp1).isEmpty());
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+
+    choose(1, 1);  // LPT2, "Drukuj": the USB printer device lp1
+    const QByteArray printed = ReadFile(lp1);
+    QVERIFY(printed.startsWith(QByteArray(83, '=') + "\r\n"));
+    QVERIFY(printed.endsWith(" zl   \r\n\f"));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+
+    choose(2, 1);  // LPT3: no device
+    QCOMPARE(AsciiPrinterPort, 2);
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QVERIFY(UserPrompt::ShownMessages()[0].text.contains(QStringLiteral("LPT3")));
+    QVERIFY(!QFile::exists(TestSupport::PathIn(QStringLiteral("dev/lp2"))));
+    QVERIFY(!QFile::exists(TestSupport::PathIn(QStringLiteral("dev/usb/lp2"))));
+  }
+
+  void printerPortDevices() {
+    SetPrinterDeviceRoot(QString());
+#ifndef Q_OS_WIN
+    QCOMPARE(PrinterPortDevices(0), (QStringList{"/dev/lp0", "/dev/usb/lp0"}));
+    QCOMPARE(PrinterPortDevices(3), (QStringList{"/dev/lp3", "/dev/usb/lp3"}));
+#endif
+    QVERIFY(PrinterPortDevices(4).isEmpty());
+    QCOMPARE(PrinterPortName(3), QStringLiteral("LPT4"));
+    // A write that cannot happen is reported as such.
+    const WriteResult r = WriteToFile(TestSupport::PathIn(QStringLiteral("no/such/folder/x.txt")), "x");
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(!WriteToDevice(TestSupport::PathIn(QStringLiteral("missing")), "x").ok);
+    QVERIFY(!QFile::exists(TestSupport::PathIn(QStringLiteral("missing"))));
+  }
+
+  // Two windows built under different layout flags each print their own
+  // layout and totals, also the older one after the newer was built.
+  void windowsPrintTheirOwnListing() {
+    LoadFixture(LongLayout);
+    const QString longPdf = TestSupport::PathIn(QStringLiteral("long.pdf"));
+    const QString shortPdf = TestSupport::PathIn(QStringLiteral("short.pdf"));
+    auto longWindow = Window(longPdf);
+    LoadFixture(ShortLayout);
+    auto shortWindow = Window(shortPdf);
+    QCOMPARE(longWindow->ListingLayoutFlag(), LongLayout);
+    longWindow->BitBtn1Click();
+    shortWindow->BitBtn1Click();
+    const QString longText = PdfText(longPdf);
+    const QString shortText = PdfText(shortPdf);
+    QVERIFY(longText.contains(QStringLiteral("CENTRALA KRT40")));
+    QVERIFY(longText.contains(QStringLiteral("Strona 1 z 1")));
+    QVERIFY(longText.contains(QStringLiteral("......0221234567 00:02`03 0012")));
+    QVERIFY(longText.contains(QStringLiteral("185.99 zl+VAT(22%) =")));
+    QVERIFY(shortText.contains(QStringLiteral("..0221234567 02`03 25 <0012>")));
+    QVERIFY(shortText.contains(QStringLiteral("183.00 zl+VAT(22%) =")));
+    QVERIFY(!shortText.contains(QStringLiteral("185.99")));
+  }
+};
+
+QTEST_MAIN(TestListing)
+#include "tst_listing.moc"

@@ -1,0 +1,273 @@
+// The busy-lamp window and its poll against the fake exchange: grey lamps
+// until the first good reply, the 48 name blocks, the slow tick after a bad
+// reply, bounded waits while the exchange is silent, the poll's end with the
+// window, and a transfer never sharing the line with it.
+
+#include "l_ampki.h"
+#include "lamppoll.h"
+#include "linkfixture.h"
+#include "transfer.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTcpServer>
+
+using namespace LinkFixture;
+using Kind = FakeExchange::Frame::Kind;
+
+namespace {
+
+QByteArray Request(int address) { return Wire::LampRequest(address); }
+
+// Longer than one 16-byte block.
+QString TrunkName(int line) { return QStringLiteral("Linia %1 nazwa dluga na dwa bloki").arg(line); }
+
+// The fake's memory: names, lamps, all else the link fixture's pattern.
+void FillFake(FakeExchange& fake) {
+  for (int i = 0; i < 32; ++i) fake.SetSubscriberName(i, QStringLiteral("Abonent %1").arg(10 + i).toLatin1());
+  for (int j = 1; j <= 8; ++j) fake.SetTrunkName(j, TrunkName(j).toLatin1());
+  fake.Memory().replace(0x50, 16, QByteArray(16, '\0'));
+  for (int i : {0, 5, 17, 31}) fake.SetSubscriberBusy(i, true);
+  for (int j : {2, 8}) fake.SetTrunkBusy(j, true);
+}
+
+QList<FakeExchange::Frame> Reads(const FakeExchange& fake) {
+  QList<FakeExchange::Frame> reads;
+  for (const FakeExchange::Frame& f : fake.Frames())
+    if (f.kind == Kind::Read) reads.append(f);
+  return reads;
+}
+
+}  // namespace
+
+class TestLampki : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<FakeExchange> fake;
+  TLampki* lampki = nullptr;
+
+  TLampShape* Led(const QString& name) const { return lampki->findChild<TLampShape*>(name); }
+  QLabel* Label(const QString& name) const { return lampki->findChild<QLabel*>(name); }
+
+ private Q_SLOTS:
+  void initTestCase() {
+    CreateLinkForms();
+    lampki = new TLampki;
+  }
+  void cleanupTestCase() {
+    delete lampki;
+    DeleteLinkForms();
+  }
+  void init() { StartTest(fake); }
+  void cleanup() {
+    lampki->close();
+    EndTest(fake);
+  }
+
+  void pureRules() {
+    // Grey whatever the image holds until a good lamp reply has come.
+    QCOMPARE(Lamps::LampColour(false, true), Lamps::Grey);
+    QCOMPARE(Lamps::LampColour(true, true), Lamps::Red);
+    QCOMPARE(Lamps::LampColour(true, false), Lamps::Grey);
+    std::array<bool, Lamps::NameBlocks> blocks{};
+    blocks[32] = true;
+    QVERIFY(!Lamps::TrunkNameReceived(blocks, 1));
+    blocks[33] = true;
+    QVERIFY(Lamps::TrunkNameReceived(blocks, 1));
+    QVERIFY(!Lamps::TrunkNameReceived(blocks, 2));
+    QCOMPARE(Lamps::NameBlockAddress(0), 0x3D00);
+    QCOMPARE(Lamps::NameBlockAddress(31), 0x3EF0);
+    QCOMPARE(Lamps::NameBlockAddress(32), 0x3F00);
+    QCOMPARE(Lamps::NameBlockAddress(47), 0x3FF0);
+    // The lamp request: 'Z' 05 00 05.
+    QCOMPARE(Request(0x50), QByteArray::fromHex("5a050005"));
+  }
+
+  // Lamps and names as the exchange has them, one full cycle of the 48 name
+  // blocks, with the reply of block 33 (the second half of trunk line 1's
+  // name) bad: that trunk name stays disabled and the poll slows down once.
+  void pollAgainstFake_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("pty") << "pty";
+  }
+  void pollAgainstFake() {
+    QFETCH(QString, transport);
+    FillFake(*fake);
+    // Replies alternate lamps (even) and names (odd): name block k is reply 2k + 1.
+    fake->Behave().noW = true;
+    fake->Behave().faultFrom = 2 * 33 + 1;
+    fake->Behave().faultCount = 1;
+    QVERIFY(UseTransport(*fake, transport));
+    // Busy bits already in the image count for nothing before a good reply.
+    ConfigImage[0x50] = 0xFF;
+    ConfigImage[0x55] = 0xFF;
+
+    lampki->show();
+    LampPoller* poll = lampki->Poller();
+    QVERIFY(poll->Running());
+    QCOMPARE(Led(QStringLiteral("Led1"))->BrushColor(), Lamps::Grey);
+    QCOMPARE(Led(QStringLiteral("LM1"))->BrushColor(), Lamps::Grey);
+
+    QTRY_VERIFY_WITH_TIMEOUT(poll->BlocksReceived()[47], 20000);
+    QTRY_VERIFY(poll->NameBlock() == 0);  // the cycle is through
+
+    for (int i = 0; i < 32; ++i) {
+      QCOMPARE(Label(QStringLiteral("Opis%1").arg(i))->text(), QStringLiteral("Abonent %1").arg(10 + i));
+      QVERIFY(Label(QStringLiteral("Opis%1").arg(i))->isEnabled());
+      const bool busy = i == 0 || i == 5 || i == 17 || i == 31;
+      QCOMPARE(Led(QStringLiteral("Led%1").arg(i))->BrushColor(), busy ? Lamps::Red : Lamps::Grey);
+    }
+    QVERIFY(!Label(QStringLiteral("OpisL1"))->isEnabled());
+    for (int j = 2; j <= 8; ++j) {
+      QVERIFY(Label(QStringLiteral("OpisL%1").arg(j))->isEnabled());
+      QCOMPARE(Label(QStringLiteral("OpisL%1").arg(j))->text(), TrunkName(j));
+    }
+    for (int j = 1; j <= 8; ++j)
+      QCOMPARE(Led(QStringLiteral("LM%1").arg(j))->BrushColor(), j == 2 || j == 8 ? Lamps::Red : Lamps::Grey);
+    QCOMPARE(ImageRange(0x3D00, 512), fake->Memory().mid(0x3D00, 512));
+    QCOMPARE(lampki->findChild<QProgressBar*>(QStringLiteral("Pasek"))->value(), poll->ReplyCount() & 15);
+
+    // Lamp and name requests alternate, the names in block order; each
+    // request waits at least the tick, and the one after the bad reply the
+    // slow tick.
+    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    QVERIFY(reads.size() >= 96);
+    for (int k = 0; k < 48; ++k) {
+      QCOMPARE(reads[2 * k].bytes, Request(0x50));
+      QCOMPARE(reads[2 * k + 1].bytes, Request(Lamps::NameBlockAddress(k)));
+    }
+    for (int r = 1; r < 96; ++r) {
+      const double gap = reads[r].atMs - reads[r - 1].atMs;
+      const double least = r == 2 * 33 + 2 ? Lamps::SlowIntervalMs : Lamps::DirectIntervalMs;
+      QVERIFY2(gap >= least - 5, qPrintable(QStringLiteral("request %1 after %2 ms").arg(r).arg(gap)));
+    }
+  }
+
+  // A silent exchange: every wait is bounded, so the requests go on (slowly),
+  // the window stays usable, and closing it ends the poll.
+  void silentExchange_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("pty") << "pty";
+  }
+  void silentExchange() {
+    QFETCH(QString, transport);
+    fake->Behave().noReply = true;
+    QVERIFY(UseTransport(*fake, transport));
+    ConfigImage[0x50] = 0xFF;
+
+    lampki->show();
+    bool served = false;
+    QTimer::singleShot(10, lampki, [&served] { served = true; });
+    QTRY_VERIFY(served);
+    QTRY_VERIFY_WITH_TIMEOUT(Reads(*fake).size() >= 3, 10000);
+    QCOMPARE(Led(QStringLiteral("Led0"))->BrushColor(), Lamps::Grey);
+    QCOMPARE(lampki->Poller()->IntervalMs(), Lamps::SlowIntervalMs);
+
+    // Losing the focus is not closing: the poll goes on.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(lampki, &deactivate);
+    const qsizetype before = Reads(*fake).size();
+    QTRY_VERIFY_WITH_TIMEOUT(Reads(*fake).size() > before, 5000);
+
+    lampki->findChild<QAbstractButton*>(QStringLiteral("FlatButton1"))->click();
+    QTRY_VERIFY(!lampki->isVisible());
+    QVERIFY(!lampki->Poller()->Running());
+    QVERIFY(LampPoller::Current() == nullptr);
+    const qsizetype after = Reads(*fake).size();
+    QTest::qWait(3 * Lamps::SlowIntervalMs);
+    QCOMPARE(Reads(*fake).size(), after);
+    // The serial port stays open for the next transfer.
+    if (transport == QStringLiteral("pty")) QVERIFY(ComHandle && ComHandle->isOpen());
+  }
+
+  // Through a modem the ticks are 300 ms apart.
+  void modemInterval() {
+    FillFake(*fake);
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    ModemOn = 1;
+    lampki->show();
+    QTRY_VERIFY(lampki->Poller()->ReplyCount() >= 3);
+    QCOMPARE(lampki->Poller()->IntervalMs(), Lamps::ModemIntervalMs);
+    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    for (qsizetype r = 1; r < reads.size(); ++r)
+      QVERIFY(reads[r].atMs - reads[r - 1].atMs >= Lamps::ModemIntervalMs - 5);
+  }
+
+  // No port at all: nothing is opened, the poll hears nothing, the lamps stay grey.
+  void noPort() {
+    TcpMode = 0;
+    SetSerialPorts({});
+    PortIndex = -1;
+    lampki->show();
+    QTest::qWait(200);
+    QVERIFY(ComHandle == nullptr);
+    QVERIFY(lampki->Poller()->Running());
+    QVERIFY(!lampki->Poller()->LampData());
+  }
+
+  void noTcpConnection() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();  // nobody listens there now
+    SetTcpPortForTest(port);
+    TcpMode = 1;
+    TcpAddress = QStringLiteral("127.0.0.1");
+
+    lampki->show();
+    QTRY_VERIFY(!lampki->Poller()->Running());
+    bool told = false;
+    for (const UserPrompt::Shown& s : UserPrompt::ShownMessages())
+      told = told || s.text == QStringLiteral("Brak polaczenia z serwerem");
+    QVERIFY(told);
+  }
+
+  // A transfer started while the poll runs has the line to itself: no lamp
+  // request goes out between its first and last frame, and what it reads is
+  // the exchange's memory, not a lamp reply. The poll resumes afterwards.
+  void transferPausesPoll_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("firmware");
+    QTest::newRow("tcp") << "tcp" << 3;
+    QTest::newRow("pty, 'Z' reads") << "pty" << 0;
+  }
+  void transferPausesPoll() {
+    QFETCH(QString, transport);
+    QFETCH(int, firmware);
+    FirmwareVersion = firmware;
+    FillFake(*fake);
+    QVERIFY(UseTransport(*fake, transport));
+    lampki->show();
+    QTRY_VERIFY(lampki->Poller()->ReplyCount() >= 4);
+
+    // At the transfer's own pace and a real line's speed, which leave the
+    // poll room to speak.
+    TransferEngine::SetIntervalDivisorForTest(1);
+    fake->Behave().pace = 4800;
+    int result = -1;
+    QTimer::singleShot(7, lampki, [&result] { result = RunTransfer(ReadDisplay, 0, 0, 1); });
+    QTRY_VERIFY_WITH_TIMEOUT(result != -1, 10000);
+    QCOMPARE(result, 0);
+    QCOMPARE(ImageRange(0, 0x80), fake->Memory().mid(0, 0x80));
+
+    // The transfer's requests (units 0..7) form one run with no lamp request in it.
+    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    qsizetype first = 0;
+    while (first < reads.size() && reads[first].address != 0) ++first;
+    const QByteArray expected = ReadStream(0, 8, firmware);
+    QByteArray run;
+    for (qsizetype i = first; i < reads.size() && run.size() < expected.size(); ++i) run += reads[i].bytes;
+    QCOMPARE(run, expected);
+
+    QVERIFY(lampki->Poller()->Running());
+    const int replies = lampki->Poller()->ReplyCount();
+    QTRY_VERIFY(lampki->Poller()->ReplyCount() > replies + 2);
+  }
+};
+
+QTEST_MAIN(TestLampki)
+#include "tst_lampki.moc"
