@@ -91,7 +91,8 @@ class LampPoller : public QObject {
   void NamesArrived();   // a good name reply: time to redraw
   void Heartbeat(int position);  // 0..15
   void Log(const QString& line);
-  void UserMessage(const QString& text);  // for a message box ("Brak polaczenia z serwerem")
+  // A text for a message box ("Brak polaczenia z serwerem").
+  void UserMessage(const QString& text);
   void Stopped();        // no connection, or Stop()
 
  private:

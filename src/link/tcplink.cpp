@@ -30,7 +30,10 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(thi
     // The report waits for the socket to finish its signal.
     if (m_waiting && m_socket->state() != QAbstractSocket::ConnectedState) {
       QMetaObject::invokeMethod(
-          this, [this] { if (m_waiting && !IsConnected()) EndWait(ConnectFailure::NoServer); },
+          this,
+          [this] {
+            if (m_waiting && !IsConnected()) EndWait(ConnectFailure::NoServer);
+          },
           Qt::QueuedConnection);
     }
   });
@@ -56,14 +59,22 @@ void TcpLink::StartConnectWait() {
   m_waiting = true;
   if (IsConnected()) {
     QMetaObject::invokeMethod(
-        this, [this] { if (m_waiting) EndWait(ConnectFailure::None); }, Qt::QueuedConnection);
+        this,
+        [this] {
+          if (m_waiting) EndWait(ConnectFailure::None);
+        },
+        Qt::QueuedConnection);
     return;
   }
   if (m_socket->state() == QAbstractSocket::ClosingState) m_socket->abort();
   if (!IsActive() && !Activate(TcpAddress)) {
     // Nothing was started, so nothing can connect: waiting would only delay the report.
     QMetaObject::invokeMethod(
-        this, [this] { if (m_waiting) EndWait(ConnectFailure::BadAddress); }, Qt::QueuedConnection);
+        this,
+        [this] {
+          if (m_waiting) EndWait(ConnectFailure::BadAddress);
+        },
+        Qt::QueuedConnection);
     return;
   }
   m_waitTimer.start(ConnectWaitMs);
@@ -86,13 +97,11 @@ void TcpLink::EndWait(ConnectFailure failure) {
 
 QStringList ConnectFailureTexts(TcpLink::ConnectFailure failure) {
   switch (failure) {
-    case TcpLink::ConnectFailure::None:
-      return {};
+    case TcpLink::ConnectFailure::None: return {};
     case TcpLink::ConnectFailure::BadAddress:
       return {QStringLiteral("  Wpisz poprawnie parametry polaczenia  "),
               QStringLiteral("Brak polaczenia z serwerem")};
-    case TcpLink::ConnectFailure::NoServer:
-      break;
+    case TcpLink::ConnectFailure::NoServer: break;
   }
   return {QStringLiteral("Brak polaczenia z serwerem")};
 }
