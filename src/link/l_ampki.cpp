@@ -4,6 +4,7 @@
 #include "flatutils.h"
 #include "globals.h"
 #include "lamppoll.h"
+#include "userprompt.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,6 +102,8 @@ TLampki::TLampki(QWidget* parent)
   connect(m_poller, &LampPoller::NamesArrived, this, &TLampki::RedrawLamps);
   connect(m_poller, &LampPoller::Heartbeat, Pasek, &QProgressBar::setValue);
   connect(m_poller, &LampPoller::Log, Memo1, &QPlainTextEdit::appendPlainText);
+  connect(m_poller, &LampPoller::UserMessage, this,
+          [this](const QString& text) { UserPrompt::Message(this, QStringLiteral("Ve40"), text); });
   RedrawLamps();
 }
 

@@ -124,12 +124,13 @@ void LampPoller::Start() {
   BeginTicks();
 }
 
-void LampPoller::OnConnectWaitEnded(bool connected) {
+void LampPoller::OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure) {
   disconnect(m_connectWait);
   if (m_wait != Wait::Connect) return;
   m_wait = Wait::None;
   if (!connected) {
-    // The connection wait has told the user; without a connection no poll runs.
+    // The window tells the user; without a connection no poll runs.
+    for (const QString& text : ConnectFailureTexts(failure)) Q_EMIT UserMessage(text);
     Stop();
     return;
   }

@@ -91,12 +91,14 @@ class LampPoller : public QObject {
   void NamesArrived();   // a good name reply: time to redraw
   void Heartbeat(int position);  // 0..15
   void Log(const QString& line);
+  // A text for a message box ("Brak polaczenia z serwerem").
+  void UserMessage(const QString& text);
   void Stopped();        // no connection, or Stop()
 
  private:
   enum class Wait { None, Connect, Reply, Drain };
 
-  void OnConnectWaitEnded(bool connected);
+  void OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure);
   void BeginTicks();
   void OnReadFinished(const QByteArray& bytes);
   void OnReply(const QByteArray& reply);

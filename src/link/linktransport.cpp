@@ -9,6 +9,7 @@
 
 namespace {
 int g_tcpReplyWaitMs = 0;
+bool g_serialUnsettled = false;
 constexpr int kTcpReplyWaitMs = 2000;
 }  // namespace
 
@@ -64,9 +65,15 @@ bool OpenOrReuseComHandle(qint64 bufferSize) {
 }
 
 void DropComHandle() {
-  if (ComHandle && ComHandle->isOpen()) ComHandle->clear(QSerialPort::Output);
+  if (ComHandle && ComHandle->isOpen()) {
+    ComHandle->clear(QSerialPort::Output);
+    g_serialUnsettled = true;
+  }
   CloseComHandle();
 }
+
+bool SerialLineUnsettled() { return g_serialUnsettled; }
+void SetSerialLineSettled() { g_serialUnsettled = false; }
 
 // ---------------------------------------------------------------------------
 

@@ -54,7 +54,11 @@ QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize);
 bool OpenOrReuseComHandle(qint64 bufferSize);
 // Closes ComHandle after a failure or an abort, dropping what it had still to
 // send (a line held by flow control would otherwise keep the close waiting).
+// Answers to what was sent may still come in after that, so the line is
+// marked unsettled: the next transfer lets it fall quiet before it sends.
 void DropComHandle();
+bool SerialLineUnsettled();
+void SetSerialLineSettled();
 
 class LinkTransport : public QObject {
   Q_OBJECT

@@ -1,15 +1,12 @@
 #include "tcplink.h"
 
 #include "globals.h"
-#include "userprompt.h"
 
-#include <QApplication>
 #include <QHostAddress>
 #include <QTcpSocket>
 
 namespace {
 int g_testPort = 0;
-const char kPromptCaption[] = "Ve40";
 }  // namespace
 
 int LinkTcpPort() { return g_testPort > 0 ? g_testPort : TcpPort; }
@@ -24,7 +21,7 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(thi
     // the socket waiting for more to join it.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Q_EMIT Connected();
-    if (m_waiting) EndWait(true);
+    if (m_waiting) EndWait(ConnectFailure::None);
   });
   connect(m_socket, &QTcpSocket::disconnected, this, &TcpLink::Disconnected);
   connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
@@ -33,12 +30,16 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(thi
     // The report waits for the socket to finish its signal.
     if (m_waiting && m_socket->state() != QAbstractSocket::ConnectedState) {
       QMetaObject::invokeMethod(
-          this, [this] { if (m_waiting && !IsConnected()) EndWait(false); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            if (m_waiting && !IsConnected()) EndWait(ConnectFailure::NoServer);
+          },
+          Qt::QueuedConnection);
     }
   });
   connect(m_socket, &QTcpSocket::readyRead, this, &TcpLink::OnReadyRead);
   connect(&m_waitTimer, &QTimer::timeout, this, [this] {
-    if (m_waiting) EndWait(false);
+    if (m_waiting) EndWait(ConnectFailure::NoServer);
   });
 }
 
@@ -57,15 +58,23 @@ void TcpLink::Deactivate() { m_socket->abort(); }
 void TcpLink::StartConnectWait() {
   m_waiting = true;
   if (IsConnected()) {
-    QMetaObject::invokeMethod(this, [this] { if (m_waiting) EndWait(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (m_waiting) EndWait(ConnectFailure::None);
+        },
+        Qt::QueuedConnection);
     return;
   }
   if (m_socket->state() == QAbstractSocket::ClosingState) m_socket->abort();
   if (!IsActive() && !Activate(TcpAddress)) {
-    UserPrompt::Message(QApplication::activeWindow(), QString::fromLatin1(kPromptCaption),
-                        QStringLiteral("  Wpisz poprawnie parametry polaczenia  "));
     // Nothing was started, so nothing can connect: waiting would only delay the report.
-    QMetaObject::invokeMethod(this, [this] { if (m_waiting) EndWait(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (m_waiting) EndWait(ConnectFailure::BadAddress);
+        },
+        Qt::QueuedConnection);
     return;
   }
   m_waitTimer.start(ConnectWaitMs);
@@ -78,15 +87,23 @@ void TcpLink::CancelConnectWait() {
   if (!IsConnected()) m_socket->abort();
 }
 
-void TcpLink::EndWait(bool connected) {
+void TcpLink::EndWait(ConnectFailure failure) {
   m_waiting = false;
   m_waitTimer.stop();
-  if (!connected) {
-    m_socket->abort();
-    UserPrompt::Message(QApplication::activeWindow(), QString::fromLatin1(kPromptCaption),
-                        QStringLiteral("Brak polaczenia z serwerem"));
+  const bool connected = failure == ConnectFailure::None;
+  if (!connected) m_socket->abort();
+  Q_EMIT ConnectWaitEnded(connected, failure);
+}
+
+QStringList ConnectFailureTexts(TcpLink::ConnectFailure failure) {
+  switch (failure) {
+    case TcpLink::ConnectFailure::None: return {};
+    case TcpLink::ConnectFailure::BadAddress:
+      return {QStringLiteral("  Wpisz poprawnie parametry polaczenia  "),
+              QStringLiteral("Brak polaczenia z serwerem")};
+    case TcpLink::ConnectFailure::NoServer: break;
   }
-  Q_EMIT ConnectWaitEnded(connected);
+  return {QStringLiteral("Brak polaczenia z serwerem")};
 }
 
 void TcpLink::Send(const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 class QTcpSocket;
@@ -36,12 +37,19 @@ class TcpLink : public QObject {
   bool Activate(const QString& address);
   void Deactivate();
 
+  // Why a connection wait ended without a connection.
+  enum class ConnectFailure {
+    None,
+    NoServer,    // nobody answered within the wait, or the server refused
+    BadAddress,  // TcpAddress is no address, so nothing was tried
+  };
+  Q_ENUM(ConnectFailure)
+
   // The wait of a transfer or of the lamp view: connects to TcpAddress unless
   // the socket is already active, then waits until the connection is made,
-  // fails, or ConnectWaitMs pass. ConnectWaitEnded(connected) always follows
-  // (queued, also when already connected). A failure is reported to the user
-  // with "Brak polaczenia z serwerem"; an address that is no address first
-  // with "  Wpisz poprawnie parametry polaczenia  ".
+  // fails, or ConnectWaitMs pass. ConnectWaitEnded always follows (queued,
+  // also when already connected). The link opens no window: whoever waits
+  // shows ConnectFailureTexts(failure) to the user.
   void StartConnectWait();
   void CancelConnectWait();  // ends the wait without a report or a signal
   bool ConnectWaitRunning() const { return m_waiting; }
@@ -61,11 +69,11 @@ class TcpLink : public QObject {
   void Disconnected();
   void SocketError();
   void DataArrived();
-  void ConnectWaitEnded(bool connected);
+  void ConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure);
 
  private:
   void OnReadyRead();
-  void EndWait(bool connected);
+  void EndWait(ConnectFailure failure);
 
   QTcpSocket* m_socket;
   QByteArray m_received;
@@ -73,3 +81,6 @@ class TcpLink : public QObject {
   bool m_waiting = false;
   QTimer m_waitTimer;
 };
+
+// What the user is told, box after box, when a connection wait failed.
+QStringList ConnectFailureTexts(TcpLink::ConnectFailure failure);

@@ -18,6 +18,7 @@ constexpr int kClockAckAttempts = 20;
 constexpr int kModemGuardTicks = 10;
 constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
 constexpr int kQuietMarginMs = 200;
+constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 
 int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
 
@@ -86,7 +87,10 @@ void TransferEngine::Start() {
 
   m_tcp.SetLink(tcp);
   m_link = TcpMode == 1 ? static_cast<LinkTransport*>(&m_tcp) : &m_serial;
-  if (TcpMode == 1) {
+  m_lineUsed = false;
+  // Level 6 works without an exchange: the first step refuses the transfer,
+  // and nothing is connected or opened before it.
+  if (TcpMode == 1 && AccessLevel != 6) {
     if (!tcp) {
       TransferResult = 1;
       Close();
@@ -103,11 +107,12 @@ void TransferEngine::Start() {
   ContinueStart();
 }
 
-void TransferEngine::OnConnectWaitEnded(bool connected) {
+void TransferEngine::OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure) {
   disconnect(m_connectWait);
   if (m_wait != Wait::Connect) return;
   m_wait = Wait::None;
   if (!connected) {
+    for (const QString& text : ConnectFailureTexts(failure)) Q_EMIT UserMessage(text);
     // Without a connection nothing can be sent; the transfer ends here.
     TransferResult = 1;
     Close();
@@ -133,15 +138,15 @@ void TransferEngine::ContinueStart() {
   }
   Q_EMIT StatusTextChanged(QString());
 
-  if (TcpMode != 1) {
+  if (TcpMode != 1 && AccessLevel != 6) {
     if (!OpenOrReuseComHandle(LinkPortBuffer)) {
       // Nothing can go out through a port that is not open.
       TransferResult = 1;
       Close();
       return;
     }
-    if (AccessLevel == 6) TransferResult = 1;
   }
+  m_lineUsed = AccessLevel != 6;
 
   m_step = 0;
   m_errorCount = 0;
@@ -224,10 +229,42 @@ void TransferEngine::ContinueStart() {
   }
 
   TransferGauge = 0;
-  SetInterval(firstInterval);
   m_timer2.start();
   Q_EMIT GaugeChanged(m_gaugeMin);
+  if (TcpMode != 1 && m_lineUsed && SerialLineUnsettled()) {
+    StartSettle(firstInterval);
+    return;
+  }
+  SetInterval(firstInterval);
 }
+
+// The serial line after a failed or aborted transfer: answers to it may still
+// be coming. Whatever comes is dropped until the line has stayed silent for
+// longer than any answer may take; only then does the first step send. (Over
+// TCP the failed transfer closed the connection, so nothing old can come.)
+void TransferEngine::StartSettle(int firstInterval) {
+  m_settleInterval = firstInterval;
+  m_wait = Wait::Settle;
+  m_timer1.stop();
+  const int quiet = SettleQuietMs();
+  m_link->StartDrain(quiet, 4 * quiet);
+}
+
+// The longest an answer may take after the frame it answers: a read reply
+// after its request, an "OK" after the last piece of a block, a clock
+// digit's "OK" after its attempts.
+int TransferEngine::SettleQuietMs() const {
+  const ReadTimeouts& row = Row();
+  const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
+  const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
+  const int ack = row.perByteMs * kAckSize + row.constantMs;
+  const int blockAck = kLastPieceWaitMs + ack;
+  const int clockAck = kClockAckAttempts * ack;
+  return std::max({reply, blockAck, clockAck}) + kQuietMarginMs;
+}
+
+// Before a frame that is answered: whatever is in already cannot be its answer.
+void TransferEngine::DiscardStale() { m_link->Discard(); }
 
 // ---------------------------------------------------------------------------
 // Steps
@@ -297,6 +334,7 @@ void TransferEngine::ReadBlockStep() {
 
 void TransferEngine::SendReadRequest(int preWaitMs) {
   if (m_nextUnit < static_cast<int>(ReadEndUnit)) {
+    DiscardStale();
     m_link->Write(Wire::ReadRequest(m_nextUnit, m_firmware));
     m_step = 1;
     // The reply is taken as soon as it is in; the wait before the read
@@ -325,6 +363,10 @@ void TransferEngine::OnReadFinished(const QByteArray& bytes) {
       break;
     case Wait::Drain:
       OnDrained();
+      break;
+    case Wait::Settle:
+      SetSerialLineSettled();
+      SetInterval(m_settleInterval);
       break;
     case Wait::Ack:
       OnAck(bytes);
@@ -442,9 +484,10 @@ void TransferEngine::WriteBlockStep() {
         SetInterval(200);
       } else {
         piece.append(static_cast<char>(m_runningXor));
+        DiscardStale();
         m_link->Write(piece);
         m_step = 2;
-        SetInterval(800);  // the exchange checks and stores the block before it answers
+        SetInterval(kLastPieceWaitMs);
       }
       TransferGauge = static_cast<std::uint32_t>(m_writeTotal - m_remainingData + Wire::WritePieceSize);
       break;
@@ -508,12 +551,14 @@ void TransferEngine::WriteBlockStep() {
 void TransferEngine::SendProgrammingFrame(const QByteArray& imageBytes, int sent) {
   TransferGauge = 0;
   std::copy(imageBytes.begin(), imageBytes.end(), ConfigImage.begin() + Wire::ProgrammingAddress);
+  DiscardStale();
   m_link->Write(Wire::BlockWriteFrame(Wire::ProgrammingAddress, ImageBytes(Wire::ProgrammingAddress, sent)));
 }
 
 void TransferEngine::WriteByteStep() {
   switch (m_step) {
     case 0:
+      DiscardStale();
       m_link->Write(Wire::ByteWriteFrame(m_start, ClockDigits[static_cast<std::size_t>(m_clockIndex)]));
       ++m_start;
       ++m_clockIndex;
@@ -605,6 +650,11 @@ void TransferEngine::End() {
   m_readSaved.clear();
   m_isRead = false;
   if (TransferResult != 0) DropComHandle();
+  if (m_lineUsed && (TransferResult != 0 || m_userAbort != 0) && TcpMode == 1) {
+    // A reply or an "OK" still on its way would be taken by the next
+    // transfer: that one talks over a new connection instead.
+    if (TcpLink* tcp = m_tcp.Link()) tcp->Deactivate();
+  }
   TransferBusy = 0;
   m_timer1.stop();
   m_timer2.stop();

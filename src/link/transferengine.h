@@ -29,7 +29,10 @@ class TransferEngine : public QObject {
   void Abort();
   // The end of every transfer, after Finished: clears the port's buffers,
   // closes the serial port after a failure, puts back the image range of a
-  // read that did not finish, clears TransferBusy.
+  // read that did not finish, clears TransferBusy. After a failure or an
+  // abort the line is left to be cleaned: the TCP connection is closed, so
+  // the next transfer talks over a new one; the serial line is let fall
+  // quiet by the next transfer before it sends anything.
   void End();
 
   bool IsRunning() const { return m_running; }
@@ -47,12 +50,15 @@ class TransferEngine : public QObject {
   void StatusTextChanged(const QString& text);  // the direction or the progress
   void GaugeRangeChanged(int minimum, int maximum);
   void GaugeChanged(int progress);  // always within the range
+  // A text for a message box ("Brak polaczenia z serwerem"); the engine goes
+  // on once the slot returns.
+  void UserMessage(const QString& text);
   void Finished();
 
  private:
-  enum class Wait { None, Connect, Reply, Drain, Ack };
+  enum class Wait { None, Connect, Settle, Reply, Drain, Ack };
 
-  void OnConnectWaitEnded(bool connected);
+  void OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure);
   void ContinueStart();
   void Czas();       // one step
   void Nowypasek();  // the gauge
@@ -69,6 +75,9 @@ class TransferEngine : public QObject {
   void StartAck(int failCode, int okStep, int failStep, int attempts);
   void OnAck(const QByteArray& bytes);
   void OnReadFinished(const QByteArray& bytes);
+  void StartSettle(int firstInterval);
+  int SettleQuietMs() const;
+  void DiscardStale();
   void SetInterval(int ms);
   void RestartTimer();
   void SetGaugeRange(int minimum, int maximum);
@@ -115,6 +124,11 @@ class TransferEngine : public QObject {
   int m_ackFailCode = 0;
   int m_ackOkStep = 0;
   int m_ackFailStep = 0;
+
+  // The line was opened or connected for this transfer, so a failure or an
+  // abort leaves it to be cleaned.
+  bool m_lineUsed = false;
+  int m_settleInterval = 0;  // the first step's interval, once the line is quiet
 
   int m_firmware = 3;  // FirmwareVersion and ModemOn as the transfer started
   int m_modem = 0;

@@ -6,6 +6,7 @@
 #include "flatutils.h"
 #include "globals.h"
 #include "transferengine.h"
+#include "userprompt.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -121,6 +122,8 @@ TTransmit::TTransmit(QWidget* parent)
   connect(m_engine, &TransferEngine::StatusTextChanged, Napis1, &QLabel::setText);
   connect(m_engine, &TransferEngine::GaugeRangeChanged, this, &TTransmit::SetGaugeRange);
   connect(m_engine, &TransferEngine::GaugeChanged, this, &TTransmit::SetGauge);
+  connect(m_engine, &TransferEngine::UserMessage, this,
+          [this](const QString& text) { UserPrompt::Message(this, QStringLiteral("Ve40"), text); });
   connect(m_engine, &TransferEngine::Finished, this, &TTransmit::OnEngineFinished);
 }
 

@@ -651,11 +651,26 @@ void DODE50V::FileExitItemClick() { close(); }
 
 void DODE50V::zcentrali() {
   RunTransfer(ReadConfig);
-  SetNapisek(kNoCallsFromExchange);
+  // The read runs up to 0x83FF, over the first records of calls held before:
+  // once it has completed, no count may stand for them. A read that did not
+  // complete has put the image back, and the calls and their status stay.
+  if (TransferOk == 1) {
+    CallCount = 0;
+    SetNapisek(kNoCallsFromExchange);
+  }
   UpdateMenuItems();
 }
 
 void DODE50V::zcentraliR() {
+  // The calls held now stay whole, records, count and status, unless a
+  // complete new set takes their place: the configuration read writes over
+  // the first records and the call read over the rest, and either may fail,
+  // be aborted or find no exchange.
+  const std::vector<std::uint8_t> heldRecords(ConfigImage.begin() + Area::CallBufferHeader, ConfigImage.end());
+  const int heldCount = CallCount;
+  const QString heldStatus = NapisekText();
+  bool replaced = false;
+
   TransferBusy = 1;
   RunTransfer(ReadConfig);
   // The version byte comes with the configuration, so the report depends on
@@ -665,21 +680,19 @@ void DODE50V::zcentraliR() {
     CallCount = CallCountFromImage();
     if (CallCount == 0) {
       SetNapisek(kNoCallsFromExchange);
+      replaced = true;  // the exchange holds none: an empty new set
     } else {
       SetNapisek(QStringLiteral("Ilosc rozmów : %1    ( Dane z centrali )")
                      .arg(CallCount, 4, 10, QLatin1Char('0')));
       TransferBusy = 1;
       RunTransfer(ReadCalls);
-      if (TransferOk != 1) {
-        // The records did not come: none are counted rather than stale ones.
-        CallCount = 0;
-        SetNapisek(kNoCallsFromExchange);
-      }
+      replaced = TransferOk == 1 && TransferRequest.operation != Aborted;
     }
-  } else {
-    // A failed or aborted read brought nothing to count.
-    CallCount = 0;
-    SetNapisek(kNoCallsFromExchange);
+  }
+  if (!replaced) {
+    std::copy(heldRecords.begin(), heldRecords.end(), ConfigImage.begin() + Area::CallBufferHeader);
+    CallCount = heldCount;
+    SetNapisek(heldStatus);
   }
 
   if (configRead) {

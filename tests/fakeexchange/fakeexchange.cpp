@@ -473,5 +473,5 @@ void FakeExchange::HandleByteWrite(Channel& ch, const QByteArray& frame) {
 
 void FakeExchange::Acknowledge(Channel& ch, Ack kind) {
   if (m_behaviour.noOk.contains(kind)) return;
-  Send(ch, QByteArrayLiteral("OK"), ch.inputTime);
+  Send(ch, QByteArrayLiteral("OK"), ch.inputTime + m_behaviour.lateOkMs);
 }

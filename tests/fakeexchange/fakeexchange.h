@@ -46,6 +46,7 @@ class FakeExchange : public QObject {
     int faultFrom = 0;
     int faultCount = -1;
     QSet<Ack> noOk;           // acknowledgements left out
+    int lateOkMs = 0;         // acknowledgements go out this late
     int dropAfterFrames = -1; // the connection is dropped when this many frames have come
     int pace = 0;             // baud (11 bits a byte) of the imitated line; 0 = none
   };

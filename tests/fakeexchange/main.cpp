@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption noOk(QStringLiteral("no-ok"),
                                 QStringLiteral("Leave out the OK after: block, program, trigger or byte (repeatable)."),
                                 QStringLiteral("kind"));
+  const QCommandLineOption lateOk(QStringLiteral("late-ok"), QStringLiteral("Send every OK MS late."),
+                                  QStringLiteral("ms"));
   const QCommandLineOption drop(QStringLiteral("drop-after"),
                                 QStringLiteral("Drop the connection when this many frames have come."),
                                 QStringLiteral("frames"));
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption demo(QStringLiteral("demo"),
                                 QStringLiteral("Names, a display text and busy lamps that change every second."));
   p.addOptions({tcp, noTcp, noPty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
-                faultCount, noOk, drop, verbose, demo});
+                faultCount, noOk, lateOk, drop, verbose, demo});
   p.process(app);
 
   FakeExchange fake;
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     else if (kind == QStringLiteral("byte")) b.noOk.insert(FakeExchange::Ack::Byte);
     else p.showHelp(2);
   }
+  b.lateOkMs = p.value(lateOk).toInt();
   b.dropAfterFrames = p.isSet(drop) ? p.value(drop).toInt() : -1;
   b.pace = p.value(pace).toInt();
   fake.SetVerbose(p.isSet(verbose));

@@ -81,6 +81,7 @@ inline int FramesOf(const FakeExchange& fake, FakeExchange::Frame::Kind kind) {
 // Closes what a test left connected, so the next one starts from nothing.
 inline void Disconnect() {
   CloseComHandle();
+  SetSerialLineSettled();  // the next test's line is a new one
   if (SharedTcpLink()) SharedTcpLink()->Deactivate();
 }
 
@@ -108,6 +109,7 @@ inline void EndTest(std::unique_ptr<FakeExchange>& fake) {
   Disconnect();
   fake.reset();
   TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
+  SetTcpReplyWaitForTest(kTcpReplyWaitMs);
 }
 
 }  // namespace LinkFixture

@@ -207,6 +207,41 @@ class TestLinkWindows : public QObject {
 
   // --- Transports ---------------------------------------------------------------
 
+  // A connection that cannot be made is reported, not shown: the link opens
+  // no window, and its owner has the texts to show.
+  void tcpLinkReportsAFailedConnection_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("nobody listening") << "127.0.0.1" << int(TcpLink::ConnectFailure::NoServer)
+                                      << QStringList{QStringLiteral("Brak polaczenia z serwerem")};
+    QTest::newRow("not an address") << "abc" << int(TcpLink::ConnectFailure::BadAddress)
+                                    << QStringList{QStringLiteral("  Wpisz poprawnie parametry polaczenia  "),
+                                                   QStringLiteral("Brak polaczenia z serwerem")};
+  }
+  void tcpLinkReportsAFailedConnection() {
+    QFETCH(QString, address);
+    QFETCH(int, failure);
+    QFETCH(QStringList, texts);
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    SetTcpPortForTest(probe.serverPort());
+    probe.close();
+    TcpAddress = address;
+    TcpLink link;
+    QSignalSpy ended(&link, &TcpLink::ConnectWaitEnded);
+
+    link.StartConnectWait();
+    QVERIFY(ended.wait(TcpLink::ConnectWaitMs));
+
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended[0][0].toBool(), false);
+    QCOMPARE(int(ended[0][1].value<TcpLink::ConnectFailure>()), failure);
+    QCOMPARE(ConnectFailureTexts(TcpLink::ConnectFailure(failure)), texts);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QVERIFY(!link.IsActive());
+  }
+
   // More than the receive buffer holds: the rest is dropped and the read fails.
   void tcpReceiveBufferCannotOverflow() {
     QTcpServer server;

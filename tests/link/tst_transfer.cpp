@@ -349,6 +349,80 @@ class TestTransfer : public QObject {
     QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
   }
 
+  // Answers asked for by a transfer that failed or was aborted may still come
+  // in later; the next transfer must take none of them for its own.
+  void nextTransferStartsOnACleanLine_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("first");  // "aborted read" or "failed write"
+    QTest::addColumn<int>("lateMs");     // how late the first transfer's answers come
+    QTest::addColumn<int>("then");       // what runs next: a read, or a write with no OK of its own
+    QTest::addColumn<bool>("realPace");  // the program's own step intervals and TCP wait
+    auto row = [](const char* name, const char* transport, const char* first, int lateMs, int then,
+                  bool realPace = false) {
+      QTest::newRow(name) << QString::fromLatin1(transport) << QString::fromLatin1(first) << lateMs << then
+                          << realPace;
+    };
+    // Replies 150 ms late still come in time for the read, but the abort
+    // leaves one on its way.
+    row("tcp, aborted read, code read", "tcp", "aborted read", 150, ReadCodesA);
+    row("pty, aborted read, code read", "pty", "aborted read", 150, ReadCodesA);
+    // A block long enough for the stale reply to come before its "OK".
+    row("tcp, aborted read, block", "tcp", "aborted read", 150, WriteBlock);
+    row("pty, aborted read, block", "pty", "aborted read", 150, WriteBlock);
+    // An "OK" later than the program waits for it, coming while the next
+    // write waits for its own.
+    row("tcp, write's OK late", "tcp", "failed write", kTcpReplyWaitMs + 200, WriteBlock);
+    row("pty, write's OK late", "pty", "failed write", 110, WriteBlock);
+    row("tcp, write's OK 3.5 s late, real pace", "tcp", "failed write", 3500, WriteBlock, true);
+  }
+  void nextTransferStartsOnACleanLine() {
+    QFETCH(QString, transport);
+    QFETCH(QString, first);
+    QFETCH(int, lateMs);
+    QFETCH(int, then);
+    QFETCH(bool, realPace);
+    if (realPace) {
+      TransferEngine::SetIntervalDivisorForTest(1);
+      SetTcpReplyWaitForTest(0);
+    }
+    Connect(transport);
+    FakeExchange::Behaviour& b = fake->Behave();
+    for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 31 + 5);
+
+    if (first == QStringLiteral("aborted read")) {
+      b.lateMs = lateMs;
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+        if (i == 20) Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
+      });
+      RunTransfer(ReadConfig);
+      QCOMPARE(Transmit->UserAbort(), 1u);
+      disconnect(fake.get(), &FakeExchange::FrameReceived, this, nullptr);
+    } else {
+      b.lateOkMs = lateMs;
+      QCOMPARE(RunTransfer(WriteBlock, 0x0800, 0, 96), 400);
+    }
+    // From here the exchange answers at once; what it still owes comes at its time.
+    b.lateMs = 0;
+    b.lateOkMs = 0;
+    fake->ClearLog();
+    UserPrompt::ClearScript();
+
+    if (then == ReadCodesA) {
+      QCOMPARE(RunTransfer(ReadCodesA), 0);
+      QCOMPARE(int(TransferOk), 1);
+      QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
+      QCOMPARE(Transmit->Engine()->ErrorCount(), 0);
+    } else if (first == QStringLiteral("aborted read")) {
+      QCOMPARE(RunTransfer(WriteBlock, 0x3C00, 0, 1024), 0);
+      QCOMPARE(fake->Memory().mid(0x3C00, 1024), ImageRange(0x3C00, 1024));
+    } else {
+      b.noOk = {FakeExchange::Ack::Block};
+      QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 400);  // not confirmed by the first one's OK
+      b.noOk.clear();
+      QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 0);   // and the line works on
+    }
+  }
+
   // --- Refusals and the port ------------------------------------------------
 
   void offlineLevelSendsNothing_data() {
@@ -368,6 +442,50 @@ class TestTransfer : public QObject {
     QVERIFY(fake->Received().isEmpty());
     QVERIFY(BoxShown(QStringLiteral("Poziom 6 przeznaczony jest\ndo pracy bez centarli")));
     QCOMPARE(int(TransferOk), 0);
+  }
+
+  // Level 6 works without an exchange: whatever the line, the transfer ends
+  // with 19 and nothing is opened or connected (so no connection message).
+  void offlineLevelOpensNothing_data() {
+    QTest::addColumn<int>("tcpMode");
+    QTest::addColumn<QString>("where");  // port name or address; "listening": a server that would answer
+    QTest::newRow("serial, no port at all") << 0 << "";
+    QTest::newRow("serial, missing device") << 0 << "/dev/ve40-no-such-port";
+    QTest::newRow("serial, a port another program holds") << 0 << "pty";
+    QTest::newRow("tcp, nobody listening") << 1 << "127.0.0.1";
+    QTest::newRow("tcp, not an address") << 1 << "abc";
+    QTest::newRow("tcp, a server that answers") << 1 << "listening";
+  }
+  void offlineLevelOpensNothing() {
+    QFETCH(int, tcpMode);
+    QFETCH(QString, where);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    SetTcpPortForTest(server.serverPort());
+    if (where != QStringLiteral("listening")) server.close();  // a port nobody listens on
+    TcpMode = tcpMode;
+    TcpAddress = where == QStringLiteral("listening") ? QStringLiteral("127.0.0.1") : where;
+    QSerialPort holder;
+    if (where == QStringLiteral("pty")) {
+      QVERIFY(fake->OpenPty());
+      where = fake->PtyPath();
+      holder.setPortName(where);
+      QVERIFY(holder.open(QIODevice::ReadWrite));  // held exclusively: the program could not open it
+    }
+    SetSerialPorts(where.isEmpty() ? QList<SerialPortEntry>{} : QList<SerialPortEntry>{{where, where}});
+    PortIndex = where.isEmpty() ? -1 : 0;
+    AccessLevel = 6;
+
+    for (int op : {int(ReadConfig), int(WriteProgram), int(WriteClock), int(Modem)}) {
+      UserPrompt::ClearScript();
+      QCOMPARE(RunTransfer(op, 0x800, 0, 16), 19);
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      QVERIFY(BoxShown(QStringLiteral("Poziom 6 przeznaczony jest\ndo pracy bez centarli")));
+      QVERIFY(ComHandle == nullptr);
+      QVERIFY(!SharedTcpLink()->IsActive());
+    }
+    QVERIFY(!server.waitForNewConnection(50));
+    QVERIFY(fake->Received().isEmpty());
   }
 
   void portThatCannotOpen_data() {

@@ -62,6 +62,15 @@ class TestSequences : public QObject {
   std::unique_ptr<FakeExchange> fake;
   std::unique_ptr<DODE50V> w;
 
+  // Calls held as if loaded from a file: header and records of a pattern the
+  // exchange's memory does not have, their count and their status.
+  void HoldCalls(int count) {
+    for (int i = 0; i < 16 * (count + 1); ++i)
+      ConfigImage[Area::CallBufferHeader + i] = static_cast<std::uint8_t>(0xA0 ^ i);
+    CallCount = count;
+    w->SetNapisek(QStringLiteral("Ilosc rozmów : %1   rozmowy.r40").arg(count, 4, 10, QLatin1Char('0')));
+  }
+
  private Q_SLOTS:
   void initTestCase() { LinkFixture::CreateLinkForms(); }
   void cleanupTestCase() { LinkFixture::DeleteLinkForms(); }
@@ -152,14 +161,82 @@ class TestSequences : public QObject {
     QVERIFY(version.text.endsWith(QStringLiteral("W programie ustawiona wersja od  3.0")));
   }
 
-  void failedReceiveReadsNoCalls() {
-    CallCount = 12;
-    fake->Behave().noReply = true;
+  // Whatever goes wrong in a call receive, the calls held before stay whole:
+  // their records (also the first ones, which the configuration read covers),
+  // their count and the status that tells of them.
+  void failedReceiveKeepsTheCalls_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("configReceived");  // the configuration read completed
+    QTest::newRow("no exchange answers") << "no reply" << false;
+    QTest::newRow("no server") << "no server" << false;
+    QTest::newRow("configuration read aborted") << "abort config" << false;
+    QTest::newRow("call read fails") << "calls fail" << true;
+    QTest::newRow("call read aborted") << "abort calls" << true;
+  }
+  void failedReceiveKeepsTheCalls() {
+    QFETCH(QString, fault);
+    QFETCH(bool, configReceived);
+    HoldCalls(50);
+    const QByteArray records = LinkFixture::ImageRange(Area::CallBufferHeader, 16 * 51);
+    const QString status = w->NapisekText();
+    fake->Memory()[0x5FF0] = 30;  // the exchange has calls of its own
+    // The configuration read asks for (2112 - 256) / 4 units; then come the calls.
+    const int configFrames = (2112 - 256) / 4;
+    if (fault == QStringLiteral("no reply")) {
+      fake->Behave().noReply = true;
+    } else if (fault == QStringLiteral("no server")) {
+      fake.reset();  // nobody listens on the port any more
+    } else if (fault == QStringLiteral("calls fail")) {
+      fake->Behave().noReply = true;
+      fake->Behave().faultFrom = configFrames + 3;
+    } else {
+      const int at = fault == QStringLiteral("abort config") ? 100 : configFrames + 3;
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [at](int i) {
+        if (i == at) Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+      });
+    }
+
     w->zcentraliR();
-    QCOMPARE(CallCount, 0);
-    QCOMPARE(w->NapisekText(), QStringLiteral("Brak rozmów   ( Dane z centrali )"));
-    for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address < 0x8000);
-    QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Wersja nieznana"));
+
+    QCOMPARE(CallCount, 50);
+    QCOMPARE(LinkFixture::ImageRange(Area::CallBufferHeader, 16 * 51), records);
+    QCOMPARE(w->NapisekText(), status);
+    if (configReceived) {
+      QCOMPARE(LinkFixture::ImageRange(0x1000, 0x7000), Memory(*fake, 0x1000, 0x7000));
+    } else {
+      QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Wersja nieznana"));
+      if (fake) {
+        for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address < 0x8400);  // no call read
+      }
+    }
+  }
+
+  // The configuration receive writes over the first call records: once it has
+  // completed, no calls are counted, as the status says.
+  void configurationReceiveAndHeldCalls_data() {
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("completed") << true;
+    QTest::newRow("no exchange answers") << false;
+  }
+  void configurationReceiveAndHeldCalls() {
+    QFETCH(bool, answers);
+    HoldCalls(50);
+    const QByteArray records = LinkFixture::ImageRange(Area::CallBufferHeader, 16 * 51);
+    const QString status = w->NapisekText();
+    fake->Behave().noReply = !answers;
+
+    w->zcentrali();
+
+    if (answers) {
+      QCOMPARE(CallCount, 0);
+      QCOMPARE(w->NapisekText(), QStringLiteral("Brak rozmów   ( Dane z centrali )"));
+      QCOMPARE(LinkFixture::ImageRange(0x1000, 0x7400), Memory(*fake, 0x1000, 0x7400));
+    } else {
+      // Nothing came: the image was put back, so the calls are still whole.
+      QCOMPARE(CallCount, 50);
+      QCOMPARE(w->NapisekText(), status);
+      QCOMPARE(LinkFixture::ImageRange(Area::CallBufferHeader, 16 * 51), records);
+    }
   }
 
   void setBufferFromDescription() {
