@@ -245,12 +245,21 @@ class TestDialogs : public QObject {
   void startUpForms() {
     w.reset();
     CreateForms({QStringLiteral("ve40")});
+    // Every form the program keeps, by its class, in the order they are made.
+    const QStringList expected = {
+        "TOprogM",   "Tdruk",     "TFlicznik",  "Twybierz",     "TBlad1",     "TData",     "TNKierunkowy",
+        "TZapytanie", "TUprAb",   "TLinie",     "TKod",         "TKtoryPort", "TZmianaVat", "TNoc",
+        "TCena",     "TTaryfy",   "TKtoryL",    "TSwieta",      "TUlgi",      "TDzwonki",  "TOgranicz",
+        "TWprowadz", "TBrama",    "TInne",      "TNowySys",     "TSkrot",     "TStat",     "TKopia",
+        "TKopiuj",   "TWysw",     "TLampki",    "TKopiaW",      "TKody_2",    "Tdoste_p",  "TWersjaCT",
+        "TDascii",   "TAparat",   "TRaport",    "TG_rupy",      "TZmiana_kodu", "Ti_sdn",  "TTransmit",
+        "THolidaysCal", "TTCPForm", "TLCRForm", "TAdd_LCR",     "TWiazkiForm"};
     QStringList order;
-    const QStringList watched = {"Blad1", "Data",     "UprAb", "Noc",   "Swieta",      "Ulgi",   "Dzwonki",
-                                 "Ogranicz", "Wprowadz", "Brama", "Inne", "Transmit", "HolidaysCal", "TCPForm"};
-    for (QObject* o : MainWindow->children())
-      if (watched.contains(o->objectName())) order.append(o->objectName());
-    QCOMPARE(order, watched);
+    for (QObject* o : MainWindow->children()) {
+      const QString cls = QString::fromLatin1(o->metaObject()->className());
+      if (expected.contains(cls)) order.append(cls);
+    }
+    QCOMPARE(order, expected);
     const QDateTime now = QDateTime::currentDateTime();
     QVERIFY(ClockDigits == ClockDigitsFor(now) || ClockDigits == ClockDigitsFor(now.addSecs(-1)));
     DestroyForms();
