@@ -58,7 +58,7 @@ void TFlatProgressBar::SetOrientation(TProgressBarOrientation value) {
 
 void TFlatProgressBar::SetColor(TColor value) {
   colors_.SetColor(value);
-  CalcAdvColors();
+  advColors_.Calc();
   update();
 }
 
@@ -77,42 +77,24 @@ void TFlatProgressBar::SetColors(int index, TColor value) {
 }
 
 void TFlatProgressBar::SetAdvColors(int index, int value) {
-  if (index != 0) return;
-  advColorBorder_ = BoundAdvColors(value);
-  CalcAdvColors();
-  update();
+  if (advColors_.SetPercent(index, value)) update();
 }
 
 void TFlatProgressBar::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
-  colors_.SetParentColor(value);
-  CalcAdvColors();
-  update();
-}
-
-void TFlatProgressBar::CalcAdvColors() {
-  if (useAdvColors_)
-    colorBorder_ = colors_.Advanced(Color(), colorBorder_, advColorBorder_, TColorCalcType::darken);
+  if (advColors_.SetUse(value)) update();
 }
 
 void TFlatProgressBar::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::PaletteChange) {
-    if (useAdvColors_) {
-      colors_.SetParentColor(true);
-      CalcAdvColors();
-    }
+    advColors_.PaletteChanged();
     update();
   }
 }
 
 int TFlatProgressBar::Percent() const {
-  // Counted in 64 bits: Min and Max may lie far apart.
-  const qint64 span = qint64(max_) - min_;
-  if (span <= 0) return 0;
-  const qint64 done = (qint64(position_) - min_) * 100 / span;
-  return int(std::clamp<qint64>(done, 0, 100));
+  // Position is stored as given: it may lie far outside the range.
+  return int(std::clamp<qint64>(PartOfRange(position_, min_, max_, 100), 0, 100));
 }
 
 int TFlatProgressBar::BlockCount() const {
