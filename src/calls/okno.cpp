@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "printdrv.h"
 #include "printerport.h"
+#include "toolbarwindow.h"
 #include "userprompt.h"
 
 #include <QAbstractButton>
@@ -70,14 +71,10 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
 TMDIChild::~TMDIChild() = default;
 
 void TMDIChild::BuildWindow() {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(2, 2, 2, 2);
+  const ToolBarWindow frame = LayOutToolBarWindow(this, QStringLiteral("ToolBar1"));
+  QVBoxLayout* layout = frame.layout;
+  ToolBar1 = frame.bar;
+  QHBoxLayout* bar = frame.row;
   DrukAsc = new TFlatSpeedButton(ToolBar1);
   DrukAsc->setObjectName(QStringLiteral("DrukAsc"));
   DrukAsc->setText(QStringLiteral("Drukuj (Ascii)"));
@@ -100,7 +97,6 @@ void TMDIChild::BuildWindow() {
   bar->addWidget(FlatButton3);
   bar->addStretch(1);
   bar->addWidget(MyImage);
-  layout->addWidget(ToolBar1);
   connect(DrukAsc, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);
   connect(FlatButton1, &QAbstractButton::clicked, this, &TMDIChild::BitBtn1Click);
   connect(FlatButton3, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);
