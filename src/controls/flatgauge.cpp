@@ -46,16 +46,11 @@ void TFlatGauge::SetMaxValue(int value) {
 }
 
 void TFlatGauge::SetProgress(int value) {
-  value = std::clamp(value, minValue_, maxValue_);
-  if (value == progress_) return;
-  progress_ = value;
-  repaint();
+  if (StoreChanged(progress_, std::clamp(value, minValue_, maxValue_))) repaint();
 }
 
 void TFlatGauge::SetShowText(bool value) {
-  if (value == showText_) return;
-  showText_ = value;
-  repaint();
+  if (StoreChanged(showText_, value)) repaint();
 }
 
 // The progress always lies within the range, so the part fits an int.

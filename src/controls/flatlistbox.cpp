@@ -91,15 +91,13 @@ void TFlatListBox::SetItemsHeight(int value) {
 }
 
 void TFlatListBox::SetScrollBars(bool value) {
-  if (value == scrollBars_) return;
-  scrollBars_ = value;
+  if (!StoreChanged(scrollBars_, value)) return;
   resize(width(), height() + (value ? 20 : -20));
   SetItemsRect();
 }
 
 void TFlatListBox::SetSorted(bool value) {
-  if (value == sorted_) return;
-  sorted_ = value;
+  if (!StoreChanged(sorted_, value)) return;
   if (sorted_) items_.sort();
   selection_.reset();
   update();

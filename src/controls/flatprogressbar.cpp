@@ -12,27 +12,19 @@ TFlatProgressBar::TFlatProgressBar(QWidget* parent)
 }
 
 void TFlatProgressBar::SetPosition(int value) {
-  if (value == position_) return;
-  position_ = value;
-  repaint();
+  if (StoreChanged(position_, value)) repaint();
 }
 
 void TFlatProgressBar::SetMin(int value) {
-  if (value == min_) return;
-  min_ = value;
-  repaint();
+  if (StoreChanged(min_, value)) repaint();
 }
 
 void TFlatProgressBar::SetMax(int value) {
-  if (value == max_) return;
-  max_ = value;
-  repaint();
+  if (StoreChanged(max_, value)) repaint();
 }
 
 void TFlatProgressBar::SetStep(int value) {
-  if (value == step_) return;
-  step_ = value;
-  repaint();
+  if (StoreChanged(step_, value)) repaint();
 }
 
 void TFlatProgressBar::StepBy(int n) {
@@ -41,15 +33,13 @@ void TFlatProgressBar::StepBy(int n) {
 }
 
 void TFlatProgressBar::SetSmooth(bool value) {
-  if (value == smooth_) return;
-  smooth_ = value;
+  if (!StoreChanged(smooth_, value)) return;
   CheckBounds();
   update();
 }
 
 void TFlatProgressBar::SetOrientation(TProgressBarOrientation value) {
-  if (value == orientation_) return;
-  orientation_ = value;
+  if (!StoreChanged(orientation_, value)) return;
   defaultSize_.transpose();
   resize(height(), width());
   CheckBounds();
