@@ -10,18 +10,14 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 using ControlHost::Grab;
 using ControlHost::kParentColor;
 using ControlHost::PixelAt;
 using ControlHost::Rgb;
 using ControlHost::System;
 
-class TestFlatFields : public QObject {
+class TestFlatFields : public ControlHost::Fixture {
   Q_OBJECT
-
-  std::unique_ptr<QWidget> host_;
 
   // Outer pixel and the two inside it, on the left edge halfway down, and
   // the text area beside them (the edit is empty).
@@ -36,12 +32,6 @@ class TestFlatFields : public QObject {
   }
 
  private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
-  }
-  void cleanup() { host_.reset(); }
-
   void editDefaults() {
     TFlatEdit e(host_.get());
     QCOMPARE(e.width(), 121);
