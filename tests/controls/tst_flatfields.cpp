@@ -31,6 +31,16 @@ class TestFlatFields : public ControlHost::Fixture {
     QCOMPARE(PixelAt(image, e->width() - 10, y), background);
   }
 
+  // A shown drop-down-list combo box, 100 x 21, with two items.
+  TFlatComboBox* NewListCombo() {
+    auto* c = new TFlatComboBox(host_.get());
+    c->SetStyle(csDropDownList);
+    c->addItems({"1 min.", "2 min."});
+    c->resize(100, 21);
+    c->show();
+    return c;
+  }
+
  private Q_SLOTS:
   void editDefaults() {
     TFlatEdit e(host_.get());
@@ -151,11 +161,7 @@ class TestFlatFields : public ControlHost::Fixture {
   }
   void comboArrow() {
     QFETCH(QString, state);
-    auto* c = new TFlatComboBox(host_.get());
-    c->SetStyle(csDropDownList);
-    c->addItems({"1 min.", "2 min."});
-    c->resize(100, 21);
-    c->show();
+    TFlatComboBox* c = NewListCombo();
     if (state == "open") c->showPopup();
     if (state == "disabled") c->setEnabled(false);
     const QImage image = Grab(c);
@@ -211,11 +217,7 @@ class TestFlatFields : public ControlHost::Fixture {
   }
   void comboListClosedOtherwise() {
     QFETCH(QString, how);
-    auto* c = new TFlatComboBox(host_.get());
-    c->SetStyle(csDropDownList);
-    c->addItems({"1 min.", "2 min."});
-    c->resize(100, 21);
-    c->show();
+    TFlatComboBox* c = NewListCombo();
     c->setFocus();
     c->showPopup();
     QWidget* list = c->view()->window();
