@@ -75,26 +75,28 @@ void TMDIChild::BuildWindow() {
   QVBoxLayout* layout = frame.layout;
   ToolBar1 = frame.bar;
   QHBoxLayout* bar = frame.row;
+  // A tool bar button: named, captioned, explained, wide enough for its
+  // caption, and placed after the ones before it.
+  const auto addButton = [bar](QAbstractButton* b, const QString& name, const QString& text,
+                               const QString& tip) {
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+    bar->addWidget(b);
+  };
   DrukAsc = new TFlatSpeedButton(ToolBar1);
-  DrukAsc->setObjectName(QStringLiteral("DrukAsc"));
-  DrukAsc->setText(QStringLiteral("Drukuj (Ascii)"));
-  DrukAsc->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Ascii"));
+  addButton(DrukAsc, QStringLiteral("DrukAsc"), QStringLiteral("Drukuj (Ascii)"),
+            QStringLiteral("Drukuj rozmowy w trybie Ascii"));
   FlatButton1 = new TFlatButton(ToolBar1);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Drukuj (Windows)"));
-  FlatButton1->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Windows"));
+  addButton(FlatButton1, QStringLiteral("FlatButton1"), QStringLiteral("Drukuj (Windows)"),
+            QStringLiteral("Drukuj rozmowy w trybie Windows"));
   FlatButton3 = new TFlatButton(ToolBar1);
-  FlatButton3->setObjectName(QStringLiteral("FlatButton3"));
-  FlatButton3->setText(QStringLiteral("Zapisz (text)"));
-  FlatButton3->setToolTip(QStringLiteral("Zapisz rozmowy jako plik tekstowy"));
+  addButton(FlatButton3, QStringLiteral("FlatButton3"), QStringLiteral("Zapisz (text)"),
+            QStringLiteral("Zapisz rozmowy jako plik tekstowy"));
   MyImage = new QLabel(ToolBar1);
   MyImage->setObjectName(QStringLiteral("MyImage"));
   MyImage->hide();
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{DrukAsc, FlatButton1, FlatButton3})
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
-  bar->addWidget(DrukAsc);
-  bar->addWidget(FlatButton1);
-  bar->addWidget(FlatButton3);
   bar->addStretch(1);
   bar->addWidget(MyImage);
   connect(DrukAsc, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);
