@@ -4,12 +4,12 @@
 //
 //   build/bench/bench_calls [rounds]
 
+#include "benchcommon.h"
 #include "callrecord.h"
 #include "callselection.h"
 #include "globals.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,21 +20,11 @@ namespace {
 // Records of every kind: random bytes with the date and time kept plausible so
 // that the date and time tests see both outcomes.
 void FillRecords(std::uint32_t seed) {
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 24;
-  };
-  CallCount = MaxCallCount;
-  for (int i = 0; i < CallCount; ++i) {
-    const int r = CallRecordOffset(i);
+  bench::FillCallRecords(seed, 1, [](int r, auto& next) {
     for (int k = 0; k < Area::CallRecordSize; ++k) ConfigImage[r + k] = static_cast<std::uint8_t>(next());
     ConfigImage[r + 8] = static_cast<std::uint8_t>((ConfigImage[r + 8] & 7) | ((next() % 3) << 3));
     ConfigImage[r + 9] = static_cast<std::uint8_t>((1 + next() % 12) | ((next() % 16) << 4));
-  }
-  for (int p = 0; p < 32; ++p) SetSubscriberDirNumber(p, 100 + p);
-  ConfigImage[Area::UnitPricesV1 + 2] = 0x29;
-  ConfigImage[Area::UnitPricesV1 + 5] = 0x35;
-  ConfigImage[Area::TrunkSettings + 5] = 0x80;
+  });
 }
 
 // A selection that makes every test of the filter run.
@@ -53,18 +43,6 @@ void SelectMuch() {
     SetNumbersListNumber(e, QString::number(2200000 + 37 * e));
 }
 
-template <typename F>
-double BestMs(int rounds, F&& run) {
-  double best = 1e300;
-  for (int i = 0; i < rounds; ++i) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +56,7 @@ int main(int argc, char** argv) {
   volatile int sink = 0;
   std::vector<DecodedCall> calls(static_cast<std::size_t>(CallCount));
 
-  const double onePass = BestMs(rounds, [&] {
+  const double onePass = bench::BestMs(rounds, [&] {
     const CallFilter filter;
     int listed = 0;
     for (int i = 0; i < CallCount; ++i) {
@@ -89,7 +67,7 @@ int main(int argc, char** argv) {
   });
   const int listedOnce = sink;
 
-  const double grouped = BestMs(std::max(1, rounds / 5), [&] {
+  const double grouped = bench::BestMs(std::max(1, rounds / 5), [&] {
     const CallFilter filter;
     for (int i = 0; i < CallCount; ++i)
       calls[static_cast<std::size_t>(i)] = DecodeCall(CallRecordOffset(i), ListingLayoutFlag);
@@ -103,7 +81,7 @@ int main(int argc, char** argv) {
   });
   const int listedGrouped = sink;
 
-  const double perRecord = BestMs(std::max(1, rounds / 5), [&] {
+  const double perRecord = bench::BestMs(std::max(1, rounds / 5), [&] {
     int listed = 0;
     for (int i = 0; i < CallCount; ++i) listed += CallRecordPasses(CallRecordOffset(i)) ? 1 : 0;
     sink = listed;

@@ -5,6 +5,7 @@
 #include "flatbutton.h"
 #include "globals.h"
 #include "listing.h"
+#include "toolbarwindow.h"
 #include "userprompt.h"
 
 #include <QDateTime>
@@ -127,20 +128,16 @@ TFlicznik::TFlicznik(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Flicznik"));
   setWindowTitle(QStringLiteral("Liczniki abonenckie"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(2, 2, 2, 2);
+  const ToolBarWindow frame = LayOutToolBarWindow(this, QStringLiteral("ToolBar1"));
+  QVBoxLayout* layout = frame.layout;
+  ToolBar1 = frame.bar;
+  QHBoxLayout* bar = frame.row;
   FlatButton1 = new TFlatButton(ToolBar1);
   FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
   FlatButton1->setText(QStringLiteral("Drukuj"));
   bar->addWidget(FlatButton1);
   bar->addStretch(1);
   connect(FlatButton1, &QAbstractButton::clicked, this, &TFlicznik::BitBtn1Click);
-  layout->addWidget(ToolBar1);
   Opis = new QTextEdit(this);
   Opis->setObjectName(QStringLiteral("Opis"));
   Opis->setReadOnly(true);

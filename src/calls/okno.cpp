@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "printdrv.h"
 #include "printerport.h"
+#include "toolbarwindow.h"
 #include "userprompt.h"
 
 #include <QAbstractButton>
@@ -70,37 +71,34 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
 TMDIChild::~TMDIChild() = default;
 
 void TMDIChild::BuildWindow() {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(2, 2, 2, 2);
+  const ToolBarWindow frame = LayOutToolBarWindow(this, QStringLiteral("ToolBar1"));
+  QVBoxLayout* layout = frame.layout;
+  ToolBar1 = frame.bar;
+  QHBoxLayout* bar = frame.row;
+  // A tool bar button: named, captioned, explained, wide enough for its
+  // caption, and placed after the ones before it.
+  const auto addButton = [bar](QAbstractButton* b, const QString& name, const QString& text,
+                               const QString& tip) {
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
+    bar->addWidget(b);
+  };
   DrukAsc = new TFlatSpeedButton(ToolBar1);
-  DrukAsc->setObjectName(QStringLiteral("DrukAsc"));
-  DrukAsc->setText(QStringLiteral("Drukuj (Ascii)"));
-  DrukAsc->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Ascii"));
+  addButton(DrukAsc, QStringLiteral("DrukAsc"), QStringLiteral("Drukuj (Ascii)"),
+            QStringLiteral("Drukuj rozmowy w trybie Ascii"));
   FlatButton1 = new TFlatButton(ToolBar1);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Drukuj (Windows)"));
-  FlatButton1->setToolTip(QStringLiteral("Drukuj rozmowy w trybie Windows"));
+  addButton(FlatButton1, QStringLiteral("FlatButton1"), QStringLiteral("Drukuj (Windows)"),
+            QStringLiteral("Drukuj rozmowy w trybie Windows"));
   FlatButton3 = new TFlatButton(ToolBar1);
-  FlatButton3->setObjectName(QStringLiteral("FlatButton3"));
-  FlatButton3->setText(QStringLiteral("Zapisz (text)"));
-  FlatButton3->setToolTip(QStringLiteral("Zapisz rozmowy jako plik tekstowy"));
+  addButton(FlatButton3, QStringLiteral("FlatButton3"), QStringLiteral("Zapisz (text)"),
+            QStringLiteral("Zapisz rozmowy jako plik tekstowy"));
   MyImage = new QLabel(ToolBar1);
   MyImage->setObjectName(QStringLiteral("MyImage"));
   MyImage->hide();
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{DrukAsc, FlatButton1, FlatButton3})
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 20);
-  bar->addWidget(DrukAsc);
-  bar->addWidget(FlatButton1);
-  bar->addWidget(FlatButton3);
   bar->addStretch(1);
   bar->addWidget(MyImage);
-  layout->addWidget(ToolBar1);
   connect(DrukAsc, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);
   connect(FlatButton1, &QAbstractButton::clicked, this, &TMDIChild::BitBtn1Click);
   connect(FlatButton3, &QAbstractButton::clicked, this, &TMDIChild::Druk_asc);

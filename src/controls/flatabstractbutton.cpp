@@ -88,26 +88,11 @@ void FlatAbstractButton::SetColorDown(TColor value) { StoreColor(colorDown_, val
 void FlatAbstractButton::SetColorBorder(TColor value) { StoreColor(colorBorder_, value); }
 
 void FlatAbstractButton::SetAdvColors(int index, int value) {
-  if (index < 0 || index > 2) return;
-  advColors_[index] = BoundAdvColors(value);
-  CalcAdvColors();
-  update();
+  if (advColors_.SetPercent(index, value)) update();
 }
 
 void FlatAbstractButton::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
-  colors_.SetParentColor(value);
-  CalcAdvColors();
-  update();
-}
-
-void FlatAbstractButton::CalcAdvColors() {
-  if (!useAdvColors_) return;
-  const TColor base = Color();
-  colorFocused_ = colors_.Advanced(base, colorFocused_, advColors_[0], TColorCalcType::lighten);
-  colorDown_ = colors_.Advanced(base, colorDown_, advColors_[1], TColorCalcType::darken);
-  colorBorder_ = colors_.Advanced(base, colorBorder_, advColors_[2], TColorCalcType::darken);
+  if (advColors_.SetUse(value)) update();
 }
 
 void FlatAbstractButton::SetTabStop(bool value) {
@@ -149,10 +134,7 @@ void FlatAbstractButton::changeEvent(QEvent* e) {
   switch (e->type()) {
     case QEvent::PaletteChange:
       // The parent's or the system's colours changed: derived colours follow.
-      if (useAdvColors_) {
-        colors_.SetParentColor(true);
-        CalcAdvColors();
-      }
+      advColors_.PaletteChanged();
       update();
       break;
     case QEvent::EnabledChange:

@@ -36,16 +36,16 @@ class FlatAbstractButton : public QAbstractButton {
   void SetColorBorder(TColor value);
 
   // Lightness steps of the derived colours: index 0 focused, 1 down, 2 border.
-  int AdvColorFocused() const { return advColors_[0]; }
+  int AdvColorFocused() const { return advColors_.Percent(0); }
   void SetAdvColorFocused(int value) { SetAdvColors(0, value); }
-  int AdvColorDown() const { return advColors_[1]; }
+  int AdvColorDown() const { return advColors_.Percent(1); }
   void SetAdvColorDown(int value) { SetAdvColors(1, value); }
-  int AdvColorBorder() const { return advColors_[2]; }
+  int AdvColorBorder() const { return advColors_.Percent(2); }
   void SetAdvColorBorder(int value) { SetAdvColors(2, value); }
   void SetAdvColors(int index, int value);
   // Derive the focused, down and border colours from Color (and follow the
   // parent's colour).
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return advColors_.Use(); }
   void SetUseAdvColors(bool value);
 
   // Reached with Tab; every one of these controls takes the focus on a click
@@ -93,13 +93,14 @@ class FlatAbstractButton : public QAbstractButton {
   static void MouseTimerTick();
   void RemoveMouseTimer();
 
-  void CalcAdvColors();
   void StoreColor(TColor& slot, TColor value);
 
   TColor colorFocused_;
   TColor colorDown_ = 0xC5D6D9;
   TColor colorBorder_ = 0x8396A0;
-  int advColors_[3] = {10, 10, 50};
-  bool useAdvColors_ = false;
+  FlatAdvColors advColors_{colors_,
+                           {{&colorFocused_, 10, TColorCalcType::lighten},
+                            {&colorDown_, 10, TColorCalcType::darken},
+                            {&colorBorder_, 50, TColorCalcType::darken}}};
   QSize defaultSize_;
 };

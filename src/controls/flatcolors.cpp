@@ -35,3 +35,38 @@ QColor FlatColors::Paint(TColor color) const { return ToQColor(color, owner_->pa
 TColor FlatColors::Advanced(TColor base, TColor current, int percent, TColorCalcType type) const {
   return CalcAdvancedColor(base, current, percent, type, owner_->palette());
 }
+
+FlatAdvColors::FlatAdvColors(FlatColors& colors, std::initializer_list<Derived> derived)
+    : colors_(colors) {
+  for (const Derived& d : derived) derived_[std::size_t(count_++)] = d;
+}
+
+bool FlatAdvColors::SetPercent(int index, int value) {
+  if (index < 0 || index >= count_) return false;
+  derived_[std::size_t(index)].percent = BoundAdvColors(value);
+  Calc();
+  return true;
+}
+
+bool FlatAdvColors::SetUse(bool value) {
+  if (value == use_) return false;
+  use_ = value;
+  colors_.SetParentColor(value);
+  Calc();
+  return true;
+}
+
+void FlatAdvColors::Calc() {
+  if (!use_) return;
+  const TColor base = colors_.Color();
+  for (int i = 0; i < count_; ++i) {
+    Derived& d = derived_[std::size_t(i)];
+    *d.color = colors_.Advanced(base, *d.color, d.percent, d.type);
+  }
+}
+
+void FlatAdvColors::PaletteChanged() {
+  if (!use_) return;
+  colors_.SetParentColor(true);
+  Calc();
+}

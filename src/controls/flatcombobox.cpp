@@ -80,8 +80,7 @@ void TFlatComboBox::SetAdvColors(int index, int value) {
 }
 
 void TFlatComboBox::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
+  if (!StoreChanged(useAdvColors_, value)) return;
   CalcAdvColors();
   update();
 }

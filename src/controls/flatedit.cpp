@@ -37,8 +37,7 @@ void TFlatEdit::SetAdvColors(int index, int value) {
 }
 
 void TFlatEdit::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
+  if (!StoreChanged(useAdvColors_, value)) return;
   flat_.SetParentColor(value);
   CalcAdvColors();
   RedrawBorder();

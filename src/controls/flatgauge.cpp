@@ -46,58 +46,28 @@ void TFlatGauge::SetMaxValue(int value) {
 }
 
 void TFlatGauge::SetProgress(int value) {
-  value = std::clamp(value, minValue_, maxValue_);
-  if (value == progress_) return;
-  progress_ = value;
-  repaint();
+  if (StoreChanged(progress_, std::clamp(value, minValue_, maxValue_))) repaint();
 }
 
 void TFlatGauge::SetShowText(bool value) {
-  if (value == showText_) return;
-  showText_ = value;
-  repaint();
+  if (StoreChanged(showText_, value)) repaint();
 }
 
-namespace {
-// Whole parts of `scale` done, truncated; counted in integers so that 29 of
-// 100 is 29 and not 28.999...
-int PartDone(int progress, int minValue, int maxValue, int scale) {
-  const qint64 span = qint64(maxValue) - minValue;
-  if (span <= 0) return 0;
-  return int((qint64(progress) - minValue) * scale / span);
-}
-}  // namespace
-
-int TFlatGauge::PercentDone() const { return PartDone(progress_, minValue_, maxValue_, 100); }
+// The progress always lies within the range, so the part fits an int.
+int TFlatGauge::PercentDone() const { return int(PartOfRange(progress_, minValue_, maxValue_, 100)); }
 
 void TFlatGauge::SetAdvColors(int index, int value) {
-  if (index != 0) return;
-  advColorBorder_ = BoundAdvColors(value);
-  CalcAdvColors();
-  update();
+  if (advColors_.SetPercent(index, value)) update();
 }
 
 void TFlatGauge::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
-  colors_.SetParentColor(value);
-  CalcAdvColors();
-  update();
-}
-
-void TFlatGauge::CalcAdvColors() {
-  if (useAdvColors_)
-    borderColor_ =
-        colors_.Advanced(Color(), borderColor_, advColorBorder_, TColorCalcType::darken);
+  if (advColors_.SetUse(value)) update();
 }
 
 void TFlatGauge::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::PaletteChange) {
-    if (useAdvColors_) {
-      colors_.SetParentColor(true);
-      CalcAdvColors();
-    }
+    advColors_.PaletteChanged();
     update();
   }
 }
@@ -133,7 +103,7 @@ void TFlatGauge::paintEvent(QPaintEvent*) {
   const QImage backImage = compose(background, bar);
 
   const QRect inner = rect().adjusted(3, 3, -3, -3);
-  const int done = PartDone(progress_, minValue_, maxValue_, iw);
+  const int done = int(PartOfRange(progress_, minValue_, maxValue_, iw));
   const int barWidth = inner.width() - (iw - done);
   if (done > 0 && barWidth > 0)
     p.drawImage(QRect(inner.left(), inner.top(), barWidth, inner.height()), barImage,

@@ -52,12 +52,12 @@ class TFlatGauge : public QWidget {
   // Whole percent done, truncated; 0 when the range is empty.
   int PercentDone() const;
 
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return advColors_.Percent(0); }
   void SetAdvColorBorder(int value) { SetAdvColors(0, value); }
   // Index 0: AdvColorBorder.
   void SetAdvColors(int index, int value);
   // Derive BorderColor from Color (and follow the parent's colour).
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return advColors_.Use(); }
   void SetUseAdvColors(bool value);
 
   QSize sizeHint() const override { return QSize(145, 25); }
@@ -67,7 +67,6 @@ class TFlatGauge : public QWidget {
   void changeEvent(QEvent* e) override;
 
  private:
-  void CalcAdvColors();
   void ClampProgress();
 
   FlatColors colors_;
@@ -77,6 +76,5 @@ class TFlatGauge : public QWidget {
   int maxValue_ = 100;
   int progress_ = 25;
   bool showText_ = true;
-  int advColorBorder_ = 50;
-  bool useAdvColors_ = false;
+  FlatAdvColors advColors_{colors_, {{&borderColor_, 50, TColorCalcType::darken}}};
 };

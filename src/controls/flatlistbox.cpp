@@ -91,15 +91,13 @@ void TFlatListBox::SetItemsHeight(int value) {
 }
 
 void TFlatListBox::SetScrollBars(bool value) {
-  if (value == scrollBars_) return;
-  scrollBars_ = value;
+  if (!StoreChanged(scrollBars_, value)) return;
   resize(width(), height() + (value ? 20 : -20));
   SetItemsRect();
 }
 
 void TFlatListBox::SetSorted(bool value) {
-  if (value == sorted_) return;
-  sorted_ = value;
+  if (!StoreChanged(sorted_, value)) return;
   if (sorted_) items_.sort();
   selection_.reset();
   update();
@@ -119,7 +117,7 @@ int TFlatListBox::GetSelCount() const { return multiSelect_ ? int(selection_.cou
 
 void TFlatListBox::SetColor(TColor value) {
   colors_.SetColor(value);
-  CalcAdvColors();
+  advColors_.Calc();
   update();
 }
 
@@ -134,23 +132,11 @@ void TFlatListBox::SetColors(int index, TColor value) {
 }
 
 void TFlatListBox::SetAdvColors(int index, int value) {
-  if (index != 0) return;
-  advColorBorder_ = BoundAdvColors(value);
-  CalcAdvColors();
-  update();
+  if (advColors_.SetPercent(index, value)) update();
 }
 
 void TFlatListBox::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
-  colors_.SetParentColor(value);
-  CalcAdvColors();
-  update();
-}
-
-void TFlatListBox::CalcAdvColors() {
-  if (useAdvColors_)
-    colorsOf_[1] = colors_.Advanced(Color(), colorsOf_[1], advColorBorder_, TColorCalcType::darken);
+  if (advColors_.SetUse(value)) update();
 }
 
 void TFlatListBox::SetItemsRect() {
@@ -177,10 +163,7 @@ void TFlatListBox::resizeEvent(QResizeEvent* e) {
 
 void TFlatListBox::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::PaletteChange && useAdvColors_) {
-    colors_.SetParentColor(true);
-    CalcAdvColors();
-  }
+  if (e->type() == QEvent::PaletteChange) advColors_.PaletteChanged();
   update();
 }
 

@@ -82,10 +82,10 @@ class TFlatListBox : public QWidget {
   void SetColorItemsSelect(TColor value) { SetColors(3, value); }
   // By index: 0 ColorArrow, 1 ColorBorder, 2 ColorItemsRect, 3 ColorItemsSelect.
   void SetColors(int index, TColor value);
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return advColors_.Percent(0); }
   void SetAdvColorBorder(int value) { SetAdvColors(0, value); }
   void SetAdvColors(int index, int value);
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return advColors_.Use(); }
   void SetUseAdvColors(bool value);
 
   QSize sizeHint() const override { return size(); }
@@ -105,7 +105,6 @@ class TFlatListBox : public QWidget {
   bool CanScrollUp() const { return topIndex_ > 0; }
   bool CanScrollDown() const { return topIndex_ + visibleCount_ + 1 <= int(items_.size()); }
   void ScrollTimerHandler();
-  void CalcAdvColors();
 
   FlatColors colors_;
   QStringList items_;
@@ -120,6 +119,5 @@ class TFlatListBox : public QWidget {
   bool scrollBars_ = false;
   bool sorted_ = false;
   TColor colorsOf_[4] = {0x000000, 0x8396A0, 0xFFFFFF, 0x9CDEF7};
-  int advColorBorder_ = 40;
-  bool useAdvColors_ = false;
+  FlatAdvColors advColors_{colors_, {{&colorsOf_[1], 40, TColorCalcType::darken}}};
 };

@@ -12,27 +12,19 @@ TFlatProgressBar::TFlatProgressBar(QWidget* parent)
 }
 
 void TFlatProgressBar::SetPosition(int value) {
-  if (value == position_) return;
-  position_ = value;
-  repaint();
+  if (StoreChanged(position_, value)) repaint();
 }
 
 void TFlatProgressBar::SetMin(int value) {
-  if (value == min_) return;
-  min_ = value;
-  repaint();
+  if (StoreChanged(min_, value)) repaint();
 }
 
 void TFlatProgressBar::SetMax(int value) {
-  if (value == max_) return;
-  max_ = value;
-  repaint();
+  if (StoreChanged(max_, value)) repaint();
 }
 
 void TFlatProgressBar::SetStep(int value) {
-  if (value == step_) return;
-  step_ = value;
-  repaint();
+  if (StoreChanged(step_, value)) repaint();
 }
 
 void TFlatProgressBar::StepBy(int n) {
@@ -41,15 +33,13 @@ void TFlatProgressBar::StepBy(int n) {
 }
 
 void TFlatProgressBar::SetSmooth(bool value) {
-  if (value == smooth_) return;
-  smooth_ = value;
+  if (!StoreChanged(smooth_, value)) return;
   CheckBounds();
   update();
 }
 
 void TFlatProgressBar::SetOrientation(TProgressBarOrientation value) {
-  if (value == orientation_) return;
-  orientation_ = value;
+  if (!StoreChanged(orientation_, value)) return;
   defaultSize_.transpose();
   resize(height(), width());
   CheckBounds();
@@ -58,7 +48,7 @@ void TFlatProgressBar::SetOrientation(TProgressBarOrientation value) {
 
 void TFlatProgressBar::SetColor(TColor value) {
   colors_.SetColor(value);
-  CalcAdvColors();
+  advColors_.Calc();
   update();
 }
 
@@ -77,42 +67,24 @@ void TFlatProgressBar::SetColors(int index, TColor value) {
 }
 
 void TFlatProgressBar::SetAdvColors(int index, int value) {
-  if (index != 0) return;
-  advColorBorder_ = BoundAdvColors(value);
-  CalcAdvColors();
-  update();
+  if (advColors_.SetPercent(index, value)) update();
 }
 
 void TFlatProgressBar::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
-  colors_.SetParentColor(value);
-  CalcAdvColors();
-  update();
-}
-
-void TFlatProgressBar::CalcAdvColors() {
-  if (useAdvColors_)
-    colorBorder_ = colors_.Advanced(Color(), colorBorder_, advColorBorder_, TColorCalcType::darken);
+  if (advColors_.SetUse(value)) update();
 }
 
 void TFlatProgressBar::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::PaletteChange) {
-    if (useAdvColors_) {
-      colors_.SetParentColor(true);
-      CalcAdvColors();
-    }
+    advColors_.PaletteChanged();
     update();
   }
 }
 
 int TFlatProgressBar::Percent() const {
-  // Counted in 64 bits: Min and Max may lie far apart.
-  const qint64 span = qint64(max_) - min_;
-  if (span <= 0) return 0;
-  const qint64 done = (qint64(position_) - min_) * 100 / span;
-  return int(std::clamp<qint64>(done, 0, 100));
+  // Position is stored as given: it may lie far outside the range.
+  return int(std::clamp<qint64>(PartOfRange(position_, min_, max_, 100), 0, 100));
 }
 
 int TFlatProgressBar::BlockCount() const {

@@ -59,11 +59,11 @@ class TFlatProgressBar : public QWidget {
   void SetColorBorder(TColor value) { SetColors(1, value); }
   // By index: 0 ColorElement, 1 ColorBorder.
   void SetColors(int index, TColor value);
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return advColors_.Percent(0); }
   void SetAdvColorBorder(int value) { SetAdvColors(0, value); }
   void SetAdvColors(int index, int value);
   // Derive ColorBorder from Color (and follow the parent's colour).
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return advColors_.Use(); }
   void SetUseAdvColors(bool value);
 
   // Whole percent of Min..Max that Position reaches, 0..100; 0 for an empty
@@ -82,7 +82,6 @@ class TFlatProgressBar : public QWidget {
 
  private:
   void CheckBounds();
-  void CalcAdvColors();
 
   FlatColors colors_;
   int position_ = 0;
@@ -93,7 +92,6 @@ class TFlatProgressBar : public QWidget {
   TProgressBarOrientation orientation_ = pbHorizontal;
   TColor colorElement_ = 0x996633;
   TColor colorBorder_ = 0x8396A0;
-  int advColorBorder_ = 50;
-  bool useAdvColors_ = false;
+  FlatAdvColors advColors_{colors_, {{&colorBorder_, 50, TColorCalcType::darken}}};
   QSize defaultSize_{147, 16};
 };

@@ -46,9 +46,7 @@ void FlatPushButton::SetColors(int index, TColor value) {
 }
 
 void FlatPushButton::SetGroupIndex(int value) {
-  if (value == groupIndex_) return;
-  groupIndex_ = value;
-  UpdateExclusive();
+  if (StoreChanged(groupIndex_, value)) UpdateExclusive();
 }
 
 void FlatPushButton::SetDown(bool value) {
@@ -67,8 +65,7 @@ void FlatPushButton::SetDown(bool value) {
 }
 
 void FlatPushButton::SetAllowAllUp(bool value) {
-  if (value == allowAllUp_) return;
-  allowAllUp_ = value;
+  if (!StoreChanged(allowAllUp_, value)) return;
   UpdateExclusive();
 }
 
@@ -84,15 +81,13 @@ void FlatPushButton::SetGlyph(const QImage& value) {
 
 void FlatPushButton::SetNumGlyphs(int value) {
   value = BoundNumGlyphs(value);
-  if (value == numGlyphs_) return;
-  numGlyphs_ = value;
+  if (!StoreChanged(numGlyphs_, value)) return;
   UpdateLayout();
   update();
 }
 
 void FlatPushButton::SetLayout(TButtonLayout value) {
-  if (value == layout_) return;
-  layout_ = value;
+  if (!StoreChanged(layout_, value)) return;
   UpdateLayout();
   update();
 }
@@ -105,8 +100,7 @@ void FlatPushButton::SetMargin(int value) {
 }
 
 void FlatPushButton::SetSpacing(int value) {
-  if (value == spacing_) return;
-  spacing_ = value;
+  if (!StoreChanged(spacing_, value)) return;
   UpdateLayout();
   update();
 }

@@ -77,7 +77,7 @@ void TFlatTabControl::SetTabSpacing(int value) {
 
 void TFlatTabControl::SetColor(TColor value) {
   colors_.SetColor(value);
-  CalcAdvColors();
+  advColors_.Calc();
   update();
 }
 
@@ -96,23 +96,11 @@ void TFlatTabControl::SetColors(int index, TColor value) {
 }
 
 void TFlatTabControl::SetAdvColors(int index, int value) {
-  if (index != 0) return;
-  advColorBorder_ = BoundAdvColors(value);
-  CalcAdvColors();
-  update();
+  if (advColors_.SetPercent(index, value)) update();
 }
 
 void TFlatTabControl::SetUseAdvColors(bool value) {
-  if (value == useAdvColors_) return;
-  useAdvColors_ = value;
-  colors_.SetParentColor(value);
-  CalcAdvColors();
-  update();
-}
-
-void TFlatTabControl::CalcAdvColors() {
-  if (useAdvColors_)
-    colorBorder_ = colors_.Advanced(Color(), colorBorder_, advColorBorder_, TColorCalcType::darken);
+  if (advColors_.SetUse(value)) update();
 }
 
 void TFlatTabControl::SetTabRect() {
@@ -162,10 +150,7 @@ void TFlatTabControl::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   switch (e->type()) {
     case QEvent::PaletteChange:
-      if (useAdvColors_) {
-        colors_.SetParentColor(true);
-        CalcAdvColors();
-      }
+      advColors_.PaletteChanged();
       update();
       break;
     case QEvent::FontChange:

@@ -53,10 +53,10 @@ class TFlatTabControl : public QWidget {
   void SetColorUnselectedTab(TColor value) { SetColors(1, value); }
   // By index: 0 ColorBorder, 1 ColorUnselectedTab.
   void SetColors(int index, TColor value);
-  int AdvColorBorder() const { return advColorBorder_; }
+  int AdvColorBorder() const { return advColors_.Percent(0); }
   void SetAdvColorBorder(int value) { SetAdvColors(0, value); }
   void SetAdvColors(int index, int value);
-  bool UseAdvColors() const { return useAdvColors_; }
+  bool UseAdvColors() const { return advColors_.Use(); }
   void SetUseAdvColors(bool value);
 
   // Where each tab lies, in the control's coordinates.
@@ -77,7 +77,6 @@ class TFlatTabControl : public QWidget {
  private:
   void SetTabRect();
   void UpdateShortcuts();
-  void CalcAdvColors();
 
   FlatColors colors_;
   QStringList tabs_;
@@ -89,6 +88,5 @@ class TFlatTabControl : public QWidget {
   int tabSpacing_ = 4;
   TColor colorBorder_ = 0x8396A0;
   TColor colorUnselectedTab_ = 0x996633;
-  int advColorBorder_ = 50;
-  bool useAdvColors_ = false;
+  FlatAdvColors advColors_{colors_, {{&colorBorder_, 50, TColorCalcType::darken}}};
 };

@@ -65,6 +65,12 @@ TColor FromQColor(const QColor& color) {
 TNumGlyphs BoundNumGlyphs(int value) { return std::clamp(value, 1, 4); }
 TAdvColors BoundAdvColors(int value) { return std::clamp(value, 0, 100); }
 
+qint64 PartOfRange(int value, int min, int max, int scale) {
+  const qint64 span = qint64(max) - min;
+  if (span <= 0) return 0;
+  return (qint64(value) - min) * scale / span;
+}
+
 void RGBtoHSL(TColor color, double& h, double& s, double& l) {
   const double r = RedOf(color) / 255.0;
   const double g = GreenOf(color) / 255.0;

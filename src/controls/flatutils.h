@@ -74,6 +74,21 @@ using TAdvColors = int;
 TNumGlyphs BoundNumGlyphs(int value);
 TAdvColors BoundAdvColors(int value);
 
+// A property setter's first step: `value` stored in `field`, true when that
+// changed it (and false, nothing stored, when it was there already).
+template <typename T>
+bool StoreChanged(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+// Whole parts of `scale` that `value` reaches within min..max, truncated
+// towards zero (negative below min, above `scale` past max); 0 for an empty
+// range. Counted in 64-bit integers: the ends may lie far apart, and 29 of
+// 100 is 29, not 28.999...
+qint64 PartOfRange(int value, int min, int max, int scale);
+
 // --- Hue, saturation and lightness -----------------------------------------
 // Fractions are 0..1; the integer scale runs 0..239 for hue and 0..240 for
 // saturation and lightness.

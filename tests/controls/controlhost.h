@@ -85,4 +85,22 @@ inline int CountNear(const QImage& image, const QRect& area, Rgb colour, int tol
 // A system colour as the control's palette gives it.
 inline Rgb System(const QWidget* w, TColor system) { return ColorToRGB(system, w->palette()); }
 
+// What most control tests share: a fresh state and a shown host window for
+// every test function (the controls go on host_), dropped after it. A test
+// that also clears something of its own after each function defines its own
+// cleanup() and calls this one.
+class Fixture : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<QWidget> host_;
+
+ protected Q_SLOTS:
+  void init() {
+    host_ = NewHost();
+    QVERIFY(host_);
+  }
+  void cleanup() { host_.reset(); }
+};
+
 }  // namespace ControlHost

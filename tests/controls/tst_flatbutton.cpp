@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
-
 using ControlHost::CountNear;
 using ControlHost::Grab;
 using ControlHost::kParentColor;
@@ -20,20 +18,12 @@ using ControlHost::PixelAt;
 using ControlHost::Rgb;
 using ControlHost::System;
 
-class TestFlatButton : public QObject {
+class TestFlatButton : public ControlHost::Fixture {
   Q_OBJECT
-
-  std::unique_ptr<QWidget> host_;
 
   static void ClickAt(QWidget* w) { ControlHost::ClickAt(w, QPoint(10, 10)); }
 
  private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
-  }
-  void cleanup() { host_.reset(); }
-
   void defaults() {
     TFlatButton button(host_.get());
     QCOMPARE(button.size(), QSize(97, 33));

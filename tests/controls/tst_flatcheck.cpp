@@ -9,8 +9,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
-
 using ControlHost::CountNear;
 using ControlHost::Grab;
 using ControlHost::kParentColor;
@@ -18,20 +16,12 @@ using ControlHost::PixelAt;
 using ControlHost::Rgb;
 using ControlHost::System;
 
-class TestFlatCheck : public QObject {
+class TestFlatCheck : public ControlHost::Fixture {
   Q_OBJECT
-
-  std::unique_ptr<QWidget> host_;
 
   static void ClickAt(QWidget* w, QPoint at = QPoint(5, 8)) { ControlHost::ClickAt(w, at); }
 
  private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
-  }
-  void cleanup() { host_.reset(); }
-
   void defaults() {
     TFlatCheckBox box(host_.get());
     QCOMPARE(box.size(), QSize(121, 17));

@@ -10,18 +10,14 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 using ControlHost::Grab;
 using ControlHost::kParentColor;
 using ControlHost::PixelAt;
 using ControlHost::Rgb;
 using ControlHost::System;
 
-class TestFlatFields : public QObject {
+class TestFlatFields : public ControlHost::Fixture {
   Q_OBJECT
-
-  std::unique_ptr<QWidget> host_;
 
   // Outer pixel and the two inside it, on the left edge halfway down, and
   // the text area beside them (the edit is empty).
@@ -35,13 +31,17 @@ class TestFlatFields : public QObject {
     QCOMPARE(PixelAt(image, e->width() - 10, y), background);
   }
 
- private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
+  // A shown drop-down-list combo box, 100 x 21, with two items.
+  TFlatComboBox* NewListCombo() {
+    auto* c = new TFlatComboBox(host_.get());
+    c->SetStyle(csDropDownList);
+    c->addItems({"1 min.", "2 min."});
+    c->resize(100, 21);
+    c->show();
+    return c;
   }
-  void cleanup() { host_.reset(); }
 
+ private Q_SLOTS:
   void editDefaults() {
     TFlatEdit e(host_.get());
     QCOMPARE(e.width(), 121);
@@ -161,11 +161,7 @@ class TestFlatFields : public QObject {
   }
   void comboArrow() {
     QFETCH(QString, state);
-    auto* c = new TFlatComboBox(host_.get());
-    c->SetStyle(csDropDownList);
-    c->addItems({"1 min.", "2 min."});
-    c->resize(100, 21);
-    c->show();
+    TFlatComboBox* c = NewListCombo();
     if (state == "open") c->showPopup();
     if (state == "disabled") c->setEnabled(false);
     const QImage image = Grab(c);
@@ -221,11 +217,7 @@ class TestFlatFields : public QObject {
   }
   void comboListClosedOtherwise() {
     QFETCH(QString, how);
-    auto* c = new TFlatComboBox(host_.get());
-    c->SetStyle(csDropDownList);
-    c->addItems({"1 min.", "2 min."});
-    c->resize(100, 21);
-    c->show();
+    TFlatComboBox* c = NewListCombo();
     c->setFocus();
     c->showPopup();
     QWidget* list = c->view()->window();

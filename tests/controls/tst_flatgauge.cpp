@@ -6,24 +6,14 @@
 
 #include <QtTest>
 
-#include <memory>
-
 using ControlHost::Grab;
 using ControlHost::PixelAt;
 using ControlHost::Rgb;
 
-class TestFlatGauge : public QObject {
+class TestFlatGauge : public ControlHost::Fixture {
   Q_OBJECT
 
-  std::unique_ptr<QWidget> host_;
-
  private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
-  }
-  void cleanup() { host_.reset(); }
-
   void defaults() {
     TFlatGauge g;
     QCOMPARE(g.size(), QSize(145, 25));

@@ -7,24 +7,14 @@
 #include <QHelpEvent>
 #include <QtTest>
 
-#include <memory>
-
 using ControlHost::Grab;
 using ControlHost::PixelAt;
 using ControlHost::Rgb;
 
-class TestFlatHint : public QObject {
+class TestFlatHint : public ControlHost::Fixture {
   Q_OBJECT
 
-  std::unique_ptr<QWidget> host_;
-
  private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
-  }
-  void cleanup() { host_.reset(); }
-
   void placement_data() {
     QTest::addColumn<QPoint>("cursor");
     QTest::addColumn<int>("pos");

@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
 #include <stdexcept>
 
 using ControlHost::Grab;
@@ -19,18 +18,12 @@ using ControlHost::kParentColor;
 using ControlHost::PixelAt;
 using ControlHost::Rgb;
 
-class TestFlatMore : public QObject {
+class TestFlatMore : public ControlHost::Fixture {
   Q_OBJECT
 
-  std::unique_ptr<QWidget> host_;
-
  private Q_SLOTS:
-  void init() {
-    host_ = ControlHost::NewHost();
-    QVERIFY(host_);
-  }
   void cleanup() {
-    host_.reset();
+    Fixture::cleanup();
     TFlatSound::SetPlayer({});
   }
 
