@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -24,6 +25,9 @@
 #include <array>
 
 TAparat* Aparat = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 namespace {
 constexpr int ConsoleKeys = 0x2800;
@@ -56,14 +60,6 @@ QListWidget* List(QWidget* parent, const QString& name) {
   l->setFont(QFont(QStringLiteral("Courier New"), 9));
   l->setMinimumWidth(200);
   return l;
-}
-
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
 }
 
 void SetLines(QListWidget* list, const QStringList& lines) {
@@ -205,8 +201,7 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   grid->addWidget(LedK, 2, 2);
   grid->addWidget(KeyK, 2, 3);
 
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("&Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("&Do KRT"));
   Stand = Button(this, QStringLiteral("Stand"), QStringLiteral("&Standard"));
   auto* buttons = new QHBoxLayout;

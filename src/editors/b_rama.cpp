@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 TBrama* Brama = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 namespace {
 constexpr int kMaxListChars = 30;
@@ -120,19 +124,11 @@ TBrama::TBrama(QWidget* parent) : QDialog(parent) {
   agrid->addWidget(Abonent2, 1, 1);
   layout->addWidget(answers);
 
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  for (TFlatButton* b : {KRT, FlatButton1}) {
-    b->setMinimumSize(75, 25);
-    buttons->addWidget(b);
-  }
+  for (TFlatButton* b : {KRT, FlatButton1}) buttons->addWidget(b);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -1,5 +1,6 @@
 #include "czas.h"
 
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -12,6 +13,9 @@
 #include <QVBoxLayout>
 
 TData* Data = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 std::array<std::uint8_t, 13> ClockDigitsFor(const QDateTime& when) {
   const QDate d = when.date();
@@ -71,14 +75,8 @@ TData::TData(QWidget* parent) : QDialog(parent) {
     l->setMinimumWidth(200);
     layout->addWidget(l);
   }
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Wyslij"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Wyslij"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(KRT);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -23,6 +24,9 @@
 #include <climits>
 
 TDzwonki* Dzwonki = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 int BellMode() { return ImageBits(BellModeByte, 0, 2); }
 
@@ -70,14 +74,8 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   grid->addLayout(length, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("GG:MM"), this), 2, 1, Qt::AlignTop);
 
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(KRT);

@@ -1,6 +1,7 @@
 #include "dostep.h"
 
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcheckbox.h"
 #include "flatedit.h"
@@ -15,6 +16,8 @@
 #include <QShowEvent>
 
 Tdoste_p* doste_p = nullptr;
+
+using EditorWidgets::Button;
 
 bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
   const int v = LeadingInt(text.left(7));
@@ -39,14 +42,8 @@ Tdoste_p::Tdoste_p(QWidget* parent) : QDialog(parent) {
   Blokuj = new TFlatCheckBox(this);
   Blokuj->setObjectName(QStringLiteral("Blokuj"));
   Blokuj->setText(QStringLiteral("zablokowany"));
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QString::fromUtf8("Zmień"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton2 = new TFlatButton(this);
-  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  FlatButton2->setText(QStringLiteral("Rezygnuj"));
-  FlatButton2->setMinimumSize(75, 25);
+  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QString::fromUtf8("Zmień"));
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Rezygnuj"));
   grid->addWidget(new QLabel(QStringLiteral("Kod"), this), 0, 0);
   grid->addWidget(Numer, 0, 1);
   grid->addWidget(Blokuj, 1, 1);

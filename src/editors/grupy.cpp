@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "flatutils.h"
@@ -16,6 +17,9 @@
 #include <QVBoxLayout>
 
 TG_rupy* G_rupy = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 namespace {
 constexpr int GroupTextMax = 30;
@@ -79,15 +83,8 @@ TG_rupy::TG_rupy(QWidget* parent) : QDialog(parent) {
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(Grupa2, 1, 1);
   column->addWidget(box);
-  Wyslij = new TFlatButton(this);
-  Wyslij->setObjectName(QStringLiteral("Wyslij"));
-  Wyslij->setText(QStringLiteral("Do KRT"));
-  Wyslij->setMinimumSize(75, 25);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
+  Wyslij = Button(this, QStringLiteral("Wyslij"), QStringLiteral("Do KRT"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(Wyslij);

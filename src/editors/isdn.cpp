@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "cp1250.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcombobox.h"
 #include "flatedit.h"
@@ -17,6 +18,10 @@
 #include <QVBoxLayout>
 
 Ti_sdn* i_sdn = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
+using EditorWidgets::Named;
 
 int MsnOffset(int terminal) { return Area::MsnTable + 5 * terminal; }
 
@@ -73,23 +78,6 @@ void StoreDdi(int target, const QString& text) {
   ConfigImage[at] = static_cast<std::uint8_t>(value >> 8);
   ConfigImage[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
 }
-
-namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
-template <typename T>
-T* Named(QWidget* parent, const QString& name) {
-  auto* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-}  // namespace
 
 Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   i_sdn = this;
@@ -149,8 +137,7 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   column->addWidget(ddiGroup);
 
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(KRT);

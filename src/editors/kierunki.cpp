@@ -1,6 +1,7 @@
 #include "kierunki.h"
 
 #include "configimage.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -23,6 +24,9 @@
 #include <algorithm>
 
 TNKierunkowy* NKierunkowy = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 namespace {
 constexpr int kTableLength = AreaCodeEntries * AreaCodeEntrySize;
@@ -112,14 +116,6 @@ class TabbedLineDelegate : public QStyledItemDelegate {
   }
 };
 
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
 QListWidget* List(QWidget* parent, const QString& name) {
   auto* l = new QListWidget(parent);
   l->setObjectName(name);
@@ -151,8 +147,7 @@ TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   grid->addWidget(new QLabel(QStringLiteral("Tablica nr2"), this), 0, 1);
   grid->addWidget(lista, 1, 0);
   grid->addWidget(lista2, 1, 1);
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   Wyslij = Button(this, QStringLiteral("Wyslij"), QStringLiteral("Do KRT"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -14,6 +15,9 @@
 #include <QVBoxLayout>
 
 TKody_2* Kody_2 = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 int BlockingCodeOffset(int entry) { return Area::BlockingCodes + 2 * entry; }
 int BlockedFlagOffset(int entry) { return Area::BlockingCodes + 0x80 + entry; }
@@ -50,15 +54,8 @@ TKody_2::TKody_2(QWidget* parent) : QDialog(parent) {
   lista->setFont(QFont(QStringLiteral("Courier New"), 9));
   lista->setMinimumSize(280, 380);
   column->addWidget(lista);
-  FlatButton2 = new TFlatButton(this);
-  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  FlatButton2->setText(QStringLiteral("Do KRT"));
-  FlatButton2->setMinimumSize(75, 25);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Do KRT"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(FlatButton2);

@@ -3,6 +3,7 @@
 #include "addlcr.h"
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcheckbox.h"
 #include "flatutils.h"
@@ -22,17 +23,15 @@
 
 TLCRForm* LCRForm = nullptr;
 
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
+
 namespace {
 constexpr int kLcrOnBit = 0;
 constexpr int kLcrHBit = 1;
 
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(90, 25);
-  return b;
-}
+// Its buttons are wider than most dialogs' ones.
+constexpr int kButtonWidth = 90;
 
 TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
   auto* c = new TFlatCheckBox(parent);
@@ -80,14 +79,13 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   switches->addWidget(LCR_H_CB);
   row->addLayout(switches);
   row->addStretch(1);
-  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Dodaj"));
-  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Edytuj"));
-  FlatButton4 = Button(this, QStringLiteral("FlatButton4"), QString::fromUtf8("Usuń"));
-  FlatButton5 = Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"));
-  FlatButton6 = Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"));
-  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Dodaj"), kButtonWidth);
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Edytuj"), kButtonWidth);
+  FlatButton4 = Button(this, QStringLiteral("FlatButton4"), QString::fromUtf8("Usuń"), kButtonWidth);
+  FlatButton5 = Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"), kButtonWidth);
+  FlatButton6 = Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"), kButtonWidth);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"), kButtonWidth);
   for (TFlatButton* b : {FlatButton3, FlatButton2, FlatButton4, FlatButton5, FlatButton6, KRT, FlatButton1})
     row->addWidget(b);
   column->addLayout(row);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "flatutils.h"
@@ -16,6 +17,9 @@
 #include <cmath>
 
 TCena* Cena = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 namespace {
 constexpr int kPriceDigits = 6;
@@ -72,15 +76,8 @@ TCena::TCena(QWidget* parent) : QDialog(parent) {
   Opisceny2 = new QLabel(this);
   Opisceny2->setObjectName(QStringLiteral("Opisceny2"));
   for (TFlatEdit* e : {NCena, NCena2}) e->setFixedWidth(80);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   grid->addWidget(new QLabel(QStringLiteral("Cena jednostki nr 1"), this), 0, 0);
   grid->addWidget(NCena, 0, 1);
   grid->addWidget(Opisceny1, 0, 2);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "digits.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -18,6 +19,9 @@
 #include <algorithm>
 
 TSkrot* Skrot = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 int SpeedDialOffset(int index) { return Area::SpeedDials + KeyEntryBytes * index; }
 
@@ -50,15 +54,8 @@ TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   Button1 = new QPushButton(QStringLiteral("Kasuj"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 TSwieta* Swieta = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 QString HolidayLine(int index) {
   const int at = HolidayOffset(index);
@@ -35,14 +39,8 @@ TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
   Lista->setFixedSize(140, 16 * 17 + 6);
   Lista->installEventFilter(this);
   layout->addWidget(Lista);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(65, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"), 65);
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"), 65);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(KRT);
   buttons->addWidget(FlatButton1);

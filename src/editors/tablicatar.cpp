@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -21,6 +22,9 @@
 #include <cmath>
 
 TTaryfy* Taryfy = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 int TariffOffset(int zone, int band) { return Area::TariffTable + 48 * band + 2 * zone; }
 
@@ -90,15 +94,8 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));
   Napis->hide();
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   column->addWidget(Tablica);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Napis);

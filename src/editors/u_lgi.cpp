@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -15,6 +16,9 @@
 #include <QShowEvent>
 
 TUlgi* Ulgi = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 int DiscountTimeOffset(int dayKind, int band, bool to) {
   return Area::DiscountHours + 16 * dayKind + 4 * band + (to ? 2 : 0);
@@ -58,15 +62,8 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel(QStringLiteral("do godz"), this), k + 1, 2);
     grid->addWidget(Ulga[static_cast<std::size_t>(2 * k + 1)], k + 1, 3);
   }
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(KRT);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -16,15 +17,8 @@
 
 TCTIForm* CTIForm = nullptr;
 
-namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-}  // namespace
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 TCTIForm::TCTIForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CTIForm"));
@@ -43,8 +37,7 @@ TCTIForm::TCTIForm(QWidget* parent) : QDialog(parent) {
   }
   column->addWidget(group);
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(KRT);
   buttons->addWidget(FlatButton1);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "flatutils.h"
@@ -18,6 +19,9 @@
 #include <algorithm>
 
 TWiazkiForm* WiazkiForm = nullptr;
+
+using EditorWidgets::Button;
+using EditorWidgets::CancelButton;
 
 namespace {
 // The 8 bytes after the membership and the 128 after the eight names: every
@@ -46,16 +50,6 @@ void StoreTrunkGroups(const std::array<std::uint8_t, TrunkGroupCount>& members,
     StoreNameField(at, TrunkGroupNameWidth, names[static_cast<std::size_t>(g)]);
   }
 }
-
-namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-}  // namespace
 
 TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
   WiazkiForm = this;
@@ -90,8 +84,7 @@ TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
   }
   column->addLayout(grid);
   FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Akceptuj"));
-  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Anuluj"));
-  FlatButton2->SetModalResult(mrCancel);
+  FlatButton2 = CancelButton(this, QStringLiteral("FlatButton2"), QStringLiteral("Anuluj"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(FlatButton1);

@@ -1,0 +1,50 @@
+#include "editorwidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace EditorWidgets {
+
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width) {
+  auto* b = new TFlatButton(parent);
+  b->setObjectName(name);
+  b->setText(caption);
+  b->setMinimumSize(width, ButtonHeight);
+  return b;
+}
+
+TFlatButton* CancelButton(QWidget* parent, const QString& name, const QString& caption, int width) {
+  TFlatButton* b = Button(parent, name, caption, width);
+  b->SetModalResult(mrCancel);
+  return b;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new QCheckBox(caption, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& caption) {
+  auto* r = new QRadioButton(caption, parent);
+  r->setObjectName(name);
+  return r;
+}
+
+QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->addItems(items);
+  return c;
+}
+
+QPushButton* OkButton(QWidget* parent, const QString& name) {
+  auto* b = new QPushButton(QStringLiteral("OK"), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace EditorWidgets

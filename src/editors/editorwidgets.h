@@ -1,0 +1,44 @@
+#pragma once
+// The controls the editor dialogs build the same way: a control with its
+// objectName (tests and the menus find it by that name) and its caption, and
+// the dialogs' flat buttons at their common size.
+
+#include "flatbutton.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace EditorWidgets {
+
+// The dialogs' buttons are at least this high, and this wide unless said.
+inline constexpr int ButtonWidth = 75;
+inline constexpr int ButtonHeight = 25;
+
+// A control of type T in `parent`, named.
+template <typename T>
+T* Named(QWidget* parent, const QString& name) {
+  auto* w = new T(parent);
+  w->setObjectName(name);
+  return w;
+}
+
+// A flat button with its caption, at least `width` x ButtonHeight.
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width = ButtonWidth);
+// The same button closing the dialog as Esc does ("Zamknij", "Anuluj").
+TFlatButton* CancelButton(QWidget* parent, const QString& name, const QString& caption,
+                          int width = ButtonWidth);
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption);
+QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& caption);
+// A list to choose from, filled with `items`.
+QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items);
+// The copy dialogs' "OK" button, which Enter in a field does not press.
+QPushButton* OkButton(QWidget* parent, const QString& name);
+
+}  // namespace EditorWidgets
