@@ -28,6 +28,7 @@ TAparat* Aparat = nullptr;
 
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::SetListLines;
 
 namespace {
 constexpr int ConsoleKeys = 0x2800;
@@ -60,17 +61,6 @@ QListWidget* List(QWidget* parent, const QString& name) {
   l->setFont(QFont(QStringLiteral("Courier New"), 9));
   l->setMinimumWidth(200);
   return l;
-}
-
-void SetLines(QListWidget* list, const QStringList& lines) {
-  const QSignalBlocker b(list);
-  if (list->count() != lines.size()) {
-    list->clear();
-    list->addItems(lines);
-    return;
-  }
-  for (int i = 0; i < lines.size(); ++i)
-    if (list->item(i)->text() != lines[i]) list->item(i)->setText(lines[i]);
 }
 }  // namespace
 
@@ -272,16 +262,16 @@ void TAparat::ShowPhones() {
   }
   QStringList lines;
   for (int i = 0; i < ConsoleLedCount; ++i) lines << ConsoleLedLine(m_console, i);
-  SetLines(LedK, lines);
+  SetListLines(LedK, lines);
   lines.clear();
   for (int i = 0; i < PhoneLedsShown; ++i) lines << PhoneLedLine(m_phone, i);
-  SetLines(LedT, lines);
+  SetListLines(LedT, lines);
   lines.clear();
   for (int i = 0; i < ConsoleKeyCount; ++i) lines << ConsoleKeyLine(m_console, i);
-  SetLines(KeyK, lines);
+  SetListLines(KeyK, lines);
   lines.clear();
   for (int i = 0; i < PhoneKeyCount; ++i) lines << PhoneKeyLine(m_phone, i);
-  SetLines(KeyT, lines);
+  SetListLines(KeyT, lines);
   int i = 0;
   for (QListWidget* l : {LedT, KeyT, LedK, KeyK}) {
     const QSignalBlocker b(l);

@@ -27,6 +27,7 @@ TDzwonki* Dzwonki = nullptr;
 
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::RefillList;
 
 int BellMode() { return ImageBits(BellModeByte, 0, 2); }
 
@@ -110,13 +111,7 @@ void TDzwonki::Startuj() {
 }
 
 void TDzwonki::ShowBells() {
-  {
-    const QSignalBlocker block(Lista);
-    const int selected = Lista->currentRow();
-    Lista->clear();
-    for (int i = 0; i < BellCount; ++i) Lista->addItem(BellText(i));
-    Lista->setCurrentRow(selected);
-  }
+  RefillList(Lista, BellCount, BellText);
   {
     const QSignalBlocker block(Czas);
     Czas->setText(QStringLiteral("%1").arg(BellLength(), 2, 10, QLatin1Char('0')));

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace EditorWidgets {
 
@@ -45,6 +47,25 @@ QPushButton* OkButton(QWidget* parent, const QString& name) {
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
+}
+
+void RefillList(QListWidget* list, int count, const std::function<QString(int)>& line) {
+  const QSignalBlocker b(list);
+  const int selected = list->currentRow();
+  list->clear();
+  for (int i = 0; i < count; ++i) list->addItem(line(i));
+  list->setCurrentRow(selected);
+}
+
+void SetListLines(QListWidget* list, const QStringList& lines) {
+  const QSignalBlocker b(list);
+  if (list->count() != lines.size()) {
+    list->clear();
+    list->addItems(lines);
+    return;
+  }
+  for (int i = 0; i < lines.size(); ++i)
+    if (list->item(i)->text() != lines[i]) list->item(i)->setText(lines[i]);
 }
 
 }  // namespace EditorWidgets

@@ -1,15 +1,19 @@
 #pragma once
 // The controls the editor dialogs build the same way: a control with its
 // objectName (tests and the menus find it by that name) and its caption, and
-// the dialogs' flat buttons at their common size.
+// the dialogs' flat buttons at their common size; and filling their lists,
+// which never signals an edit.
 
 #include "flatbutton.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
@@ -40,5 +44,13 @@ QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& c
 QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items);
 // The copy dialogs' "OK" button, which Enter in a field does not press.
 QPushButton* OkButton(QWidget* parent, const QString& name);
+
+// Fills a list anew with `count` lines, line(i) each, its signals blocked,
+// and selects again the row that was selected.
+void RefillList(QListWidget* list, int count, const std::function<QString(int)>& line);
+// Shows `lines` in a list with its signals blocked: when it has as many
+// lines, only the texts that differ change and the selection stays;
+// otherwise it is filled anew.
+void SetListLines(QListWidget* list, const QStringList& lines);
 
 }  // namespace EditorWidgets

@@ -27,6 +27,7 @@ TNKierunkowy* NKierunkowy = nullptr;
 
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::SetListLines;
 
 namespace {
 constexpr int kTableLength = AreaCodeEntries * AreaCodeEntrySize;
@@ -219,12 +220,7 @@ void TNKierunkowy::AreaCodeListsRefresh() {
     QStringList lines;
     lines.reserve(AreaCodeEntries);
     for (int i = 0; i < AreaCodeEntries; ++i) lines << AreaCodeLine(table, i);
-    if (list->count() == AreaCodeEntries) {
-      for (int i = 0; i < AreaCodeEntries; ++i) list->item(i)->setText(lines[i]);
-    } else {
-      list->clear();
-      list->addItems(lines);
-    }
+    SetListLines(list, lines);
     list->setCurrentRow(selected);
   }
 }

@@ -21,6 +21,7 @@ TOgranicz* Ogranicz = nullptr;
 
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::RefillList;
 
 int RestrictionEntryIndex(int table, int entry) {
   const int size = PrefixEntrySize();
@@ -90,11 +91,7 @@ void TOgranicz::Startuj() {
 }
 
 void TOgranicz::ShowRestrictions() {
-  const QSignalBlocker block(Lista);
-  const int selected = Lista->currentRow();
-  Lista->clear();
-  for (int i = 0; i < RestrictionEntries; ++i) Lista->addItem(RestrictionLine(Table(), i));
-  Lista->setCurrentRow(selected);
+  RefillList(Lista, RestrictionEntries, [table = Table()](int i) { return RestrictionLine(table, i); });
 }
 
 void TOgranicz::ZmienTab() { ShowRestrictions(); }

@@ -22,6 +22,7 @@ TSkrot* Skrot = nullptr;
 
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::RefillList;
 
 int SpeedDialOffset(int index) { return Area::SpeedDials + KeyEntryBytes * index; }
 
@@ -95,11 +96,7 @@ void TSkrot::Startuj() {
 }
 
 void TSkrot::ShowSpeedDials() {
-  const int row = lista->currentRow();
-  const QSignalBlocker b(lista);
-  lista->clear();
-  for (int i = 0; i < SpeedDialCount; ++i) lista->addItem(SpeedDialLine(i));
-  lista->setCurrentRow(row);
+  RefillList(lista, SpeedDialCount, SpeedDialLine);
 }
 
 void TSkrot::Zmien() {

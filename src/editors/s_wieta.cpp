@@ -21,10 +21,11 @@ TSwieta* Swieta = nullptr;
 
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::RefillList;
 
 QString HolidayLine(int index) {
   const int at = HolidayOffset(index);
-  return QStringLiteral("    ") + BcdPairText(ConfigImage[at], ConfigImage[at + 1], QLatin1Char('/'));
+  return QStringLiteral("    ") + ImageBcdPairText(at, QLatin1Char('/'));
 }
 
 TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
@@ -76,11 +77,7 @@ void TSwieta::Startuj() {
 }
 
 void TSwieta::ShowHolidays() {
-  const QSignalBlocker block(Lista);
-  const int selected = Lista->currentRow();
-  Lista->clear();
-  for (int i = 0; i < HolidayCount; ++i) Lista->addItem(HolidayLine(i));
-  Lista->setCurrentRow(selected);
+  RefillList(Lista, HolidayCount, HolidayLine);
 }
 
 void TSwieta::NoweSW() {

@@ -26,14 +26,12 @@ int DiscountTimeOffset(int dayKind, int band, bool to) {
 
 QString DiscountTimeText(int dayKind, int band, bool to) {
   const int at = DiscountTimeOffset(dayKind, band, to);
-  return BcdPairText(ConfigImage[at], ConfigImage[at + 1]);
+  return ImageBcdPairText(at);
 }
 
 void StoreDiscountTime(int dayKind, int band, bool to, const QString& text) {
   const int at = DiscountTimeOffset(dayKind, band, to);
-  const BcdPair p = TypedBcdPair(text);
-  ConfigImage[at] = p.first;
-  ConfigImage[at + 1] = p.second;
+  StoreImageBcdPair(at, text);
 }
 
 TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {

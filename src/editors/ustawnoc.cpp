@@ -26,14 +26,12 @@ int NightTimeOffset(int window, bool to) { return Area::NightModeSettings + 4 * 
 
 QString NightTimeText(int window, bool to) {
   const int at = NightTimeOffset(window, to);
-  return BcdPairText(ConfigImage[at], ConfigImage[at + 1]);
+  return ImageBcdPairText(at);
 }
 
 void StoreNightTime(int window, bool to, const QString& text) {
   const int at = NightTimeOffset(window, to);
-  const BcdPair p = TypedBcdPair(text);
-  ConfigImage[at] = p.first;
-  ConfigImage[at + 1] = p.second;
+  StoreImageBcdPair(at, text);
 }
 
 TNoc::TNoc(QWidget* parent) : QDialog(parent) {

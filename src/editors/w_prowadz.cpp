@@ -55,7 +55,7 @@ QString EntryText(int kind, int index) {
     case EntryBell: return BellText(index & 31);
     case EntryHoliday: {
       const int at = HolidayOffset(index & 15);
-      return BcdPairText(ConfigImage[at], ConfigImage[at + 1], QLatin1Char('/'));
+      return ImageBcdPairText(at, QLatin1Char('/'));
     }
     default: {
       const int at = PrefixAreaOffset() + std::clamp(index, 0, PrefixAreaLength() - PrefixEntrySize());
