@@ -26,6 +26,7 @@
 
 TAparat* Aparat = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::SetListLines;
@@ -138,9 +139,7 @@ void StandardSystemPhones() {
 
 TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   Aparat = this;
-  setObjectName(QStringLiteral("Aparat"));
-  setWindowTitle(QStringLiteral("Aparaty systemowe"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Aparat"), QStringLiteral("Aparaty systemowe"));
   auto* grid = new QGridLayout(this);
 
   Aparaty = new QComboBox(this);

@@ -19,6 +19,8 @@
 
 TAdd_LCR* Add_LCR = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::Button;
 
 namespace {
@@ -48,9 +50,8 @@ void BadNumber(QWidget* parent) {
 
 TAdd_LCR::TAdd_LCR(QWidget* parent) : QDialog(parent) {
   Add_LCR = this;
-  setObjectName(QStringLiteral("Add_LCR"));
-  setWindowTitle(QStringLiteral("Edycja linii LCR"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Add_LCR"), QStringLiteral("Edycja linii LCR"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   NumWyb1 = Edit(this, QStringLiteral("NumWyb1"));
@@ -88,11 +89,6 @@ TAdd_LCR::~TAdd_LCR() {
 void TAdd_LCR::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormActivate();
-}
-
-void TAdd_LCR::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its buttons or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TAdd_LCR::LcrFillGroupCombos() {

@@ -19,6 +19,7 @@
 
 TBrama* Brama = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -83,9 +84,7 @@ void StoreDoorAnswers(int door, const QString& text) {
 
 TBrama::TBrama(QWidget* parent) : QDialog(parent) {
   Brama = this;
-  setObjectName(QStringLiteral("Brama"));
-  setWindowTitle(QStringLiteral("Bramofony"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Brama"), QStringLiteral("Bramofony"));
   auto* layout = new QVBoxLayout(this);
 
   auto* terminals = new QGroupBox(QStringLiteral("Zacisk"), this);

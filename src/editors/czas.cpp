@@ -14,6 +14,7 @@
 
 TData* Data = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -58,9 +59,7 @@ QString ClockTimeText(const QDateTime& when) {
 
 TData::TData(QWidget* parent) : QDialog(parent) {
   Data = this;
-  setObjectName(QStringLiteral("Data"));
-  setWindowTitle(QStringLiteral("Data,Czas"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Data"), QStringLiteral("Data,Czas"));
   auto* layout = new QVBoxLayout(this);
   QFont big = font();
   big.setPointSize(big.pointSize() + 6);

@@ -25,6 +25,7 @@
 
 TDzwonki* Dzwonki = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::RefillList;
@@ -43,9 +44,7 @@ void StoreBellSettings(int mode, const QString& lengthText) {
 
 TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   Dzwonki = this;
-  setObjectName(QStringLiteral("Dzwonki"));
-  setWindowTitle(QStringLiteral("Dzwonki szkolne"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Dzwonki"), QStringLiteral("Dzwonki szkolne"));
   auto* grid = new QGridLayout(this);
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));

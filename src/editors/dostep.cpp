@@ -17,6 +17,8 @@
 
 Tdoste_p* doste_p = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::Button;
 
 bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
@@ -31,9 +33,8 @@ bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
 
 Tdoste_p::Tdoste_p(QWidget* parent) : QDialog(parent) {
   doste_p = this;
-  setObjectName(QStringLiteral("doste_p"));
-  setWindowTitle(QStringLiteral("Nowy kod ?"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("doste_p"), QStringLiteral("Nowy kod ?"));
+  KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
   Numer = new TFlatEdit(this);
   Numer->setObjectName(QStringLiteral("Numer"));
@@ -63,11 +64,6 @@ Tdoste_p::~Tdoste_p() {
 void Tdoste_p::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void Tdoste_p::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its buttons or the close box
-  QDialog::keyPressEvent(event);
 }
 
 bool Tdoste_p::EntryValid() const { return m_entry >= 0 && m_entry < BlockingCodeCount; }

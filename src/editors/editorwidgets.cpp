@@ -2,12 +2,41 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+namespace {
+
+// Eats the Esc that reaches the dialog, before the dialog would reject on it.
+class EscapeKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 namespace EditorWidgets {
+
+void SetUpDialog(QDialog* dialog, const QString& name, const QString& title) {
+  dialog->setObjectName(name);
+  dialog->setWindowTitle(title);
+  dialog->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKeeper(dialog)); }
 
 TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width) {
   auto* b = new TFlatButton(parent);

@@ -13,12 +13,19 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QWidget;
 
 namespace EditorWidgets {
+
+// What every editor dialog is given first: its objectName (the form's
+// name), its caption, and a title bar with only the close box.
+void SetUpDialog(QDialog* dialog, const QString& name, const QString& title);
+// Esc does not close the dialog: only its buttons and the close box do.
+void KeepOpenOnEscape(QDialog* dialog);
 
 // The dialogs' buttons are at least this high, and this wide unless said.
 inline constexpr int ButtonWidth = 75;

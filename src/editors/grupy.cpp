@@ -18,6 +18,7 @@
 
 TG_rupy* G_rupy = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -60,9 +61,7 @@ void StoreGroup(int group, const QString& text) {
 
 TG_rupy::TG_rupy(QWidget* parent) : QDialog(parent) {
   G_rupy = this;
-  setObjectName(QStringLiteral("G_rupy"));
-  setWindowTitle(QStringLiteral("Numery grupowe"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("G_rupy"), QStringLiteral("Numery grupowe"));
   auto* column = new QVBoxLayout(this);
   auto* box = new QGroupBox(QStringLiteral("Numery w grupie np. 23,45 (max 6)     "), this);
   auto* grid = new QGridLayout(box);

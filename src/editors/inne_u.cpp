@@ -24,6 +24,7 @@
 
 TInne* Inne = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -181,9 +182,7 @@ int Item(const QComboBox* c) { return std::max(0, c->currentIndex()); }
 
 TInne::TInne(QWidget* parent) : QDialog(parent) {
   Inne = this;
-  setObjectName(QStringLiteral("Inne"));
-  setWindowTitle(QStringLiteral("Inne ustawienia"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Inne"), QStringLiteral("Inne ustawienia"));
   auto* grid = new QGridLayout(this);
 
   Numeracja = RadioGroup(this, QStringLiteral("Numeracja"), QStringLiteral("Numeracja"), &m_numeracja,

@@ -19,6 +19,7 @@
 
 Ti_sdn* i_sdn = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::Named;
@@ -81,9 +82,7 @@ void StoreDdi(int target, const QString& text) {
 
 Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   i_sdn = this;
-  setObjectName(QStringLiteral("i_sdn"));
-  setWindowTitle(QStringLiteral("Funkcje ISDN"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("i_sdn"), QStringLiteral("Funkcje ISDN"));
   auto* column = new QVBoxLayout(this);
 
   auto* msnGroup = new QGroupBox(QStringLiteral("Numery MSN nadawane do LM"), this);

@@ -25,6 +25,7 @@
 
 TNKierunkowy* NKierunkowy = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::SetListLines;
@@ -138,9 +139,7 @@ QMenu* PopupMenu(QWidget* parent, const QString& name) {
 
 TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   NKierunkowy = this;
-  setObjectName(QStringLiteral("NKierunkowy"));
-  setWindowTitle(QStringLiteral("Numery kierunkowe"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("NKierunkowy"), QStringLiteral("Numery kierunkowe"));
   auto* grid = new QGridLayout(this);
   lista = List(this, QStringLiteral("lista"));
   lista2 = List(this, QStringLiteral("lista2"));

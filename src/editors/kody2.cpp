@@ -16,6 +16,7 @@
 
 TKody_2* Kody_2 = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -45,9 +46,7 @@ QString BlockingCodeLine(int entry) {
 
 TKody_2::TKody_2(QWidget* parent) : QDialog(parent) {
   Kody_2 = this;
-  setObjectName(QStringLiteral("Kody_2"));
-  setWindowTitle(QString::fromUtf8("Kody blokowania telefonów"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Kody_2"), QString::fromUtf8("Kody blokowania telefonów"));
   auto* column = new QVBoxLayout(this);
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));

@@ -18,6 +18,8 @@
 
 TKopia* Kopia = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::CancelButton;
 using EditorWidgets::OkButton;
 
@@ -60,9 +62,8 @@ void CopyLine(int from, int to) {
 
 TKopia::TKopia(QWidget* parent) : QDialog(parent) {
   Kopia = this;
-  setObjectName(QStringLiteral("Kopia"));
-  setWindowTitle(QStringLiteral("Funkcje kopiujace"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Kopia"), QStringLiteral("Funkcje kopiujace"));
+  KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
   P1 = OkButton(this, QStringLiteral("P1"));
   P2 = OkButton(this, QStringLiteral("P2"));
@@ -106,11 +107,6 @@ TKopia::~TKopia() {
 void TKopia::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void TKopia::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its button or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TKopia::Start() {

@@ -21,6 +21,8 @@
 
 TKopiaW* KopiaW = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::CancelButton;
 using EditorWidgets::OkButton;
 
@@ -52,9 +54,8 @@ void CopyTerminalRights(int from, int to) {
 
 TKopiaW::TKopiaW(QWidget* parent) : QDialog(parent) {
   KopiaW = this;
-  setObjectName(QStringLiteral("KopiaW"));
-  setWindowTitle(QString::fromUtf8("Kopiowanie uprawnień abonentów"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("KopiaW"), QString::fromUtf8("Kopiowanie uprawnień abonentów"));
+  KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
   Button1 = OkButton(this, QStringLiteral("Button1"));
   Button2 = OkButton(this, QStringLiteral("Button2"));
@@ -95,11 +96,6 @@ TKopiaW::~TKopiaW() {
 void TKopiaW::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void TKopiaW::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its button or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TKopiaW::Start() {

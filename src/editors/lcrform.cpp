@@ -23,6 +23,8 @@
 
 TLCRForm* LCRForm = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -44,9 +46,8 @@ TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& cap
 
 TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   LCRForm = this;
-  setObjectName(QStringLiteral("LCRForm"));
-  setWindowTitle(QStringLiteral("LCR"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("LCRForm"), QStringLiteral("LCR"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
 
   m_model = new TLcrTableModel(this);
@@ -112,11 +113,6 @@ TLCRForm::~TLCRForm() {
 void TLCRForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void TLCRForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by "Zamknij" or the close box
-  QDialog::keyPressEvent(event);
 }
 
 int TLCRForm::SelectedRow() const {

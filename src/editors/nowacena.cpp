@@ -18,6 +18,7 @@
 
 TCena* Cena = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -63,9 +64,7 @@ bool StorePulsePrice(int which, const QString& text) {
 
 TCena::TCena(QWidget* parent) : QDialog(parent) {
   Cena = this;
-  setObjectName(QStringLiteral("Cena"));
-  setWindowTitle(QStringLiteral("Cena impulsu"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Cena"), QStringLiteral("Cena impulsu"));
   auto* grid = new QGridLayout(this);
   NCena = new TFlatEdit(this);
   NCena->setObjectName(QStringLiteral("NCena"));

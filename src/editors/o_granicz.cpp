@@ -19,6 +19,7 @@
 
 TOgranicz* Ogranicz = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::RefillList;
@@ -40,9 +41,7 @@ void ClearRestrictions() {
 
 TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
   Ogranicz = this;
-  setObjectName(QStringLiteral("Ogranicz"));
-  setWindowTitle(QStringLiteral("Numery dozwolone/zabronione"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Ogranicz"), QStringLiteral("Numery dozwolone/zabronione"));
   auto* layout = new QVBoxLayout(this);
   Tablica = new QComboBox(this);
   Tablica->setObjectName(QStringLiteral("Tablica"));

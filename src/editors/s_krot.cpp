@@ -20,6 +20,7 @@
 
 TSkrot* Skrot = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::RefillList;
@@ -43,9 +44,7 @@ void ClearSpeedDials() {
 
 TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   Skrot = this;
-  setObjectName(QStringLiteral("Skrot"));
-  setWindowTitle(QString::fromUtf8("Numery skrócone"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Skrot"), QString::fromUtf8("Numery skrócone"));
   auto* column = new QVBoxLayout(this);
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));

@@ -19,6 +19,7 @@
 
 TSwieta* Swieta = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::RefillList;
@@ -30,9 +31,7 @@ QString HolidayLine(int index) {
 
 TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
   Swieta = this;
-  setObjectName(QStringLiteral("Swieta"));
-  setWindowTitle(QStringLiteral("Swieta"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Swieta"), QStringLiteral("Swieta"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8("miesiąc/dzień"), this));
   Lista = new QListWidget(this);

@@ -23,6 +23,7 @@
 
 TTaryfy* Taryfy = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -60,9 +61,7 @@ bool StoreTariffCell(int zone, int band, const QString& text) {
 
 TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Taryfy = this;
-  setObjectName(QStringLiteral("Taryfy"));
-  setWindowTitle(QStringLiteral("Taryfy"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Taryfy"), QStringLiteral("Taryfy"));
   auto* column = new QVBoxLayout(this);
   Tablica = new QTableWidget(TariffZones + 1, TariffBands + 1, this);
   Tablica->setObjectName(QStringLiteral("Tablica"));

@@ -17,6 +17,7 @@
 
 TUlgi* Ulgi = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -36,9 +37,7 @@ void StoreDiscountTime(int dayKind, int band, bool to, const QString& text) {
 
 TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
   Ulgi = this;
-  setObjectName(QStringLiteral("Ulgi"));
-  setWindowTitle(QStringLiteral("Godziny ulg"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Ulgi"), QStringLiteral("Godziny ulg"));
   auto* grid = new QGridLayout(this);
   Lista = new QComboBox(this);
   Lista->setObjectName(QStringLiteral("Lista"));

@@ -24,6 +24,7 @@
 
 TLinie* Linie = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::CheckBox;
@@ -108,9 +109,7 @@ void MelodyList::SelectCode(int code, int operatorMode) {
 
 TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Linie = this;
-  setObjectName(QStringLiteral("Linie"));
-  setWindowTitle(QStringLiteral("Uprawnienia linii miejskich"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Linie"), QStringLiteral("Uprawnienia linii miejskich"));
   auto* outer = new QVBoxLayout(this);
 
   // The line and its settings word.

@@ -26,6 +26,7 @@
 
 TUprAb* UprAb = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::CheckBox;
@@ -95,9 +96,7 @@ void ShowBits(const std::array<QCheckBox*, 8>& boxes, int bits) {
 
 TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   UprAb = this;
-  setObjectName(QStringLiteral("UprAb"));
-  setWindowTitle(QStringLiteral("Uprawnienia abonentów"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("UprAb"), QStringLiteral("Uprawnienia abonentów"));
 
   auto* outer = new QVBoxLayout(this);
 

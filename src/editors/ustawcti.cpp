@@ -17,13 +17,14 @@
 
 TCTIForm* CTIForm = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
 TCTIForm::TCTIForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("CTIForm"));
-  setWindowTitle(QStringLiteral("Ustawienia CTI"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("CTIForm"), QStringLiteral("Ustawienia CTI"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("Komendy CTI"), this);
   auto* boxes = new QVBoxLayout(group);
@@ -54,11 +55,6 @@ TCTIForm::~TCTIForm() {
 void TCTIForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormActivate();
-}
-
-void TCTIForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its button or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TCTIForm::FormActivate() {

@@ -19,6 +19,7 @@
 
 TNoc* Noc = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -36,9 +37,7 @@ void StoreNightTime(int window, bool to, const QString& text) {
 
 TNoc::TNoc(QWidget* parent) : QDialog(parent) {
   Noc = this;
-  setObjectName(QStringLiteral("Noc"));
-  setWindowTitle(QStringLiteral("Praca nocna, weekend"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Noc"), QStringLiteral("Praca nocna, weekend"));
   auto* layout = new QVBoxLayout(this);
 
   auto* night = new QGroupBox(QStringLiteral("Praca nocna"), this);

@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "digits.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "globals.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 TWprowadz* Wprowadz = nullptr;
+
+using EditorWidgets::SetUpDialog;
 
 int BellOffset(int bell) { return Area::SchoolBells + 2 * bell; }
 
@@ -83,9 +86,7 @@ void StoreEntry(int kind, int index, const QString& text) {
 
 TWprowadz::TWprowadz(QWidget* parent) : QDialog(parent) {
   Wprowadz = this;
-  setObjectName(QStringLiteral("Wprowadz"));
-  setWindowTitle(QString::fromUtf8("Wprowadź dane:"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Wprowadz"), QString::fromUtf8("Wprowadź dane:"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   napis = new QLabel(this);

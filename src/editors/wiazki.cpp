@@ -20,6 +20,8 @@
 
 TWiazkiForm* WiazkiForm = nullptr;
 
+using EditorWidgets::SetUpDialog;
+using EditorWidgets::KeepOpenOnEscape;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 
@@ -53,9 +55,8 @@ void StoreTrunkGroups(const std::array<std::uint8_t, TrunkGroupCount>& members,
 
 TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
   WiazkiForm = this;
-  setObjectName(QStringLiteral("WiazkiForm"));
-  setWindowTitle(QString::fromUtf8("Definiowanie wiązek"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("WiazkiForm"), QString::fromUtf8("Definiowanie wiązek"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
@@ -102,11 +103,6 @@ TWiazkiForm::~TWiazkiForm() {
 void TWiazkiForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormActivate();
-}
-
-void TWiazkiForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its buttons or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TWiazkiForm::FormActivate() {

@@ -1,6 +1,7 @@
 #include "wzholidays.h"
 
 #include "digits.h"
+#include "editorwidgets.h"
 #include "globals.h"
 #include "w_prowadz.h"
 
@@ -12,6 +13,8 @@
 
 THolidaysCal* HolidaysCal = nullptr;
 
+using EditorWidgets::SetUpDialog;
+
 void StoreHolidayDate(int index, const QDate& date) {
   const int at = HolidayOffset(index & 15);
   ConfigImage[at] = ToBcd(date.month());
@@ -20,9 +23,7 @@ void StoreHolidayDate(int index, const QDate& date) {
 
 THolidaysCal::THolidaysCal(QWidget* parent) : QDialog(parent) {
   HolidaysCal = this;
-  setObjectName(QStringLiteral("HolidaysCal"));
-  setWindowTitle(QString::fromUtf8("Święta"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("HolidaysCal"), QString::fromUtf8("Święta"));
   auto* layout = new QVBoxLayout(this);
   MonthCalendar1 = new QCalendarWidget(this);
   MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));

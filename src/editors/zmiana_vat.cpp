@@ -13,6 +13,7 @@
 
 TZmianaVat* ZmianaVat = nullptr;
 
+using EditorWidgets::SetUpDialog;
 using EditorWidgets::CancelButton;
 
 namespace {
@@ -26,9 +27,7 @@ int VatFromText(const QString& text) {
 
 TZmianaVat::TZmianaVat(QWidget* parent) : QDialog(parent) {
   ZmianaVat = this;
-  setObjectName(QStringLiteral("ZmianaVat"));
-  setWindowTitle(QStringLiteral("Zmiana Vat"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("ZmianaVat"), QStringLiteral("Zmiana Vat"));
   auto* grid = new QGridLayout(this);
   Stawka = new QLineEdit(this);
   Stawka->setObjectName(QStringLiteral("Stawka"));
