@@ -30,6 +30,7 @@ using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::SetListLines;
+using EditorWidgets::OnEnter;
 
 namespace {
 constexpr int ConsoleKeys = 0x2800;
@@ -209,7 +210,13 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   connect(LedK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaLK);
   connect(KeyT, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPA);
   connect(KeyK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPK);
-  for (QListWidget* l : {LedT, LedK, KeyT, KeyK}) l->installEventFilter(this);
+  // Enter edits the chosen line, as a double click does.
+  const std::pair<QListWidget*, void (TAparat::*)()> edits[] = {
+      {LedT, &TAparat::NowaLA}, {LedK, &TAparat::NowaLK}, {KeyT, &TAparat::NowaPA}, {KeyK, &TAparat::NowaPK}};
+  for (const auto& [list, edit] : edits)
+    OnEnter(list, [this, list = list, edit = edit] {
+      if (list->currentRow() >= 0) (this->*edit)();
+    });
   connect(Stand, &TFlatButton::clicked, this, &TAparat::StandClick);
   connect(KRT, &TFlatButton::clicked, this, &TAparat::Wyslij);
 }
@@ -221,23 +228,6 @@ TAparat::~TAparat() {
 void TAparat::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-bool TAparat::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    auto* list = qobject_cast<QListWidget*>(watched);
-    if (list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-      if (list->currentRow() >= 0) {
-        if (list == LedT) NowaLA();
-        if (list == LedK) NowaLK();
-        if (list == KeyT) NowaPA();
-        if (list == KeyK) NowaPK();
-      }
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TAparat::Start() {

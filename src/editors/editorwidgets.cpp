@@ -26,6 +26,27 @@ class EscapeKeeper : public QObject {
   }
 };
 
+// Runs an action for the Return or Enter pressed in the widget it watches.
+class EnterAction : public QObject {
+ public:
+  EnterAction(QObject* parent, const std::function<void()>& action) : QObject(parent), m_action(action) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_action();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> m_action;
+};
+
 }  // namespace
 
 namespace EditorWidgets {
@@ -37,6 +58,10 @@ void SetUpDialog(QDialog* dialog, const QString& name, const QString& title) {
 }
 
 void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKeeper(dialog)); }
+
+void OnEnter(QWidget* widget, const std::function<void()>& action) {
+  widget->installEventFilter(new EnterAction(widget, action));
+}
 
 TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width) {
   auto* b = new TFlatButton(parent);

@@ -26,6 +26,9 @@ namespace EditorWidgets {
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& title);
 // Esc does not close the dialog: only its buttons and the close box do.
 void KeepOpenOnEscape(QDialog* dialog);
+// Return or Enter in `widget` runs `action` and goes no further: a list's
+// Enter edits its line rather than pressing the dialog's default button.
+void OnEnter(QWidget* widget, const std::function<void()>& action);
 
 // The dialogs' buttons are at least this high, and this wide unless said.
 inline constexpr int ButtonWidth = 75;

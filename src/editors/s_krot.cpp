@@ -24,6 +24,7 @@ using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::RefillList;
+using EditorWidgets::OnEnter;
 
 int SpeedDialOffset(int index) { return Area::SpeedDials + KeyEntryBytes * index; }
 
@@ -64,7 +65,7 @@ TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   column->addLayout(buttons);
 
   connect(lista, &QListWidget::itemDoubleClicked, this, &TSkrot::Zmien);
-  lista->installEventFilter(this);
+  OnEnter(lista, [this] { Zmien(); });
   connect(Button1, &QPushButton::clicked, this, &TSkrot::KasujNr);
   connect(KRT, &TFlatButton::clicked, this, &TSkrot::Wyslij);
 }
@@ -76,17 +77,6 @@ TSkrot::~TSkrot() {
 void TSkrot::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Startuj();
-}
-
-bool TSkrot::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lista && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Zmien();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TSkrot::Startuj() {

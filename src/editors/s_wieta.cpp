@@ -23,6 +23,7 @@ using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
 using EditorWidgets::RefillList;
+using EditorWidgets::OnEnter;
 
 QString HolidayLine(int index) {
   const int at = HolidayOffset(index);
@@ -37,7 +38,7 @@ TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
   Lista->setFixedSize(140, 16 * 17 + 6);
-  Lista->installEventFilter(this);
+  OnEnter(Lista, [this] { NoweSW(); });
   layout->addWidget(Lista);
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"), 65);
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"), 65);
@@ -57,17 +58,6 @@ TSwieta::~TSwieta() {
 void TSwieta::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Startuj();
-}
-
-bool TSwieta::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Lista && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      NoweSW();
-      return true;  // the list's Enter is not the dialog's default button
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TSwieta::Startuj() {

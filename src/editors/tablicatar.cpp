@@ -26,6 +26,7 @@ TTaryfy* Taryfy = nullptr;
 using EditorWidgets::SetUpDialog;
 using EditorWidgets::Button;
 using EditorWidgets::CancelButton;
+using EditorWidgets::OnEnter;
 
 int TariffOffset(int zone, int band) { return Area::TariffTable + 48 * band + 2 * zone; }
 
@@ -89,7 +90,7 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Tablica->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Tablica->setFixedSize(zoneWidth + 80 * TariffBands + 2 * Tablica->frameWidth(),
                         20 * (TariffZones + 1) + 2 * Tablica->frameWidth());
-  Tablica->installEventFilter(this);
+  OnEnter(Tablica, [this] { ustaw3(); });
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));
   Napis->hide();
@@ -117,17 +118,6 @@ TTaryfy::~TTaryfy() {
 void TTaryfy::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-bool TTaryfy::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Tablica && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ustaw3();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TTaryfy::Start() {
