@@ -26,11 +26,7 @@
 
 TAparat* Aparat = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::SetListLines;
-using EditorWidgets::OnEnter;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int ConsoleKeys = 0x2800;

@@ -19,9 +19,7 @@
 
 TAdd_LCR* Add_LCR = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::Button;
+using namespace EditorWidgets;
 
 namespace {
 // Its buttons are wider than most dialogs' ones.

@@ -19,9 +19,7 @@
 
 TBrama* Brama = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kMaxListChars = 30;
@@ -125,9 +123,7 @@ TBrama::TBrama(QWidget* parent) : QDialog(parent) {
 
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (TFlatButton* b : {KRT, FlatButton1}) buttons->addWidget(b);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -14,9 +14,7 @@
 
 TData* Data = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 std::array<std::uint8_t, 13> ClockDigitsFor(const QDateTime& when) {
   const QDate d = when.date();

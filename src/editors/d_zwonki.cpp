@@ -25,10 +25,7 @@
 
 TDzwonki* Dzwonki = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::RefillList;
+using namespace EditorWidgets;
 
 int BellMode() { return ImageBits(BellModeByte, 0, 2); }
 
@@ -76,10 +73,7 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
 
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   grid->addLayout(buttons, 3, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -17,9 +17,7 @@
 
 Tdoste_p* doste_p = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::Button;
+using namespace EditorWidgets;
 
 bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
   const int v = LeadingInt(text.left(7));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,6 +76,13 @@ TFlatButton* CancelButton(QWidget* parent, const QString& name, const QString& c
   TFlatButton* b = Button(parent, name, caption, width);
   b->SetModalResult(mrCancel);
   return b;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QWidget* b : buttons) row->addWidget(b);
+  return row;
 }
 
 QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {

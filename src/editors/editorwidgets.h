@@ -10,9 +10,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QDialog;
 class QListWidget;
 class QPushButton;
@@ -50,6 +52,8 @@ TFlatButton* CancelButton(QWidget* parent, const QString& name, const QString& c
 
 QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption);
 QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& caption);
+// A row of buttons pushed to the right, in this order.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
 // A list to choose from, filled with `items`.
 QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items);
 // The copy dialogs' "OK" button, which Enter in a field does not press.

@@ -18,9 +18,7 @@
 
 TG_rupy* G_rupy = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int GroupTextMax = 30;
@@ -84,10 +82,7 @@ TG_rupy::TG_rupy(QWidget* parent) : QDialog(parent) {
   column->addWidget(box);
   Wyslij = Button(this, QStringLiteral("Wyslij"), QStringLiteral("Do KRT"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Wyslij);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({Wyslij, FlatButton1});
   column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
   connect(Grupa1, &QLineEdit::editingFinished, this, &TG_rupy::Zab1);

@@ -24,9 +24,7 @@
 
 TInne* Inne = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 
@@ -273,9 +271,7 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Domyslne"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (TFlatButton* b : {KRT, FlatButton2, FlatButton1}) buttons->addWidget(b);
+  auto* buttons = ButtonRow({KRT, FlatButton2, FlatButton1});
   grid->addLayout(buttons, 1, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -19,10 +19,7 @@
 
 Ti_sdn* i_sdn = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::Named;
+using namespace EditorWidgets;
 
 int MsnOffset(int terminal) { return Area::MsnTable + 5 * terminal; }
 
@@ -137,10 +134,7 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
 
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -25,10 +25,7 @@
 
 TNKierunkowy* NKierunkowy = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::SetListLines;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kTableLength = AreaCodeEntries * AreaCodeEntrySize;
@@ -149,10 +146,7 @@ TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   grid->addWidget(lista2, 1, 1);
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   Wyslij = Button(this, QStringLiteral("Wyslij"), QStringLiteral("Do KRT"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Wyslij);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({Wyslij, FlatButton1});
   grid->addLayout(buttons, 2, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 

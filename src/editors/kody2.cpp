@@ -16,9 +16,7 @@
 
 TKody_2* Kody_2 = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 int BlockingCodeOffset(int entry) { return Area::BlockingCodes + 2 * entry; }
 int BlockedFlagOffset(int entry) { return Area::BlockingCodes + 0x80 + entry; }
@@ -55,10 +53,7 @@ TKody_2::TKody_2(QWidget* parent) : QDialog(parent) {
   column->addWidget(lista);
   FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Do KRT"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(FlatButton2);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({FlatButton2, FlatButton1});
   column->addLayout(buttons);
   connect(lista, &QListWidget::itemDoubleClicked, this, &TKody_2::Zmine);
   connect(FlatButton2, &TFlatButton::clicked, this, &TKody_2::DoKRT);

@@ -18,10 +18,7 @@
 
 TKopia* Kopia = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::CancelButton;
-using EditorWidgets::OkButton;
+using namespace EditorWidgets;
 
 namespace {
 inline constexpr int kPeriods = 4;

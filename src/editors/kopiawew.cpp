@@ -21,10 +21,7 @@
 
 TKopiaW* KopiaW = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::CancelButton;
-using EditorWidgets::OkButton;
+using namespace EditorWidgets;
 
 bool CopyTerminalZeroToAll() {
   const int first = SubscriberDirNumber(0);

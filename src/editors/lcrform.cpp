@@ -23,10 +23,7 @@
 
 TLCRForm* LCRForm = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kLcrOnBit = 0;
@@ -35,7 +32,7 @@ constexpr int kLcrHBit = 1;
 // Its buttons are wider than most dialogs' ones.
 constexpr int kButtonWidth = 90;
 
-TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+TFlatCheckBox* FlatCheckBox(QWidget* parent, const QString& name, const QString& caption) {
   auto* c = new TFlatCheckBox(parent);
   c->setObjectName(name);
   c->setText(caption);
@@ -73,8 +70,8 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
 
   auto* row = new QHBoxLayout;
   auto* switches = new QVBoxLayout;
-  LCR_CB = CheckBox(this, QStringLiteral("LCR_CB"), QStringLiteral("LCR wlaczony"));
-  LCR_H_CB = CheckBox(this, QStringLiteral("LCR_H_CB"), QStringLiteral("LCR H wlaczony"));
+  LCR_CB = FlatCheckBox(this, QStringLiteral("LCR_CB"), QStringLiteral("LCR wlaczony"));
+  LCR_H_CB = FlatCheckBox(this, QStringLiteral("LCR_H_CB"), QStringLiteral("LCR H wlaczony"));
   LCR_H_CB->hide();
   switches->addWidget(LCR_CB);
   switches->addWidget(LCR_H_CB);

@@ -18,9 +18,7 @@
 
 TCena* Cena = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kPriceDigits = 6;
@@ -83,10 +81,7 @@ TCena::TCena(QWidget* parent) : QDialog(parent) {
   grid->addWidget(new QLabel(QStringLiteral("Cena jednostki nr 2"), this), 1, 0);
   grid->addWidget(NCena2, 1, 1);
   grid->addWidget(Opisceny2, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   grid->addLayout(buttons, 2, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(NCena, &QLineEdit::editingFinished, this, &TCena::Zmiana);

@@ -14,7 +14,7 @@
 
 TNowySys* NowySys = nullptr;
 
-using EditorWidgets::SetUpDialog;
+using namespace EditorWidgets;
 
 namespace {
 // Nibble n of a key as a character; 0 has none.

@@ -19,10 +19,7 @@
 
 TOgranicz* Ogranicz = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::RefillList;
+using namespace EditorWidgets;
 
 int RestrictionEntryIndex(int table, int entry) {
   const int size = PrefixEntrySize();

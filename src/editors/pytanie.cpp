@@ -18,7 +18,7 @@
 
 TZapytanie* Zapytanie = nullptr;
 
-using EditorWidgets::SetUpDialog;
+using namespace EditorWidgets;
 
 namespace {
 // A nibble as the entry dialog shows it; 0xF (a filler) as a blank.

@@ -20,11 +20,7 @@
 
 TSkrot* Skrot = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::RefillList;
-using EditorWidgets::OnEnter;
+using namespace EditorWidgets;
 
 int SpeedDialOffset(int index) { return Area::SpeedDials + KeyEntryBytes * index; }
 

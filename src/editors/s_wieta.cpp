@@ -19,11 +19,7 @@
 
 TSwieta* Swieta = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::RefillList;
-using EditorWidgets::OnEnter;
+using namespace EditorWidgets;
 
 QString HolidayLine(int index) {
   const int at = HolidayOffset(index);

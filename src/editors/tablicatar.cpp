@@ -23,10 +23,7 @@
 
 TTaryfy* Taryfy = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::OnEnter;
+using namespace EditorWidgets;
 
 int TariffOffset(int zone, int band) { return Area::TariffTable + 48 * band + 2 * zone; }
 

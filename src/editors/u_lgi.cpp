@@ -17,9 +17,7 @@
 
 TUlgi* Ulgi = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 int DiscountTimeOffset(int dayKind, int band, bool to) {
   return Area::DiscountHours + 16 * dayKind + 4 * band + (to ? 2 : 0);
@@ -61,10 +59,7 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
   }
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   grid->addLayout(buttons, DiscountBands + 1, 0, 1, 4);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(Lista, &QComboBox::activated, this, &TUlgi::ustawX);

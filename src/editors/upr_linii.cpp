@@ -24,12 +24,7 @@
 
 TLinie* Linie = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::CheckBox;
-using EditorWidgets::RadioButton;
-using EditorWidgets::ComboBox;
+using namespace EditorWidgets;
 
 namespace {
 

@@ -26,11 +26,7 @@
 
 TUprAb* UprAb = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
-using EditorWidgets::CheckBox;
-using EditorWidgets::ComboBox;
+using namespace EditorWidgets;
 
 int SubscriberRecordOffset(int period, int terminal) {
   return Area::SubscriberRights + 256 * period + 8 * terminal;

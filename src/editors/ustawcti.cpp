@@ -17,10 +17,7 @@
 
 TCTIForm* CTIForm = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 TCTIForm::TCTIForm(QWidget* parent) : QDialog(parent) {
   SetUpDialog(this, QStringLiteral("CTIForm"), QStringLiteral("Ustawienia CTI"));

@@ -19,9 +19,7 @@
 
 TNoc* Noc = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 int NightTimeOffset(int window, bool to) { return Area::NightModeSettings + 4 * window + (to ? 2 : 0); }
 
@@ -79,10 +77,7 @@ TNoc::TNoc(QWidget* parent) : QDialog(parent) {
   Napis->hide();
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(KRT, &TFlatButton::clicked, this, &TNoc::Wyslij);

@@ -18,7 +18,7 @@
 
 TWprowadz* Wprowadz = nullptr;
 
-using EditorWidgets::SetUpDialog;
+using namespace EditorWidgets;
 
 int BellOffset(int bell) { return Area::SchoolBells + 2 * bell; }
 

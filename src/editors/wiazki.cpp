@@ -20,10 +20,7 @@
 
 TWiazkiForm* WiazkiForm = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::KeepOpenOnEscape;
-using EditorWidgets::Button;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 // The 8 bytes after the membership and the 128 after the eight names: every
@@ -86,10 +83,7 @@ TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
   column->addLayout(grid);
   FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Akceptuj"));
   FlatButton2 = CancelButton(this, QStringLiteral("FlatButton2"), QStringLiteral("Anuluj"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(FlatButton1);
-  buttons->addWidget(FlatButton2);
+  auto* buttons = ButtonRow({FlatButton1, FlatButton2});
   column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
 

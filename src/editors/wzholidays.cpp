@@ -13,7 +13,7 @@
 
 THolidaysCal* HolidaysCal = nullptr;
 
-using EditorWidgets::SetUpDialog;
+using namespace EditorWidgets;
 
 void StoreHolidayDate(int index, const QDate& date) {
   const int at = HolidayOffset(index & 15);
@@ -34,10 +34,7 @@ THolidaysCal::THolidaysCal(QWidget* parent) : QDialog(parent) {
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  auto* buttons = ButtonRow({Button1, Button2});
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(Button1, &QPushButton::clicked, this, &THolidaysCal::OnOK);

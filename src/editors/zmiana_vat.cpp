@@ -13,8 +13,7 @@
 
 TZmianaVat* ZmianaVat = nullptr;
 
-using EditorWidgets::SetUpDialog;
-using EditorWidgets::CancelButton;
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kDefaultVat = 22;
