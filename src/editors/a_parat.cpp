@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -24,6 +25,8 @@
 #include <array>
 
 TAparat* Aparat = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 constexpr int ConsoleKeys = 0x2800;
@@ -56,25 +59,6 @@ QListWidget* List(QWidget* parent, const QString& name) {
   l->setFont(QFont(QStringLiteral("Courier New"), 9));
   l->setMinimumWidth(200);
   return l;
-}
-
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
-void SetLines(QListWidget* list, const QStringList& lines) {
-  const QSignalBlocker b(list);
-  if (list->count() != lines.size()) {
-    list->clear();
-    list->addItems(lines);
-    return;
-  }
-  for (int i = 0; i < lines.size(); ++i)
-    if (list->item(i)->text() != lines[i]) list->item(i)->setText(lines[i]);
 }
 }  // namespace
 
@@ -152,9 +136,7 @@ void StandardSystemPhones() {
 
 TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   Aparat = this;
-  setObjectName(QStringLiteral("Aparat"));
-  setWindowTitle(QStringLiteral("Aparaty systemowe"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Aparat"), QStringLiteral("Aparaty systemowe"));
   auto* grid = new QGridLayout(this);
 
   Aparaty = new QComboBox(this);
@@ -205,8 +187,7 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   grid->addWidget(LedK, 2, 2);
   grid->addWidget(KeyK, 2, 3);
 
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("&Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("&Do KRT"));
   Stand = Button(this, QStringLiteral("Stand"), QStringLiteral("&Standard"));
   auto* buttons = new QHBoxLayout;
@@ -225,7 +206,13 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   connect(LedK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaLK);
   connect(KeyT, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPA);
   connect(KeyK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPK);
-  for (QListWidget* l : {LedT, LedK, KeyT, KeyK}) l->installEventFilter(this);
+  // Enter edits the chosen line, as a double click does.
+  const std::pair<QListWidget*, void (TAparat::*)()> edits[] = {
+      {LedT, &TAparat::NowaLA}, {LedK, &TAparat::NowaLK}, {KeyT, &TAparat::NowaPA}, {KeyK, &TAparat::NowaPK}};
+  for (const auto& [list, edit] : edits)
+    OnEnter(list, [this, list = list, edit = edit] {
+      if (list->currentRow() >= 0) (this->*edit)();
+    });
   connect(Stand, &TFlatButton::clicked, this, &TAparat::StandClick);
   connect(KRT, &TFlatButton::clicked, this, &TAparat::Wyslij);
 }
@@ -237,23 +224,6 @@ TAparat::~TAparat() {
 void TAparat::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-bool TAparat::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    auto* list = qobject_cast<QListWidget*>(watched);
-    if (list && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-      if (list->currentRow() >= 0) {
-        if (list == LedT) NowaLA();
-        if (list == LedK) NowaLK();
-        if (list == KeyT) NowaPA();
-        if (list == KeyK) NowaPK();
-      }
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TAparat::Start() {
@@ -277,16 +247,16 @@ void TAparat::ShowPhones() {
   }
   QStringList lines;
   for (int i = 0; i < ConsoleLedCount; ++i) lines << ConsoleLedLine(m_console, i);
-  SetLines(LedK, lines);
+  SetListLines(LedK, lines);
   lines.clear();
   for (int i = 0; i < PhoneLedsShown; ++i) lines << PhoneLedLine(m_phone, i);
-  SetLines(LedT, lines);
+  SetListLines(LedT, lines);
   lines.clear();
   for (int i = 0; i < ConsoleKeyCount; ++i) lines << ConsoleKeyLine(m_console, i);
-  SetLines(KeyK, lines);
+  SetListLines(KeyK, lines);
   lines.clear();
   for (int i = 0; i < PhoneKeyCount; ++i) lines << PhoneKeyLine(m_phone, i);
-  SetLines(KeyT, lines);
+  SetListLines(KeyT, lines);
   int i = 0;
   for (QListWidget* l : {LedT, KeyT, LedK, KeyK}) {
     const QSignalBlocker b(l);

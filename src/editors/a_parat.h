@@ -70,7 +70,6 @@ class TAparat : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OpenEntry(int kind, int offset);

@@ -1,6 +1,7 @@
 #include "addlcr.h"
 
 #include "configimage.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcombobox.h"
 #include "flatedit.h"
@@ -18,14 +19,11 @@
 
 TAdd_LCR* Add_LCR = nullptr;
 
+using namespace EditorWidgets;
+
 namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(100, 25);
-  return b;
-}
+// Its buttons are wider than most dialogs' ones.
+constexpr int kButtonWidth = 100;
 
 TFlatEdit* Edit(QWidget* parent, const QString& name) {
   auto* e = new TFlatEdit(parent);
@@ -50,9 +48,8 @@ void BadNumber(QWidget* parent) {
 
 TAdd_LCR::TAdd_LCR(QWidget* parent) : QDialog(parent) {
   Add_LCR = this;
-  setObjectName(QStringLiteral("Add_LCR"));
-  setWindowTitle(QStringLiteral("Edycja linii LCR"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Add_LCR"), QStringLiteral("Edycja linii LCR"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   NumWyb1 = Edit(this, QStringLiteral("NumWyb1"));
@@ -66,9 +63,9 @@ TAdd_LCR::TAdd_LCR(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("Alternatywny prefiks  centrali "), NumWyb3);
   form->addRow(QString::fromUtf8("Wiązka alternatywna"), Wiaz2);
   column->addLayout(form);
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Akceptuj"));
-  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("&Rezygnuj"));
-  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QString::fromUtf8("Definiuj wiązki"));
+  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Akceptuj"), kButtonWidth);
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("&Rezygnuj"), kButtonWidth);
+  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(FlatButton3);
   buttons->addStretch(1);
@@ -90,11 +87,6 @@ TAdd_LCR::~TAdd_LCR() {
 void TAdd_LCR::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormActivate();
-}
-
-void TAdd_LCR::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its buttons or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TAdd_LCR::LcrFillGroupCombos() {

@@ -26,7 +26,6 @@ class TAdd_LCR : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   TFlatEdit* NumWyb1;

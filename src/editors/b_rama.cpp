@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 TBrama* Brama = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kMaxListChars = 30;
@@ -79,9 +82,7 @@ void StoreDoorAnswers(int door, const QString& text) {
 
 TBrama::TBrama(QWidget* parent) : QDialog(parent) {
   Brama = this;
-  setObjectName(QStringLiteral("Brama"));
-  setWindowTitle(QStringLiteral("Bramofony"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Brama"), QStringLiteral("Bramofony"));
   auto* layout = new QVBoxLayout(this);
 
   auto* terminals = new QGroupBox(QStringLiteral("Zacisk"), this);
@@ -120,19 +121,9 @@ TBrama::TBrama(QWidget* parent) : QDialog(parent) {
   agrid->addWidget(Abonent2, 1, 1);
   layout->addWidget(answers);
 
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (TFlatButton* b : {KRT, FlatButton1}) {
-    b->setMinimumSize(75, 25);
-    buttons->addWidget(b);
-  }
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

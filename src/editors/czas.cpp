@@ -1,5 +1,6 @@
 #include "czas.h"
 
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 TData* Data = nullptr;
+
+using namespace EditorWidgets;
 
 std::array<std::uint8_t, 13> ClockDigitsFor(const QDateTime& when) {
   const QDate d = when.date();
@@ -54,9 +57,7 @@ QString ClockTimeText(const QDateTime& when) {
 
 TData::TData(QWidget* parent) : QDialog(parent) {
   Data = this;
-  setObjectName(QStringLiteral("Data"));
-  setWindowTitle(QStringLiteral("Data,Czas"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Data"), QStringLiteral("Data,Czas"));
   auto* layout = new QVBoxLayout(this);
   QFont big = font();
   big.setPointSize(big.pointSize() + 6);
@@ -71,14 +72,8 @@ TData::TData(QWidget* parent) : QDialog(parent) {
     l->setMinimumWidth(200);
     layout->addWidget(l);
   }
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Wyslij"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Wyslij"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(KRT);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -24,6 +25,8 @@
 
 TDzwonki* Dzwonki = nullptr;
 
+using namespace EditorWidgets;
+
 int BellMode() { return ImageBits(BellModeByte, 0, 2); }
 
 int BellLength() { return ImageBits(BellModeByte, 4, 4) + 1; }
@@ -38,9 +41,7 @@ void StoreBellSettings(int mode, const QString& lengthText) {
 
 TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   Dzwonki = this;
-  setObjectName(QStringLiteral("Dzwonki"));
-  setWindowTitle(QStringLiteral("Dzwonki szkolne"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Dzwonki"), QStringLiteral("Dzwonki szkolne"));
   auto* grid = new QGridLayout(this);
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
@@ -70,18 +71,9 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   grid->addLayout(length, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("GG:MM"), this), 2, 1, Qt::AlignTop);
 
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   grid->addLayout(buttons, 3, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -112,13 +104,7 @@ void TDzwonki::Startuj() {
 }
 
 void TDzwonki::ShowBells() {
-  {
-    const QSignalBlocker block(Lista);
-    const int selected = Lista->currentRow();
-    Lista->clear();
-    for (int i = 0; i < BellCount; ++i) Lista->addItem(BellText(i));
-    Lista->setCurrentRow(selected);
-  }
+  RefillList(Lista, BellCount, BellText);
   {
     const QSignalBlocker block(Czas);
     Czas->setText(QStringLiteral("%1").arg(BellLength(), 2, 10, QLatin1Char('0')));

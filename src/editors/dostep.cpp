@@ -1,6 +1,7 @@
 #include "dostep.h"
 
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcheckbox.h"
 #include "flatedit.h"
@@ -16,6 +17,8 @@
 
 Tdoste_p* doste_p = nullptr;
 
+using namespace EditorWidgets;
+
 bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
   const int v = LeadingInt(text.left(7));
   if (v < 0 || v > 9999) return false;
@@ -28,9 +31,8 @@ bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
 
 Tdoste_p::Tdoste_p(QWidget* parent) : QDialog(parent) {
   doste_p = this;
-  setObjectName(QStringLiteral("doste_p"));
-  setWindowTitle(QStringLiteral("Nowy kod ?"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("doste_p"), QStringLiteral("Nowy kod ?"));
+  KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
   Numer = new TFlatEdit(this);
   Numer->setObjectName(QStringLiteral("Numer"));
@@ -39,14 +41,8 @@ Tdoste_p::Tdoste_p(QWidget* parent) : QDialog(parent) {
   Blokuj = new TFlatCheckBox(this);
   Blokuj->setObjectName(QStringLiteral("Blokuj"));
   Blokuj->setText(QStringLiteral("zablokowany"));
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QString::fromUtf8("Zmień"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton2 = new TFlatButton(this);
-  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  FlatButton2->setText(QStringLiteral("Rezygnuj"));
-  FlatButton2->setMinimumSize(75, 25);
+  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QString::fromUtf8("Zmień"));
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Rezygnuj"));
   grid->addWidget(new QLabel(QStringLiteral("Kod"), this), 0, 0);
   grid->addWidget(Numer, 0, 1);
   grid->addWidget(Blokuj, 1, 1);
@@ -66,11 +62,6 @@ Tdoste_p::~Tdoste_p() {
 void Tdoste_p::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void Tdoste_p::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its buttons or the close box
-  QDialog::keyPressEvent(event);
 }
 
 bool Tdoste_p::EntryValid() const { return m_entry >= 0 && m_entry < BlockingCodeCount; }

@@ -28,7 +28,6 @@ class Tdoste_p : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool EntryValid() const;

@@ -186,6 +186,16 @@ QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator) {
       .toUpper();
 }
 
+QString ImageBcdPairText(int offset, QChar separator) {
+  return BcdPairText(ConfigImage[offset], ConfigImage[offset + 1], separator);
+}
+
+void StoreImageBcdPair(int offset, const QString& text) {
+  const BcdPair p = TypedBcdPair(text);
+  ConfigImage[offset] = p.first;
+  ConfigImage[offset + 1] = p.second;
+}
+
 // ---------------------------------------------------------------------------
 // Terminals
 

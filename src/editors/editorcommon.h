@@ -92,6 +92,10 @@ BcdPair TypedBcdPair(const QString& text);
 std::uint8_t TypedBcdByte(const QString& text, int pos);
 // "%02X:%02X" (or another separator) of two BCD bytes.
 QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator = QLatin1Char(':'));
+// The same for the two image bytes at `offset`: their text, and the typed
+// text stored there.
+QString ImageBcdPairText(int offset, QChar separator = QLatin1Char(':'));
+void StoreImageBcdPair(int offset, const QString& text);
 
 // ---------------------------------------------------------------------------
 // Typed directory number -> terminal (port 0..31)

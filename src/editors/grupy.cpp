@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "flatutils.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 TG_rupy* G_rupy = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 constexpr int GroupTextMax = 30;
@@ -56,9 +59,7 @@ void StoreGroup(int group, const QString& text) {
 
 TG_rupy::TG_rupy(QWidget* parent) : QDialog(parent) {
   G_rupy = this;
-  setObjectName(QStringLiteral("G_rupy"));
-  setWindowTitle(QStringLiteral("Numery grupowe"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("G_rupy"), QStringLiteral("Numery grupowe"));
   auto* column = new QVBoxLayout(this);
   auto* box = new QGroupBox(QStringLiteral("Numery w grupie np. 23,45 (max 6)     "), this);
   auto* grid = new QGridLayout(box);
@@ -79,19 +80,9 @@ TG_rupy::TG_rupy(QWidget* parent) : QDialog(parent) {
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(Grupa2, 1, 1);
   column->addWidget(box);
-  Wyslij = new TFlatButton(this);
-  Wyslij->setObjectName(QStringLiteral("Wyslij"));
-  Wyslij->setText(QStringLiteral("Do KRT"));
-  Wyslij->setMinimumSize(75, 25);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Wyslij);
-  buttons->addWidget(FlatButton1);
+  Wyslij = Button(this, QStringLiteral("Wyslij"), QStringLiteral("Do KRT"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  auto* buttons = ButtonRow({Wyslij, FlatButton1});
   column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
   connect(Grupa1, &QLineEdit::editingFinished, this, &TG_rupy::Zab1);

@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "digits.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcombobox.h"
 #include "flatutils.h"
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 TInne* Inne = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 
@@ -153,9 +156,7 @@ TFlatComboBox* Combo(QWidget* parent, const char* name, std::initializer_list<co
 }
 
 QCheckBox* Box(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-  b->setObjectName(QString::fromLatin1(name));
-  return b;
+  return EditorWidgets::CheckBox(parent, QString::fromLatin1(name), QString::fromUtf8(caption));
 }
 
 void SetIndex(QComboBox* c, int index) {
@@ -179,9 +180,7 @@ int Item(const QComboBox* c) { return std::max(0, c->currentIndex()); }
 
 TInne::TInne(QWidget* parent) : QDialog(parent) {
   Inne = this;
-  setObjectName(QStringLiteral("Inne"));
-  setWindowTitle(QStringLiteral("Inne ustawienia"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Inne"), QStringLiteral("Inne ustawienia"));
   auto* grid = new QGridLayout(this);
 
   Numeracja = RadioGroup(this, QStringLiteral("Numeracja"), QStringLiteral("Numeracja"), &m_numeracja,
@@ -269,22 +268,10 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   right->addRow(QStringLiteral("Numer wew. faxu:"), NrFax);
   grid->addLayout(right, 0, 2, Qt::AlignTop);
 
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  FlatButton2 = new TFlatButton(this);
-  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  FlatButton2->setText(QStringLiteral("Domyslne"));
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (TFlatButton* b : {KRT, FlatButton2, FlatButton1}) {
-    b->setMinimumSize(75, 25);
-    buttons->addWidget(b);
-  }
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Domyslne"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  auto* buttons = ButtonRow({KRT, FlatButton2, FlatButton1});
   grid->addLayout(buttons, 1, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "cp1250.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcombobox.h"
 #include "flatedit.h"
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 Ti_sdn* i_sdn = nullptr;
+
+using namespace EditorWidgets;
 
 int MsnOffset(int terminal) { return Area::MsnTable + 5 * terminal; }
 
@@ -74,28 +77,9 @@ void StoreDdi(int target, const QString& text) {
   ConfigImage[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
 }
 
-namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
-template <typename T>
-T* Named(QWidget* parent, const QString& name) {
-  auto* w = new T(parent);
-  w->setObjectName(name);
-  return w;
-}
-}  // namespace
-
 Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   i_sdn = this;
-  setObjectName(QStringLiteral("i_sdn"));
-  setWindowTitle(QStringLiteral("Funkcje ISDN"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("i_sdn"), QStringLiteral("Funkcje ISDN"));
   auto* column = new QVBoxLayout(this);
 
   auto* msnGroup = new QGroupBox(QStringLiteral("Numery MSN nadawane do LM"), this);
@@ -149,12 +133,8 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   column->addWidget(ddiGroup);
 
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
 

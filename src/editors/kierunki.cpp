@@ -1,6 +1,7 @@
 #include "kierunki.h"
 
 #include "configimage.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 
 TNKierunkowy* NKierunkowy = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kTableLength = AreaCodeEntries * AreaCodeEntrySize;
@@ -112,14 +115,6 @@ class TabbedLineDelegate : public QStyledItemDelegate {
   }
 };
 
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
 QListWidget* List(QWidget* parent, const QString& name) {
   auto* l = new QListWidget(parent);
   l->setObjectName(name);
@@ -141,9 +136,7 @@ QMenu* PopupMenu(QWidget* parent, const QString& name) {
 
 TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   NKierunkowy = this;
-  setObjectName(QStringLiteral("NKierunkowy"));
-  setWindowTitle(QStringLiteral("Numery kierunkowe"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("NKierunkowy"), QStringLiteral("Numery kierunkowe"));
   auto* grid = new QGridLayout(this);
   lista = List(this, QStringLiteral("lista"));
   lista2 = List(this, QStringLiteral("lista2"));
@@ -151,13 +144,9 @@ TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   grid->addWidget(new QLabel(QStringLiteral("Tablica nr2"), this), 0, 1);
   grid->addWidget(lista, 1, 0);
   grid->addWidget(lista2, 1, 1);
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   Wyslij = Button(this, QStringLiteral("Wyslij"), QStringLiteral("Do KRT"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Wyslij);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({Wyslij, FlatButton1});
   grid->addLayout(buttons, 2, 0, 1, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -224,12 +213,7 @@ void TNKierunkowy::AreaCodeListsRefresh() {
     QStringList lines;
     lines.reserve(AreaCodeEntries);
     for (int i = 0; i < AreaCodeEntries; ++i) lines << AreaCodeLine(table, i);
-    if (list->count() == AreaCodeEntries) {
-      for (int i = 0; i < AreaCodeEntries; ++i) list->item(i)->setText(lines[i]);
-    } else {
-      list->clear();
-      list->addItems(lines);
-    }
+    SetListLines(list, lines);
     list->setCurrentRow(selected);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 TKody_2* Kody_2 = nullptr;
+
+using namespace EditorWidgets;
 
 int BlockingCodeOffset(int entry) { return Area::BlockingCodes + 2 * entry; }
 int BlockedFlagOffset(int entry) { return Area::BlockingCodes + 0x80 + entry; }
@@ -41,28 +44,16 @@ QString BlockingCodeLine(int entry) {
 
 TKody_2::TKody_2(QWidget* parent) : QDialog(parent) {
   Kody_2 = this;
-  setObjectName(QStringLiteral("Kody_2"));
-  setWindowTitle(QString::fromUtf8("Kody blokowania telefonów"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Kody_2"), QString::fromUtf8("Kody blokowania telefonów"));
   auto* column = new QVBoxLayout(this);
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
   lista->setFont(QFont(QStringLiteral("Courier New"), 9));
   lista->setMinimumSize(280, 380);
   column->addWidget(lista);
-  FlatButton2 = new TFlatButton(this);
-  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  FlatButton2->setText(QStringLiteral("Do KRT"));
-  FlatButton2->setMinimumSize(75, 25);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(FlatButton2);
-  buttons->addWidget(FlatButton1);
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Do KRT"));
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  auto* buttons = ButtonRow({FlatButton2, FlatButton1});
   column->addLayout(buttons);
   connect(lista, &QListWidget::itemDoubleClicked, this, &TKody_2::Zmine);
   connect(FlatButton2, &TFlatButton::clicked, this, &TKody_2::DoKRT);

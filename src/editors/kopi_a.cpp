@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 TKopia* Kopia = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 inline constexpr int kPeriods = 4;
@@ -54,20 +57,10 @@ void CopyLine(int from, int to) {
   CopyBytes(TrunkSettingsOffset(from), TrunkSettingsOffset(to), 2);
 }
 
-namespace {
-QPushButton* OkButton(QWidget* parent, const QString& name) {
-  auto* b = new QPushButton(QStringLiteral("OK"), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-}  // namespace
-
 TKopia::TKopia(QWidget* parent) : QDialog(parent) {
   Kopia = this;
-  setObjectName(QStringLiteral("Kopia"));
-  setWindowTitle(QStringLiteral("Funkcje kopiujace"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Kopia"), QStringLiteral("Funkcje kopiujace"));
+  KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
   P1 = OkButton(this, QStringLiteral("P1"));
   P2 = OkButton(this, QStringLiteral("P2"));
@@ -81,11 +74,7 @@ TKopia::TKopia(QWidget* parent) : QDialog(parent) {
   Ktora = new QComboBox(this);
   Ktora->setObjectName(QStringLiteral("Ktora"));
   Ktora->addItems(lines);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
 
   grid->addWidget(new QLabel(QStringLiteral("Standardowe  opisy linii miejskich"), this), 0, 0, 1, 3);
   grid->addWidget(P1, 0, 3);
@@ -115,11 +104,6 @@ TKopia::~TKopia() {
 void TKopia::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void TKopia::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its button or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TKopia::Start() {

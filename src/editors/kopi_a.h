@@ -41,7 +41,6 @@ class TKopia : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QPushButton* P1;

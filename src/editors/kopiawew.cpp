@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 
 TKopiaW* KopiaW = nullptr;
+
+using namespace EditorWidgets;
 
 bool CopyTerminalZeroToAll() {
   const int first = SubscriberDirNumber(0);
@@ -46,20 +49,10 @@ void CopyTerminalRights(int from, int to) {
   }
 }
 
-namespace {
-QPushButton* OkButton(QWidget* parent, const QString& name) {
-  auto* b = new QPushButton(QStringLiteral("OK"), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-}  // namespace
-
 TKopiaW::TKopiaW(QWidget* parent) : QDialog(parent) {
   KopiaW = this;
-  setObjectName(QStringLiteral("KopiaW"));
-  setWindowTitle(QString::fromUtf8("Kopiowanie uprawnień abonentów"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("KopiaW"), QString::fromUtf8("Kopiowanie uprawnień abonentów"));
+  KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
   Button1 = OkButton(this, QStringLiteral("Button1"));
   Button2 = OkButton(this, QStringLiteral("Button2"));
@@ -68,11 +61,7 @@ TKopiaW::TKopiaW(QWidget* parent) : QDialog(parent) {
   Zacisk1->setObjectName(QStringLiteral("Zacisk1"));
   Zacisk2 = new QComboBox(this);
   Zacisk2->setObjectName(QStringLiteral("Zacisk2"));
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
 
   auto* copyAll = new QVBoxLayout;
   copyAll->addWidget(new QLabel(QStringLiteral("Kopiowanie uprawnien zacisku 000 do pozostalych"), this));
@@ -104,11 +93,6 @@ TKopiaW::~TKopiaW() {
 void TKopiaW::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void TKopiaW::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its button or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TKopiaW::Start() {

@@ -35,7 +35,6 @@ class TKopiaW : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QPushButton* Button1;

@@ -3,6 +3,7 @@
 #include "addlcr.h"
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcheckbox.h"
 #include "flatutils.h"
@@ -22,19 +23,16 @@
 
 TLCRForm* LCRForm = nullptr;
 
+using namespace EditorWidgets;
+
 namespace {
 constexpr int kLcrOnBit = 0;
 constexpr int kLcrHBit = 1;
 
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(90, 25);
-  return b;
-}
+// Its buttons are wider than most dialogs' ones.
+constexpr int kButtonWidth = 90;
 
-TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+TFlatCheckBox* FlatCheckBox(QWidget* parent, const QString& name, const QString& caption) {
   auto* c = new TFlatCheckBox(parent);
   c->setObjectName(name);
   c->setText(caption);
@@ -45,9 +43,8 @@ TFlatCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& cap
 
 TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   LCRForm = this;
-  setObjectName(QStringLiteral("LCRForm"));
-  setWindowTitle(QStringLiteral("LCR"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("LCRForm"), QStringLiteral("LCR"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
 
   m_model = new TLcrTableModel(this);
@@ -73,21 +70,20 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
 
   auto* row = new QHBoxLayout;
   auto* switches = new QVBoxLayout;
-  LCR_CB = CheckBox(this, QStringLiteral("LCR_CB"), QStringLiteral("LCR wlaczony"));
-  LCR_H_CB = CheckBox(this, QStringLiteral("LCR_H_CB"), QStringLiteral("LCR H wlaczony"));
+  LCR_CB = FlatCheckBox(this, QStringLiteral("LCR_CB"), QStringLiteral("LCR wlaczony"));
+  LCR_H_CB = FlatCheckBox(this, QStringLiteral("LCR_H_CB"), QStringLiteral("LCR H wlaczony"));
   LCR_H_CB->hide();
   switches->addWidget(LCR_CB);
   switches->addWidget(LCR_H_CB);
   row->addLayout(switches);
   row->addStretch(1);
-  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Dodaj"));
-  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Edytuj"));
-  FlatButton4 = Button(this, QStringLiteral("FlatButton4"), QString::fromUtf8("Usuń"));
-  FlatButton5 = Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"));
-  FlatButton6 = Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"));
-  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Dodaj"), kButtonWidth);
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Edytuj"), kButtonWidth);
+  FlatButton4 = Button(this, QStringLiteral("FlatButton4"), QString::fromUtf8("Usuń"), kButtonWidth);
+  FlatButton5 = Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"), kButtonWidth);
+  FlatButton6 = Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"), kButtonWidth);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"), kButtonWidth);
   for (TFlatButton* b : {FlatButton3, FlatButton2, FlatButton4, FlatButton5, FlatButton6, KRT, FlatButton1})
     row->addWidget(b);
   column->addLayout(row);
@@ -114,11 +110,6 @@ TLCRForm::~TLCRForm() {
 void TLCRForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-void TLCRForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by "Zamknij" or the close box
-  QDialog::keyPressEvent(event);
 }
 
 int TLCRForm::SelectedRow() const {

@@ -42,7 +42,6 @@ class TLCRForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The line editor on `entry`, then the table sorted and the entry's row chosen.

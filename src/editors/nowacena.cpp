@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "flatutils.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 
 TCena* Cena = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kPriceDigits = 6;
@@ -59,9 +62,7 @@ bool StorePulsePrice(int which, const QString& text) {
 
 TCena::TCena(QWidget* parent) : QDialog(parent) {
   Cena = this;
-  setObjectName(QStringLiteral("Cena"));
-  setWindowTitle(QStringLiteral("Cena impulsu"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Cena"), QStringLiteral("Cena impulsu"));
   auto* grid = new QGridLayout(this);
   NCena = new TFlatEdit(this);
   NCena->setObjectName(QStringLiteral("NCena"));
@@ -72,25 +73,15 @@ TCena::TCena(QWidget* parent) : QDialog(parent) {
   Opisceny2 = new QLabel(this);
   Opisceny2->setObjectName(QStringLiteral("Opisceny2"));
   for (TFlatEdit* e : {NCena, NCena2}) e->setFixedWidth(80);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   grid->addWidget(new QLabel(QStringLiteral("Cena jednostki nr 1"), this), 0, 0);
   grid->addWidget(NCena, 0, 1);
   grid->addWidget(Opisceny1, 0, 2);
   grid->addWidget(new QLabel(QStringLiteral("Cena jednostki nr 2"), this), 1, 0);
   grid->addWidget(NCena2, 1, 1);
   grid->addWidget(Opisceny2, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   grid->addLayout(buttons, 2, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(NCena, &QLineEdit::editingFinished, this, &TCena::Zmiana);

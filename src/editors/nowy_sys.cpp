@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "globals.h"
 
 #include <QGridLayout>
@@ -12,6 +13,8 @@
 #include <QShowEvent>
 
 TNowySys* NowySys = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 // Nibble n of a key as a character; 0 has none.
@@ -75,9 +78,7 @@ std::uint8_t LedCodeForText(const QString& text) {
 
 TNowySys::TNowySys(QWidget* parent) : QDialog(parent) {
   NowySys = this;
-  setObjectName(QStringLiteral("NowySys"));
-  setWindowTitle(QString::fromUtf8("Zmień:"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("NowySys"), QString::fromUtf8("Zmień:"));
   auto* grid = new QGridLayout(this);
   Napis1 = new QLabel(this);
   Napis1->setObjectName(QStringLiteral("Napis1"));

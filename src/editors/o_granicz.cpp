@@ -1,6 +1,7 @@
 #include "o_granicz.h"
 
 #include "configimage.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 
 TOgranicz* Ogranicz = nullptr;
+
+using namespace EditorWidgets;
 
 int RestrictionEntryIndex(int table, int entry) {
   const int size = PrefixEntrySize();
@@ -35,9 +38,7 @@ void ClearRestrictions() {
 
 TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
   Ogranicz = this;
-  setObjectName(QStringLiteral("Ogranicz"));
-  setWindowTitle(QStringLiteral("Numery dozwolone/zabronione"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Ogranicz"), QStringLiteral("Numery dozwolone/zabronione"));
   auto* layout = new QVBoxLayout(this);
   Tablica = new QComboBox(this);
   Tablica->setObjectName(QStringLiteral("Tablica"));
@@ -50,18 +51,9 @@ TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
   Lista->setFont(fixed);
   Lista->setFixedSize(200, 16 * 17 + 6);
   layout->addWidget(Lista);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  FlatButton2 = new TFlatButton(this);
-  FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
-  FlatButton2->setText(QStringLiteral("Kasuj wszystkie"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
-  FlatButton2->setMinimumSize(110, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Kasuj wszystkie"), 110);
   auto* buttons = new QGridLayout;
   buttons->addWidget(FlatButton2, 0, 0, 1, 2);
   buttons->addWidget(KRT, 1, 0);
@@ -95,11 +87,7 @@ void TOgranicz::Startuj() {
 }
 
 void TOgranicz::ShowRestrictions() {
-  const QSignalBlocker block(Lista);
-  const int selected = Lista->currentRow();
-  Lista->clear();
-  for (int i = 0; i < RestrictionEntries; ++i) Lista->addItem(RestrictionLine(Table(), i));
-  Lista->setCurrentRow(selected);
+  RefillList(Lista, RestrictionEntries, [table = Table()](int i) { return RestrictionLine(table, i); });
 }
 
 void TOgranicz::ZmienTab() { ShowRestrictions(); }

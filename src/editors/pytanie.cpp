@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "cp1250.h"
+#include "editorwidgets.h"
 #include "globals.h"
 #include "kierunki.h"
 
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 TZapytanie* Zapytanie = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 // A nibble as the entry dialog shows it; 0xF (a filler) as a blank.
@@ -60,9 +63,7 @@ void StoreAreaCodeEntry(int offset, const QString& code, const QString& zone) {
 
 TZapytanie::TZapytanie(QWidget* parent) : QDialog(parent) {
   Zapytanie = this;
-  setObjectName(QStringLiteral("Zapytanie"));
-  setWindowTitle(QStringLiteral("Nowy kierunek"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Zapytanie"), QStringLiteral("Nowy kierunek"));
   auto* column = new QVBoxLayout(this);
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));

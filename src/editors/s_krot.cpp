@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "digits.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 TSkrot* Skrot = nullptr;
+
+using namespace EditorWidgets;
 
 int SpeedDialOffset(int index) { return Area::SpeedDials + KeyEntryBytes * index; }
 
@@ -38,9 +41,7 @@ void ClearSpeedDials() {
 
 TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   Skrot = this;
-  setObjectName(QStringLiteral("Skrot"));
-  setWindowTitle(QString::fromUtf8("Numery skrócone"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Skrot"), QString::fromUtf8("Numery skrócone"));
   auto* column = new QVBoxLayout(this);
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
@@ -50,15 +51,8 @@ TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   Button1 = new QPushButton(QStringLiteral("Kasuj"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setAutoDefault(false);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button1);
   buttons->addStretch(1);
@@ -67,7 +61,7 @@ TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   column->addLayout(buttons);
 
   connect(lista, &QListWidget::itemDoubleClicked, this, &TSkrot::Zmien);
-  lista->installEventFilter(this);
+  OnEnter(lista, [this] { Zmien(); });
   connect(Button1, &QPushButton::clicked, this, &TSkrot::KasujNr);
   connect(KRT, &TFlatButton::clicked, this, &TSkrot::Wyslij);
 }
@@ -81,28 +75,13 @@ void TSkrot::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Startuj();
 }
 
-bool TSkrot::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lista && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Zmien();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void TSkrot::Startuj() {
   KRT->setEnabled(AccessLevel >= 1);
   ShowSpeedDials();
 }
 
 void TSkrot::ShowSpeedDials() {
-  const int row = lista->currentRow();
-  const QSignalBlocker b(lista);
-  lista->clear();
-  for (int i = 0; i < SpeedDialCount; ++i) lista->addItem(SpeedDialLine(i));
-  lista->setCurrentRow(row);
+  RefillList(lista, SpeedDialCount, SpeedDialLine);
 }
 
 void TSkrot::Zmien() {

@@ -35,7 +35,6 @@ class TSkrot : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QListWidget* lista;

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -18,31 +19,25 @@
 
 TSwieta* Swieta = nullptr;
 
+using namespace EditorWidgets;
+
 QString HolidayLine(int index) {
   const int at = HolidayOffset(index);
-  return QStringLiteral("    ") + BcdPairText(ConfigImage[at], ConfigImage[at + 1], QLatin1Char('/'));
+  return QStringLiteral("    ") + ImageBcdPairText(at, QLatin1Char('/'));
 }
 
 TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
   Swieta = this;
-  setObjectName(QStringLiteral("Swieta"));
-  setWindowTitle(QStringLiteral("Swieta"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Swieta"), QStringLiteral("Swieta"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8("miesiąc/dzień"), this));
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
   Lista->setFixedSize(140, 16 * 17 + 6);
-  Lista->installEventFilter(this);
+  OnEnter(Lista, [this] { NoweSW(); });
   layout->addWidget(Lista);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(65, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"), 65);
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"), 65);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(KRT);
   buttons->addWidget(FlatButton1);
@@ -61,28 +56,13 @@ void TSwieta::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Startuj();
 }
 
-bool TSwieta::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Lista && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      NoweSW();
-      return true;  // the list's Enter is not the dialog's default button
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void TSwieta::Startuj() {
   KRT->setEnabled(AccessLevel >= 3);
   ShowHolidays();
 }
 
 void TSwieta::ShowHolidays() {
-  const QSignalBlocker block(Lista);
-  const int selected = Lista->currentRow();
-  Lista->clear();
-  for (int i = 0; i < HolidayCount; ++i) Lista->addItem(HolidayLine(i));
-  Lista->setCurrentRow(selected);
+  RefillList(Lista, HolidayCount, HolidayLine);
 }
 
 void TSwieta::NoweSW() {

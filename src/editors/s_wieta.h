@@ -26,7 +26,6 @@ class TSwieta : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QListWidget* Lista;

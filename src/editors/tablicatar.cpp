@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 
 TTaryfy* Taryfy = nullptr;
+
+using namespace EditorWidgets;
 
 int TariffOffset(int zone, int band) { return Area::TariffTable + 48 * band + 2 * zone; }
 
@@ -56,9 +59,7 @@ bool StoreTariffCell(int zone, int band, const QString& text) {
 
 TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Taryfy = this;
-  setObjectName(QStringLiteral("Taryfy"));
-  setWindowTitle(QStringLiteral("Taryfy"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Taryfy"), QStringLiteral("Taryfy"));
   auto* column = new QVBoxLayout(this);
   Tablica = new QTableWidget(TariffZones + 1, TariffBands + 1, this);
   Tablica->setObjectName(QStringLiteral("Tablica"));
@@ -86,19 +87,12 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Tablica->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Tablica->setFixedSize(zoneWidth + 80 * TariffBands + 2 * Tablica->frameWidth(),
                         20 * (TariffZones + 1) + 2 * Tablica->frameWidth());
-  Tablica->installEventFilter(this);
+  OnEnter(Tablica, [this] { ustaw3(); });
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));
   Napis->hide();
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   column->addWidget(Tablica);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Napis);
@@ -121,17 +115,6 @@ TTaryfy::~TTaryfy() {
 void TTaryfy::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
-}
-
-bool TTaryfy::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Tablica && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      ustaw3();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TTaryfy::Start() {

@@ -38,7 +38,6 @@ class TTaryfy : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QTableWidget* Tablica;

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -16,27 +17,25 @@
 
 TUlgi* Ulgi = nullptr;
 
+using namespace EditorWidgets;
+
 int DiscountTimeOffset(int dayKind, int band, bool to) {
   return Area::DiscountHours + 16 * dayKind + 4 * band + (to ? 2 : 0);
 }
 
 QString DiscountTimeText(int dayKind, int band, bool to) {
   const int at = DiscountTimeOffset(dayKind, band, to);
-  return BcdPairText(ConfigImage[at], ConfigImage[at + 1]);
+  return ImageBcdPairText(at);
 }
 
 void StoreDiscountTime(int dayKind, int band, bool to, const QString& text) {
   const int at = DiscountTimeOffset(dayKind, band, to);
-  const BcdPair p = TypedBcdPair(text);
-  ConfigImage[at] = p.first;
-  ConfigImage[at + 1] = p.second;
+  StoreImageBcdPair(at, text);
 }
 
 TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
   Ulgi = this;
-  setObjectName(QStringLiteral("Ulgi"));
-  setWindowTitle(QStringLiteral("Godziny ulg"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Ulgi"), QStringLiteral("Godziny ulg"));
   auto* grid = new QGridLayout(this);
   Lista = new QComboBox(this);
   Lista->setObjectName(QStringLiteral("Lista"));
@@ -58,19 +57,9 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel(QStringLiteral("do godz"), this), k + 1, 2);
     grid->addWidget(Ulga[static_cast<std::size_t>(2 * k + 1)], k + 1, 3);
   }
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  KRT->setMinimumSize(75, 25);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   grid->addLayout(buttons, DiscountBands + 1, 0, 1, 4);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   connect(Lista, &QComboBox::activated, this, &TUlgi::ustawX);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 TLinie* Linie = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 
@@ -99,49 +102,16 @@ void MelodyList::SelectCode(int code, int operatorMode) {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-QCheckBox* Box(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new QCheckBox(caption, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-QComboBox* List(QWidget* parent, const QString& name, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(name);
-  c->addItems(items);
-  return c;
-}
-
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
-QRadioButton* Radio(QWidget* parent, const QString& name, const QString& caption) {
-  auto* r = new QRadioButton(caption, parent);
-  r->setObjectName(name);
-  return r;
-}
-
-}  // namespace
-
 TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Linie = this;
-  setObjectName(QStringLiteral("Linie"));
-  setWindowTitle(QStringLiteral("Uprawnienia linii miejskich"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Linie"), QStringLiteral("Uprawnienia linii miejskich"));
   auto* outer = new QVBoxLayout(this);
 
   // The line and its settings word.
   auto* top = new QGridLayout;
   QStringList lines;
   for (int n = 1; n <= 8; ++n) lines << QStringLiteral("Linia miejska %1").arg(n);
-  Linia = List(this, QStringLiteral("Linia"), lines);
+  Linia = ComboBox(this, QStringLiteral("Linia"), lines);
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->SetRange(0, 7);
@@ -152,18 +122,18 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Px->setObjectName(QStringLiteral("Px"));
   Px->setMaxLength(2);
   Px->setFixedWidth(36);
-  Wybieranie = List(this, QStringLiteral("Wybieranie"),
+  Wybieranie = ComboBox(this, QStringLiteral("Wybieranie"),
                     {QStringLiteral("66/34/ISDN"), QStringLiteral("50/50"), QStringLiteral("Dtmf")});
   Zaliczanie =
-      List(this, QStringLiteral("Zaliczanie"),
+      ComboBox(this, QStringLiteral("Zaliczanie"),
            {QStringLiteral("Krajowe/ISDN"), QStringLiteral("Taxa"), QStringLiteral("25s"),
             QStringLiteral("35s"), QStringLiteral("45s"), QStringLiteral("55s"), QStringLiteral("65s"),
             QStringLiteral("75s"), QStringLiteral("k05s"), QStringLiteral("k10s"), QStringLiteral("k15s"),
             QStringLiteral("k20s"), QStringLiteral("k25s"), QStringLiteral("k30s"), QStringLiteral("k35s")});
-  Tablica = Box(this, QStringLiteral("Tablica"), QStringLiteral("Tablica nr2:"));
+  Tablica = CheckBox(this, QStringLiteral("Tablica"), QStringLiteral("Tablica nr2:"));
   Tablica->setLayoutDirection(Qt::RightToLeft);
-  cena = Box(this, QStringLiteral("cena"), QStringLiteral("Cena imp nr2"));
-  Dzwiek = List(this, QStringLiteral("Dzwiek"),
+  cena = CheckBox(this, QStringLiteral("cena"), QStringLiteral("Cena imp nr2"));
+  Dzwiek = ComboBox(this, QStringLiteral("Dzwiek"),
                 {QStringLiteral("Melodia 1"), QStringLiteral("Melodia 2"), QStringLiteral("Zapowiedz3"),
                  QStringLiteral("Zapowiedz2"), QStringLiteral("Zapowiedz1"), QStringLiteral("Ext. audio"),
                  QStringLiteral("Syg. zwrotny")});
@@ -208,7 +178,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
     e->setFixedWidth(80);
     DZ[static_cast<std::size_t>(k)] = e;
     ringGrid->addWidget(e, 1, k);
-    auto* op = List(ringing, QStringLiteral("OP%1").arg(k + 1),
+    auto* op = ComboBox(ringing, QStringLiteral("OP%1").arg(k + 1),
                     {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
                      QStringLiteral("po 35s")});
     op->setFixedWidth(80);
@@ -219,9 +189,9 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
 
   auto* operatorBox = new QGroupBox(QStringLiteral("Operator"), page);
   auto* opGrid = new QGridLayout(operatorBox);
-  Konsola0 = Radio(operatorBox, QStringLiteral("Konsola0"), QStringLiteral("Nie"));
-  Konsola1 = Radio(operatorBox, QStringLiteral("Konsola1"), QStringLiteral("Tak"));
-  Konsola2 = Radio(operatorBox, QStringLiteral("Konsola2"), QStringLiteral("Disa"));
+  Konsola0 = RadioButton(operatorBox, QStringLiteral("Konsola0"), QStringLiteral("Nie"));
+  Konsola1 = RadioButton(operatorBox, QStringLiteral("Konsola1"), QStringLiteral("Tak"));
+  Konsola2 = RadioButton(operatorBox, QStringLiteral("Konsola2"), QStringLiteral("Disa"));
   melodia = new QComboBox(operatorBox);
   melodia->setObjectName(QStringLiteral("melodia"));
   melodia->setMinimumWidth(110);
@@ -232,8 +202,8 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Czas2 = new QLabel(operatorBox);
   Czas2->setObjectName(QStringLiteral("Czas2"));
   Czas2->setMinimumWidth(28);
-  gr1 = Box(operatorBox, QStringLiteral("gr1"), QStringLiteral("gr1"));
-  gr2 = Box(operatorBox, QStringLiteral("gr2"), QStringLiteral("gr2"));
+  gr1 = CheckBox(operatorBox, QStringLiteral("gr1"), QStringLiteral("gr1"));
+  gr2 = CheckBox(operatorBox, QStringLiteral("gr2"), QStringLiteral("gr2"));
   opGrid->addWidget(Konsola0, 0, 0);
   opGrid->addWidget(Konsola1, 0, 1);
   opGrid->addWidget(Konsola2, 0, 2);
@@ -248,13 +218,12 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   transfer->addWidget(new QLabel(QStringLiteral("Przekazywanie:"), page));
   transfer->addWidget(operatorBox);
   pageGrid->addLayout(transfer, 1, 0);
-  AutoR = Box(page, QStringLiteral("AutoR"), QStringLiteral("Auto rezerwa"));
+  AutoR = CheckBox(page, QStringLiteral("AutoR"), QStringLiteral("Auto rezerwa"));
   pageGrid->addWidget(AutoR, 1, 1, Qt::AlignBottom);
   outer->addWidget(page);
 
   auto* buttons = new QHBoxLayout;
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Inne"));
   buttons->addWidget(FlatButton2);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatradiobutton.h"
 #include "flatutils.h"
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 TUprAb* UprAb = nullptr;
+
+using namespace EditorWidgets;
 
 int SubscriberRecordOffset(int period, int terminal) {
   return Area::SubscriberRights + 256 * period + 8 * terminal;
@@ -59,27 +62,6 @@ void StoreAcm(int period, int terminal, const QString& text) {
 
 namespace {
 
-QCheckBox* Box(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new QCheckBox(caption, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-QComboBox* List(QWidget* parent, const QString& name, const QStringList& items) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(name);
-  c->addItems(items);
-  return c;
-}
-
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-
 // Eight trunk boxes "Lm1".."Lm8" named prefix + 1..8 in a titled group.
 QGroupBox* TrunkGroup(QWidget* parent, const QString& title, const QString& prefix,
                       std::array<QCheckBox*, 8>& boxes) {
@@ -90,7 +72,7 @@ QGroupBox* TrunkGroup(QWidget* parent, const QString& title, const QString& pref
   grid->setVerticalSpacing(2);
   for (int i = 0; i < 8; ++i) {
     boxes[static_cast<std::size_t>(i)] =
-        Box(group, prefix + QString::number(i + 1), QStringLiteral("Lm%1").arg(i + 1));
+        CheckBox(group, prefix + QString::number(i + 1), QStringLiteral("Lm%1").arg(i + 1));
     grid->addWidget(boxes[static_cast<std::size_t>(i)], i / 4, i % 4);
   }
   return group;
@@ -110,9 +92,7 @@ void ShowBits(const std::array<QCheckBox*, 8>& boxes, int bits) {
 
 TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   UprAb = this;
-  setObjectName(QStringLiteral("UprAb"));
-  setWindowTitle(QStringLiteral("Uprawnienia abonentów"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("UprAb"), QStringLiteral("Uprawnienia abonentów"));
 
   auto* outer = new QVBoxLayout(this);
 
@@ -121,7 +101,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   QStringList ports;
   for (int i = 0; i < 32; ++i) ports << QStringLiteral("Zacisk %1").arg(i, 2, 10, QLatin1Char('0'));
   ports << QStringLiteral(" ");
-  Zacisk = List(this, QStringLiteral("Zacisk"), ports);
+  Zacisk = ComboBox(this, QStringLiteral("Zacisk"), ports);
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->setToolTip(QStringLiteral("Zmiana zacisku"));
@@ -156,11 +136,11 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   pageGrid->addWidget(TrunkGroup(page, QStringLiteral("81x:"), QStringLiteral("LM"), LM), 0, 0, 1, 2);
 
   auto* lists = new QGridLayout;
-  Ograniczenia = List(page, QStringLiteral("Ograniczenia"),
+  Ograniczenia = ComboBox(page, QStringLiteral("Ograniczenia"),
                       {QStringLiteral("Dozw1"), QStringLiteral("Dozw2"), QStringLiteral("Dozw3"),
                        QStringLiteral("Dozw4"), QStringLiteral("Zabr1"), QStringLiteral("Zabr2"),
                        QStringLiteral("Zabr3"), QStringLiteral("Zabr4"), QStringLiteral("Brak")});
-  Wydruki = List(page, QStringLiteral("Wydruki"),
+  Wydruki = ComboBox(page, QStringLiteral("Wydruki"),
                  {QStringLiteral("Brak"), QStringLiteral("Rachunek"), QStringLiteral("Linijka")});
   lists->addWidget(new QLabel(QStringLiteral("Ograniczenia:"), page), 0, 0);
   lists->addWidget(Ograniczenia, 0, 1);
@@ -190,7 +170,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
       "przekazywanie", "wydruki z centrali",        "wlaczanie nocy,week.",        "funkcje 92,94,95",
       "funkcje 78,77", "zmiana trybu wyswietlacza", "otwieranie rygli bramofonów", ""};
   for (int i = 0; i < 8; ++i) {
-    auto* b = Box(rights, QStringLiteral("UPR%1").arg(i + 1), QString::fromUtf8(rightNames[i]));
+    auto* b = CheckBox(rights, QStringLiteral("UPR%1").arg(i + 1), QString::fromUtf8(rightNames[i]));
     UPR[static_cast<std::size_t>(i)] = b;
     rightsGrid->addWidget(b, i % 4, i / 4);
   }
@@ -198,9 +178,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   pageGrid->addWidget(rights, 2, 0, 1, 2);
 
   auto* other = new QGridLayout;
-  Taryfikuj = Box(page, QStringLiteral("Taryfikuj"), QStringLiteral("Taryfikacja:"));
+  Taryfikuj = CheckBox(page, QStringLiteral("Taryfikuj"), QStringLiteral("Taryfikacja:"));
   Taryfikuj->setLayoutDirection(Qt::RightToLeft);
-  Dane = Box(page, QStringLiteral("Dane"), QStringLiteral("Ochrona danych:"));
+  Dane = CheckBox(page, QStringLiteral("Dane"), QStringLiteral("Ochrona danych:"));
   Dane->setLayoutDirection(Qt::RightToLeft);
   other->addWidget(Taryfikuj, 0, 0, Qt::AlignLeft);
   other->addWidget(Dane, 1, 0, Qt::AlignLeft);
@@ -219,12 +199,12 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   orderRow->addWidget(Od1);
   orderRow->addWidget(Od2);
   other->addWidget(order, 2, 0, 1, 2);
-  Skr = Box(page, QStringLiteral("Skr"), QString::fromUtf8("skrócone bez ogr"));
+  Skr = CheckBox(page, QStringLiteral("Skr"), QString::fromUtf8("skrócone bez ogr"));
   other->addWidget(Skr, 0, 1);
   auto* group = new QGroupBox(QStringLiteral("grupa"), page);
   auto* groupRow = new QHBoxLayout(group);
-  gr1 = Box(group, QStringLiteral("gr1"), QStringLiteral("Gr1"));
-  gr2 = Box(group, QStringLiteral("gr2"), QStringLiteral("Gr2"));
+  gr1 = CheckBox(group, QStringLiteral("gr1"), QStringLiteral("Gr1"));
+  gr2 = CheckBox(group, QStringLiteral("gr2"), QStringLiteral("Gr2"));
   groupRow->addWidget(gr1);
   groupRow->addWidget(gr2);
   other->addWidget(group, 1, 1);
@@ -236,9 +216,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   bottom->addWidget(TrunkGroup(this, QStringLiteral("0:"), QStringLiteral("W0_"), W0));
   bottom->addWidget(TrunkGroup(this, QStringLiteral("80:"), QStringLiteral("W8_"), W8));
   auto* flags = new QVBoxLayout;
-  LCR_ind_CB = Box(this, QStringLiteral("LCR_ind_CB"), QStringLiteral("LCR"));
+  LCR_ind_CB = CheckBox(this, QStringLiteral("LCR_ind_CB"), QStringLiteral("LCR"));
   LCR_ind_CB->setToolTip(QString::fromUtf8("Wlącz lub wylącz LCR dla użytkownika"));
-  CLIP_CB = Box(this, QStringLiteral("CLIP_CB"), QStringLiteral("CLIP"));
+  CLIP_CB = CheckBox(this, QStringLiteral("CLIP_CB"), QStringLiteral("CLIP"));
   CLIP_CB->setToolTip(QString::fromUtf8("Wlącz lub wylącz CLIP dla użytkownika"));
   flags->addWidget(LCR_ind_CB);
   flags->addWidget(CLIP_CB);
@@ -246,8 +226,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   outer->addLayout(bottom);
 
   auto* buttons = new QHBoxLayout;
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Inne"));
   buttons->addWidget(FlatButton3);

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -16,20 +17,11 @@
 
 TCTIForm* CTIForm = nullptr;
 
-namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-}  // namespace
+using namespace EditorWidgets;
 
 TCTIForm::TCTIForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("CTIForm"));
-  setWindowTitle(QStringLiteral("Ustawienia CTI"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("CTIForm"), QStringLiteral("Ustawienia CTI"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("Komendy CTI"), this);
   auto* boxes = new QVBoxLayout(group);
@@ -43,8 +35,7 @@ TCTIForm::TCTIForm(QWidget* parent) : QDialog(parent) {
   }
   column->addWidget(group);
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
-  FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(KRT);
   buttons->addWidget(FlatButton1);
@@ -61,11 +52,6 @@ TCTIForm::~TCTIForm() {
 void TCTIForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormActivate();
-}
-
-void TCTIForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its button or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TCTIForm::FormActivate() {

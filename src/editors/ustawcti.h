@@ -26,7 +26,6 @@ class TCTIForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::array<QCheckBox*, CtiCommandCount> CheckBox{};

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -18,25 +19,23 @@
 
 TNoc* Noc = nullptr;
 
+using namespace EditorWidgets;
+
 int NightTimeOffset(int window, bool to) { return Area::NightModeSettings + 4 * window + (to ? 2 : 0); }
 
 QString NightTimeText(int window, bool to) {
   const int at = NightTimeOffset(window, to);
-  return BcdPairText(ConfigImage[at], ConfigImage[at + 1]);
+  return ImageBcdPairText(at);
 }
 
 void StoreNightTime(int window, bool to, const QString& text) {
   const int at = NightTimeOffset(window, to);
-  const BcdPair p = TypedBcdPair(text);
-  ConfigImage[at] = p.first;
-  ConfigImage[at + 1] = p.second;
+  StoreImageBcdPair(at, text);
 }
 
 TNoc::TNoc(QWidget* parent) : QDialog(parent) {
   Noc = this;
-  setObjectName(QStringLiteral("Noc"));
-  setWindowTitle(QStringLiteral("Praca nocna, weekend"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Noc"), QStringLiteral("Praca nocna, weekend"));
   auto* layout = new QVBoxLayout(this);
 
   auto* night = new QGroupBox(QStringLiteral("Praca nocna"), this);
@@ -76,18 +75,9 @@ TNoc::TNoc(QWidget* parent) : QDialog(parent) {
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));
   Napis->hide();
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->SetModalResult(mrCancel);
-  KRT = new TFlatButton(this);
-  KRT->setObjectName(QStringLiteral("KRT"));
-  KRT->setText(QStringLiteral("Do KRT"));
-  for (TFlatButton* b : {KRT, FlatButton1}) b->setMinimumSize(75, 25);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(KRT);
-  buttons->addWidget(FlatButton1);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
+  KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
+  auto* buttons = ButtonRow({KRT, FlatButton1});
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(KRT, &TFlatButton::clicked, this, &TNoc::Wyslij);

@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "digits.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "globals.h"
 
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 TWprowadz* Wprowadz = nullptr;
+
+using namespace EditorWidgets;
 
 int BellOffset(int bell) { return Area::SchoolBells + 2 * bell; }
 
@@ -55,7 +58,7 @@ QString EntryText(int kind, int index) {
     case EntryBell: return BellText(index & 31);
     case EntryHoliday: {
       const int at = HolidayOffset(index & 15);
-      return BcdPairText(ConfigImage[at], ConfigImage[at + 1], QLatin1Char('/'));
+      return ImageBcdPairText(at, QLatin1Char('/'));
     }
     default: {
       const int at = PrefixAreaOffset() + std::clamp(index, 0, PrefixAreaLength() - PrefixEntrySize());
@@ -83,9 +86,7 @@ void StoreEntry(int kind, int index, const QString& text) {
 
 TWprowadz::TWprowadz(QWidget* parent) : QDialog(parent) {
   Wprowadz = this;
-  setObjectName(QStringLiteral("Wprowadz"));
-  setWindowTitle(QString::fromUtf8("Wprowadź dane:"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("Wprowadz"), QString::fromUtf8("Wprowadź dane:"));
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
   napis = new QLabel(this);

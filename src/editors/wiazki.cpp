@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatedit.h"
 #include "flatutils.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 TWiazkiForm* WiazkiForm = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 // The 8 bytes after the membership and the 128 after the eight names: every
@@ -47,21 +50,10 @@ void StoreTrunkGroups(const std::array<std::uint8_t, TrunkGroupCount>& members,
   }
 }
 
-namespace {
-TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption) {
-  auto* b = new TFlatButton(parent);
-  b->setObjectName(name);
-  b->setText(caption);
-  b->setMinimumSize(75, 25);
-  return b;
-}
-}  // namespace
-
 TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
   WiazkiForm = this;
-  setObjectName(QStringLiteral("WiazkiForm"));
-  setWindowTitle(QString::fromUtf8("Definiowanie wiązek"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("WiazkiForm"), QString::fromUtf8("Definiowanie wiązek"));
+  KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(8);
@@ -90,12 +82,8 @@ TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
   }
   column->addLayout(grid);
   FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("Akceptuj"));
-  FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Anuluj"));
-  FlatButton2->SetModalResult(mrCancel);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(FlatButton1);
-  buttons->addWidget(FlatButton2);
+  FlatButton2 = CancelButton(this, QStringLiteral("FlatButton2"), QStringLiteral("Anuluj"));
+  auto* buttons = ButtonRow({FlatButton1, FlatButton2});
   column->addLayout(buttons);
   column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -109,11 +97,6 @@ TWiazkiForm::~TWiazkiForm() {
 void TWiazkiForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormActivate();
-}
-
-void TWiazkiForm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) return;  // closed only by its buttons or the close box
-  QDialog::keyPressEvent(event);
 }
 
 void TWiazkiForm::FormActivate() {

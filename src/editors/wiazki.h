@@ -41,7 +41,6 @@ class TWiazkiForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::array<QCheckBox*, TrunkGroupCount * 8> CB{};

@@ -1,6 +1,7 @@
 #include "wzholidays.h"
 
 #include "digits.h"
+#include "editorwidgets.h"
 #include "globals.h"
 #include "w_prowadz.h"
 
@@ -12,6 +13,8 @@
 
 THolidaysCal* HolidaysCal = nullptr;
 
+using namespace EditorWidgets;
+
 void StoreHolidayDate(int index, const QDate& date) {
   const int at = HolidayOffset(index & 15);
   ConfigImage[at] = ToBcd(date.month());
@@ -20,9 +23,7 @@ void StoreHolidayDate(int index, const QDate& date) {
 
 THolidaysCal::THolidaysCal(QWidget* parent) : QDialog(parent) {
   HolidaysCal = this;
-  setObjectName(QStringLiteral("HolidaysCal"));
-  setWindowTitle(QString::fromUtf8("Święta"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("HolidaysCal"), QString::fromUtf8("Święta"));
   auto* layout = new QVBoxLayout(this);
   MonthCalendar1 = new QCalendarWidget(this);
   MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
@@ -33,10 +34,7 @@ THolidaysCal::THolidaysCal(QWidget* parent) : QDialog(parent) {
   Button1->setObjectName(QStringLiteral("Button1"));
   Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  auto* buttons = ButtonRow({Button1, Button2});
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(Button1, &QPushButton::clicked, this, &THolidaysCal::OnOK);

@@ -1,6 +1,7 @@
 #include "zmiana_vat.h"
 
 #include "editorcommon.h"
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
@@ -11,6 +12,8 @@
 #include <QShowEvent>
 
 TZmianaVat* ZmianaVat = nullptr;
+
+using namespace EditorWidgets;
 
 namespace {
 constexpr int kDefaultVat = 22;
@@ -23,18 +26,12 @@ int VatFromText(const QString& text) {
 
 TZmianaVat::TZmianaVat(QWidget* parent) : QDialog(parent) {
   ZmianaVat = this;
-  setObjectName(QStringLiteral("ZmianaVat"));
-  setWindowTitle(QStringLiteral("Zmiana Vat"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(this, QStringLiteral("ZmianaVat"), QStringLiteral("Zmiana Vat"));
   auto* grid = new QGridLayout(this);
   Stawka = new QLineEdit(this);
   Stawka->setObjectName(QStringLiteral("Stawka"));
   Stawka->setFixedWidth(48);
-  FlatButton1 = new TFlatButton(this);
-  FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-  FlatButton1->setText(QStringLiteral("Zamknij"));
-  FlatButton1->setMinimumSize(75, 25);
-  FlatButton1->SetModalResult(mrCancel);
+  FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   grid->addWidget(new QLabel(QStringLiteral("VAT:"), this), 0, 0);
   grid->addWidget(Stawka, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("%"), this), 0, 2);

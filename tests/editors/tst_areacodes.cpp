@@ -2,8 +2,7 @@
 // the entries, insert and delete within one table, the Insert key, the level
 // gate and the send of both tables.
 
-#include "../link/linkfixture.h"
-#include "editortest.h"
+#include "editorfixture.h"
 
 #include "configimage.h"
 #include "kierunki.h"
@@ -13,8 +12,8 @@
 #include <QListWidget>
 #include <QMenu>
 
+using namespace EditorFixture;
 using namespace EditorTest;
-using Kind = FakeExchange::Frame::Kind;
 
 namespace {
 int At(int table, int entry) { return 0x1000 + 1280 * table + 5 * entry; }
@@ -232,12 +231,7 @@ class TestAreaCodes : public QObject {
     QCOMPARE(Image(At(1, 1), 5), Hex("ffffff4200"));
   }
 
-  void sendLevel_data() {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("level 2") << 2 << false;
-    QTest::newRow("level 3") << 3 << true;
-  }
+  void sendLevel_data() { LevelGateRows({2, 3}, {{"enabled", 3}}); }
   void sendLevel() {
     QFETCH(int, level);
     QFETCH(bool, enabled);
@@ -250,11 +244,7 @@ class TestAreaCodes : public QObject {
     ConfigImage[At(0, 0) + 3] = 0x22;
     ConfigImage[At(1, 255) + 4] = 0x39;
     ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("Wyslij")); });
-    QList<QPair<int, int>> writes;
-    for (const FakeExchange::Frame& f : fake->Frames())
-      if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger)
-        writes.append({f.address, static_cast<int>(f.bytes.size()) - 9});
-    QCOMPARE(writes, (QList<QPair<int, int>>{{0x1000, 2560}}));
+    QCOMPARE(BlockWrites(*fake), (QList<Block>{{0x1000, 2560}}));
     QCOMPARE(fake->ProgrammingCount(), 1);
     QCOMPARE(fake->Memory().mid(0x1000, 2560), Image(0x1000, 2560));
     QCOMPARE(TransferResult, 0);

@@ -6,12 +6,11 @@
 #include <QTabBar>
 #include <QTableWidget>
 
-#include "../link/linkfixture.h"
 #include "b_rama.h"
 #include "configimage.h"
 #include "czas.h"
 #include "d_zwonki.h"
-#include "editortest.h"
+#include "editorfixture.h"
 #include "inne_u.h"
 #include "kopi_a.h"
 #include "kopiawew.h"
@@ -27,25 +26,11 @@
 #include "wzholidays.h"
 #include "zmiana_vat.h"
 
+using namespace EditorFixture;
 using namespace EditorTest;
 using Kind = FakeExchange::Frame::Kind;
 
 namespace {
-
-struct Block {
-  int address;
-  int length;
-  bool operator==(const Block&) const = default;
-};
-
-// The block writes the exchange received, without the programming frames.
-QList<Block> BlockWrites(const FakeExchange& fake) {
-  QList<Block> writes;
-  for (const FakeExchange::Frame& f : fake.Frames())
-    if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger)
-      writes.append({f.address, static_cast<int>(f.bytes.size()) - 9});
-  return writes;
-}
 
 std::unique_ptr<QDialog> MakeDialog(const QString& name) {
   if (name == QStringLiteral("UprAb")) return std::make_unique<TUprAb>();
@@ -78,10 +63,7 @@ class TestEditorSends : public QObject {
   void initTestCase() { LinkFixture::CreateLinkForms(); }
   void cleanupTestCase() { LinkFixture::DeleteLinkForms(); }
   void init() {
-    LinkFixture::StartTest(fake);
-    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
-    AccessLevel = 3;
-    FillImagePattern();
+    QVERIFY(StartSendTest(fake));
   }
   void cleanup() { LinkFixture::EndTest(fake); }
 

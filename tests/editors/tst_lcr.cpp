@@ -4,8 +4,7 @@
 // and a long run of random edits checked against an independent reading of
 // the table.
 
-#include "../link/linkfixture.h"
-#include "editortest.h"
+#include "editorfixture.h"
 
 #include "addlcr.h"
 #include "configimage.h"
@@ -23,8 +22,8 @@
 
 Q_DECLARE_METATYPE(LcrEntryInput)
 
+using namespace EditorFixture;
 using namespace EditorTest;
-using Kind = FakeExchange::Frame::Kind;
 
 namespace {
 
@@ -473,12 +472,7 @@ class TestLcr : public QObject {
     QVERIFY(open);
   }
 
-  void sendLevel_data() {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("level 2") << 2 << false;
-    QTest::newRow("level 3") << 3 << true;
-  }
+  void sendLevel_data() { LevelGateRows({2, 3}, {{"enabled", 3}}); }
   void sendLevel() {
     QFETCH(int, level);
     QFETCH(bool, enabled);
@@ -497,12 +491,8 @@ class TestLcr : public QObject {
     ConfigImage[Area::LcrFlags] = 0x03;
     d->Start();
     d->KRTClick();
-    QList<QPair<int, int>> writes;
-    for (const FakeExchange::Frame& f : fake->Frames())
-      if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger)
-        writes.append({f.address, static_cast<int>(f.bytes.size()) - 9});
-    const QList<QPair<int, int>> expected = {{0x6000, 8146}, {0x5200, 256}, {0x25A0, 24}};
-    QCOMPARE(writes, expected);
+    const QList<Block> expected = {{0x6000, 8146}, {0x5200, 256}, {0x25A0, 24}};
+    QCOMPARE(BlockWrites(*fake), expected);
     QCOMPARE(fake->ProgrammingCount(), 1);
     QCOMPARE(UserPrefixes(), (QStringList{"0", "012"}));  // sorted before it went
     QVERIFY(StoredCrcIsRight());

@@ -6,35 +6,21 @@
 
 #include <QListWidget>
 
-#include "../link/linkfixture.h"
 #include "a_parat.h"
 #include "configimage.h"
 #include "dostep.h"
-#include "editortest.h"
+#include "editorfixture.h"
 #include "grupy.h"
 #include "isdn.h"
 #include "kody2.h"
 #include "nowy_sys.h"
 #include "s_krot.h"
 
+using namespace EditorFixture;
 using namespace EditorTest;
 using Kind = FakeExchange::Frame::Kind;
 
 namespace {
-
-struct Block {
-  int address;
-  int length;
-  bool operator==(const Block&) const = default;
-};
-
-QList<Block> BlockWrites(const FakeExchange& fake) {
-  QList<Block> writes;
-  for (const FakeExchange::Frame& f : fake.Frames())
-    if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger)
-      writes.append({f.address, static_cast<int>(f.bytes.size()) - 9});
-  return writes;
-}
 
 std::unique_ptr<QDialog> MakeDialog(const QString& name) {
   if (name == QStringLiteral("i_sdn")) return std::make_unique<Ti_sdn>();
@@ -57,11 +43,8 @@ class TestPhoneSends : public QObject {
   void initTestCase() { LinkFixture::CreateLinkForms(); }
   void cleanupTestCase() { LinkFixture::DeleteLinkForms(); }
   void init() {
-    LinkFixture::StartTest(fake);
-    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
-    AccessLevel = 3;
+    QVERIFY(StartSendTest(fake));
     ExchangeVersionFlag = 1;
-    FillImagePattern();
   }
   void cleanup() { LinkFixture::EndTest(fake); }
 

@@ -2,7 +2,7 @@
 // bytes each control writes, the number rules, the blank terminal item, the
 // level gates.
 
-#include "editortest.h"
+#include "editorfixture.h"
 
 #include "configimage.h"
 #include "kopiawew.h"
@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QTabBar>
 
+using namespace EditorFixture;
 using namespace EditorTest;
 
 namespace {
@@ -182,14 +183,7 @@ class TestSubscriberRights : public QObject {
     QVERIFY(ConfigImage == before);
   }
 
-  void levelGates_data() {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<bool>("send");
-    QTest::addColumn<bool>("charging");
-    QTest::newRow("level 1") << 1 << false << false;
-    QTest::newRow("level 2") << 2 << true << false;
-    QTest::newRow("level 3") << 3 << true << true;
-  }
+  void levelGates_data() { LevelGateRows({1, 2, 3}, {{"send", 2}, {"charging", 3}}); }
   void levelGates() {
     QFETCH(int, level);
     QFETCH(bool, send);

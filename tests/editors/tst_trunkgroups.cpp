@@ -2,8 +2,7 @@
 // names, the cleared tails), what "Anuluj" leaves, the CTI bits and their
 // send against the fake exchange.
 
-#include "../link/linkfixture.h"
-#include "editortest.h"
+#include "editorfixture.h"
 
 #include "configimage.h"
 #include "editorcommon.h"
@@ -13,8 +12,8 @@
 
 #include <QCheckBox>
 
+using namespace EditorFixture;
 using namespace EditorTest;
-using Kind = FakeExchange::Frame::Kind;
 
 class TestTrunkGroups : public QObject {
   Q_OBJECT
@@ -132,11 +131,7 @@ class TestTrunkGroups : public QObject {
       QVERIFY(Child(&cti, QStringLiteral("KRT"))->isEnabled());
       Click(&cti, QStringLiteral("KRT"));
     });
-    QList<QPair<int, int>> writes;
-    for (const FakeExchange::Frame& f : fake->Frames())
-      if (f.kind == Kind::BlockWrite && f.address != Area::ProgrammingTrigger)
-        writes.append({f.address, static_cast<int>(f.bytes.size()) - 9});
-    QCOMPARE(writes, (QList<QPair<int, int>>{{0x25A0, 24}}));
+    QCOMPARE(BlockWrites(*fake), (QList<Block>{{0x25A0, 24}}));
     QCOMPARE(fake->ProgrammingCount(), 1);
     QCOMPARE(fake->Memory().mid(0x25A0, 24), Image(0x25A0, 24));
   }

@@ -8,11 +8,12 @@
 #include <QTabBar>
 
 #include "configimage.h"
-#include "editortest.h"
+#include "editorfixture.h"
 #include "kopi_a.h"
 #include "testsupport.h"
 #include "upr_linii.h"
 
+using namespace EditorFixture;
 using namespace EditorTest;
 
 namespace {
@@ -221,14 +222,7 @@ class TestTrunkRights : public QObject {
     QCOMPARE(Image(0x3F20, 32), QByteArray("Orange") + QByteArray(26, ' '));
   }
 
-  void levelGates_data() {
-    QTest::addColumn<int>("level");
-    QTest::addColumn<bool>("send");
-    QTest::addColumn<bool>("charging");
-    QTest::newRow("level 1") << 1 << false << false;
-    QTest::newRow("level 2") << 2 << true << false;
-    QTest::newRow("level 3") << 3 << true << true;
-  }
+  void levelGates_data() { LevelGateRows({1, 2, 3}, {{"send", 2}, {"charging", 3}}); }
   void levelGates() {
     QFETCH(int, level);
     QFETCH(bool, send);

@@ -1,0 +1,133 @@
+#include "editorwidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// Eats the Esc that reaches the dialog, before the dialog would reject on it.
+class EscapeKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Runs an action for the Return or Enter pressed in the widget it watches.
+class EnterAction : public QObject {
+ public:
+  EnterAction(QObject* parent, const std::function<void()>& action) : QObject(parent), m_action(action) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_action();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> m_action;
+};
+
+}  // namespace
+
+namespace EditorWidgets {
+
+void SetUpDialog(QDialog* dialog, const QString& name, const QString& title) {
+  dialog->setObjectName(name);
+  dialog->setWindowTitle(title);
+  dialog->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKeeper(dialog)); }
+
+void OnEnter(QWidget* widget, const std::function<void()>& action) {
+  widget->installEventFilter(new EnterAction(widget, action));
+}
+
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width) {
+  auto* b = new TFlatButton(parent);
+  b->setObjectName(name);
+  b->setText(caption);
+  b->setMinimumSize(width, ButtonHeight);
+  return b;
+}
+
+TFlatButton* CancelButton(QWidget* parent, const QString& name, const QString& caption, int width) {
+  TFlatButton* b = Button(parent, name, caption, width);
+  b->SetModalResult(mrCancel);
+  return b;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QWidget* b : buttons) row->addWidget(b);
+  return row;
+}
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new QCheckBox(caption, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& caption) {
+  auto* r = new QRadioButton(caption, parent);
+  r->setObjectName(name);
+  return r;
+}
+
+QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->addItems(items);
+  return c;
+}
+
+QPushButton* OkButton(QWidget* parent, const QString& name) {
+  auto* b = new QPushButton(QStringLiteral("OK"), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+void RefillList(QListWidget* list, int count, const std::function<QString(int)>& line) {
+  const QSignalBlocker b(list);
+  const int selected = list->currentRow();
+  list->clear();
+  for (int i = 0; i < count; ++i) list->addItem(line(i));
+  list->setCurrentRow(selected);
+}
+
+void SetListLines(QListWidget* list, const QStringList& lines) {
+  const QSignalBlocker b(list);
+  if (list->count() != lines.size()) {
+    list->clear();
+    list->addItems(lines);
+    return;
+  }
+  for (int i = 0; i < lines.size(); ++i)
+    if (list->item(i)->text() != lines[i]) list->item(i)->setText(lines[i]);
+}
+
+}  // namespace EditorWidgets

@@ -1,0 +1,70 @@
+#pragma once
+// The controls the editor dialogs build the same way: a control with its
+// objectName (tests and the menus find it by that name) and its caption, and
+// the dialogs' flat buttons at their common size; and filling their lists,
+// which never signals an edit.
+
+#include "flatbutton.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QDialog;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace EditorWidgets {
+
+// What every editor dialog is given first: its objectName (the form's
+// name), its caption, and a title bar with only the close box.
+void SetUpDialog(QDialog* dialog, const QString& name, const QString& title);
+// Esc does not close the dialog: only its buttons and the close box do.
+void KeepOpenOnEscape(QDialog* dialog);
+// Return or Enter in `widget` runs `action` and goes no further: a list's
+// Enter edits its line rather than pressing the dialog's default button.
+void OnEnter(QWidget* widget, const std::function<void()>& action);
+
+// The dialogs' buttons are at least this high, and this wide unless said.
+inline constexpr int ButtonWidth = 75;
+inline constexpr int ButtonHeight = 25;
+
+// A control of type T in `parent`, named.
+template <typename T>
+T* Named(QWidget* parent, const QString& name) {
+  auto* w = new T(parent);
+  w->setObjectName(name);
+  return w;
+}
+
+// A flat button with its caption, at least `width` x ButtonHeight.
+TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width = ButtonWidth);
+// The same button closing the dialog as Esc does ("Zamknij", "Anuluj").
+TFlatButton* CancelButton(QWidget* parent, const QString& name, const QString& caption,
+                          int width = ButtonWidth);
+
+QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption);
+QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& caption);
+// A row of buttons pushed to the right, in this order.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
+// A list to choose from, filled with `items`.
+QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items);
+// The copy dialogs' "OK" button, which Enter in a field does not press.
+QPushButton* OkButton(QWidget* parent, const QString& name);
+
+// Fills a list anew with `count` lines, line(i) each, its signals blocked,
+// and selects again the row that was selected.
+void RefillList(QListWidget* list, int count, const std::function<QString(int)>& line);
+// Shows `lines` in a list with its signals blocked: when it has as many
+// lines, only the texts that differ change and the selection stays;
+// otherwise it is filled anew.
+void SetListLines(QListWidget* list, const QStringList& lines);
+
+}  // namespace EditorWidgets
