@@ -162,6 +162,8 @@ class TestFaultMatrix : public QObject {
       Row(*o, "split replies", pty, SplitReply, 0, 0, QString(), false, -1);
       Row(*o, "late replies", false, LateReply, 0, code, box, false, 1);
     }
+    // A clock byte's "OK" is gathered over up to 20 reads of the line.
+    Row(kClock, "split replies, 60 ms apart", true, SplitReply, 60, 0, QString(), false, -1);
     using A = FakeExchange::Ack;
     Row(kBlock, "no OK", true, NoOk, int(A::Block), 400, kBox400, false, 1);
     Row(kProgram, "no OK after the block", false, NoOk, int(A::Block), 400, kBox400, false, 1);
@@ -224,7 +226,7 @@ class TestFaultMatrix : public QObject {
         // Read replies in pieces further apart than a serial read waits
         // between bytes; "O" and "K" apart within it.
         b.splitPieces = read ? 3 : 2;
-        b.splitPauseMs = read ? 45 : 15;
+        b.splitPauseMs = param > 0 ? param : read ? 45 : 15;
         if (read) b.faultCount = 3;
         break;
       case LateReply:
@@ -287,6 +289,10 @@ class TestFaultMatrix : public QObject {
     g_timings.append({QString::fromLatin1(QTest::currentDataTag()), ms});
 
     // How it ended.
+    if (!tcp && op == WriteClock && fault == SplitReply && param > 0) {
+      QEXPECT_FAIL("", "a serial read of the clock's OK ends 30 ms after its first byte instead of "
+                   "gathering it over up to 20 reads", Abort);
+    }
     QCOMPARE(returned, result);
     QCOMPARE(TransferResult, result);
     QCOMPARE(Transmit->UserAbort(), aborted ? 1u : 0u);
