@@ -332,7 +332,8 @@ class TestFaultMatrix : public QObject {
       if (frames == 11) {
         // The failing unit, asked for again and again; nothing after it.
         const QByteArray failing = fake->Frames()[1].bytes;
-        for (int i = 2; i < fake->Frames().size(); ++i) QCOMPARE(fake->Frames()[i].bytes.toHex(), failing.toHex());
+        for (int i = 2; i < fake->Frames().size(); ++i)
+          QCOMPARE(fake->Frames()[i].bytes.toHex(), failing.toHex());
       }
     } else if (op == WriteClock) {
       if (complete) QCOMPARE(fake->Clock(), ClockDigits);
@@ -343,7 +344,8 @@ class TestFaultMatrix : public QObject {
         QVERIFY2(fake->Memory() == exchangeBefore, "an aborted block is not taken whole");
       QCOMPARE(fake->ProgrammingCount(), op == WriteProgram && (complete || frames == 3) ? 1 : 0);
       if (fault == Abort && AbortAt(param / 100) == AtProgramming)
-        QCOMPARE(Transmit->findChild<QLabel*>(QStringLiteral("Napis2"))->text(), QStringLiteral("PROGRAMOWANIE"));
+        QCOMPARE(Transmit->findChild<QLabel*>(QStringLiteral("Napis2"))->text(),
+                 QStringLiteral("PROGRAMOWANIE"));
     }
 
     // The next transfer finds a clean line: nothing of this one's frames or

@@ -263,7 +263,8 @@ class TestLongRun : public QObject {
       } else {
         QVERIFY2(result != 0, tag.constData());
         QVERIFY2(shown.size() == shownBefore + 1, tag.constData());
-        QVERIFY2(shown.last().text == box, qPrintable(QString::fromLatin1(tag) + QLatin1Char(' ') + shown.last().text));
+        QVERIFY2(shown.last().text == box,
+                 qPrintable(QString::fromLatin1(tag) + QLatin1Char(' ') + shown.last().text));
       }
       faults += p.fault != None ? 1 : 0;
       boxes += int(shown.size() - shownBefore);
@@ -271,7 +272,8 @@ class TestLongRun : public QObject {
 
       const bool complete = p.fault == None;
       if (read) {
-        QVERIFY2(ImageRange(first, count) == (complete ? fake->Memory().mid(first, count) : before), tag.constData());
+        const QByteArray expected = complete ? fake->Memory().mid(first, count) : before;
+        QVERIFY2(ImageRange(first, count) == expected, tag.constData());
         QVERIFY2(int(TransferOk) == (complete ? 1 : 0), tag.constData());
       } else if (complete && p.op == WriteClock) {
         QVERIFY2(fake->Clock() == ClockDigits, tag.constData());
@@ -297,12 +299,16 @@ class TestLongRun : public QObject {
     QCOMPARE(faults, kTransfers / kFaultEvery);
     QCOMPARE(boxes, faults - aborts);
     QVERIFY2(objects <= objectsAfterWarmUp + kObjectSlack,
-             qPrintable(QStringLiteral("%1 live objects after the warm-up, %2 at the end").arg(objectsAfterWarmUp).arg(objects)));
+             qPrintable(QStringLiteral("%1 live objects after the warm-up, %2 at the end")
+                            .arg(objectsAfterWarmUp)
+                            .arg(objects)));
 #ifndef VE40_ASAN
     // Under the address sanitizer freed memory is held back on purpose.
     QVERIFY(rssAfterWarmUp > 0);
     QVERIFY2(rss <= rssAfterWarmUp + kRssSlackBytes,
-             qPrintable(QStringLiteral("resident %1 KiB after the warm-up, %2 KiB at the end").arg(rssAfterWarmUp / 1024).arg(rss / 1024)));
+             qPrintable(QStringLiteral("resident %1 KiB after the warm-up, %2 KiB at the end")
+                            .arg(rssAfterWarmUp / 1024)
+                            .arg(rss / 1024)));
 #endif
   }
 };
