@@ -86,7 +86,7 @@ LinkTransport::LinkTransport(QObject* parent) : QObject(parent) {
   connect(&m_gap, &QTimer::timeout, this, &LinkTransport::OnGap);
 }
 
-void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs) {
+void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs, bool gather) {
   CancelRead();
   m_mode = Mode::Read;
   m_want = count;
@@ -99,7 +99,7 @@ void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extra
     m_intervalMs = 0;
     m_total.start(TcpReplyWaitMs() + extraWaitMs);
   } else {
-    m_intervalMs = timeouts.intervalMs;
+    m_intervalMs = gather ? 0 : timeouts.intervalMs;
     m_total.start(extraWaitMs + timeouts.perByteMs * count + timeouts.constantMs);
   }
   Collect();

@@ -72,8 +72,10 @@ class LinkTransport : public QObject {
   virtual void Discard() = 0;
 
   // Reads up to `count` bytes (see the top of this file). One ReadFinished
-  // follows, never from inside this call.
-  void StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs = 0);
+  // follows, never from inside this call. `gather`: a gap between bytes does
+  // not end the read, only the count or the total time does, as when the
+  // caller would read again until the count is in (the clock's "OK").
+  void StartRead(int count, const ReadTimeouts& timeouts, int extraWaitMs = 0, bool gather = false);
   // Drops every byte that arrives until none has come for quietMs, or
   // limitMs have passed; then ReadFinished with the dropped bytes.
   void StartDrain(int quietMs, int limitMs);

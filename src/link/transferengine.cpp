@@ -446,7 +446,8 @@ void TransferEngine::StartAck(int failCode, int okStep, int failStep, int attemp
   m_wait = Wait::Ack;
   m_timer1.stop();
   const ReadTimeouts& row = Row();
-  m_link->StartRead(kAckSize, row, (attempts - 1) * (row.perByteMs * kAckSize + row.constantMs));
+  // Several attempts gather the two bytes: a pause between them ends none.
+  m_link->StartRead(kAckSize, row, (attempts - 1) * (row.perByteMs * kAckSize + row.constantMs), attempts > 1);
 }
 
 void TransferEngine::OnAck(const QByteArray& bytes) {

@@ -78,6 +78,7 @@ void FakeExchange::ClearLog() {
   m_arrivals.clear();
   m_frames.clear();
   m_readReplies = 0;
+  m_acks = 0;
   m_programmings = 0;
 }
 
@@ -229,6 +230,8 @@ void FakeExchange::OnInput(Channel& ch, const QByteArray& bytes) {
   if (ch.dropped) return;
   m_received += bytes;
   m_arrivals.append({NowMs(), bytes});
+  Q_EMIT BytesArrived(int(m_received.size()));
+  if (ch.dropped) return;
   const double bt = ByteTimeMs();
   if (bt <= 0) {
     ch.inputTime = NowMs();
@@ -405,10 +408,8 @@ void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, in
     DropConnection();
     return;
   }
-  const Behaviour& bh = m_behaviour;
-  const int index = m_readReplies++;
-  const bool faulty = index >= bh.faultFrom && (bh.faultCount < 0 || index < bh.faultFrom + bh.faultCount);
-  if (faulty && bh.noReply) return;
+  const bool faulty = Faulty(m_readReplies++);
+  if (faulty && m_behaviour.noReply) return;
 
   QByteArray reply;
   reply.append('W');
@@ -418,21 +419,35 @@ void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, in
   std::uint8_t sum = 0;
   for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + U8(reply[i]));
   reply.append(static_cast<char>(sum));
-  double start = ch.inputTime;
+  SendShaped(ch, reply, dataSize + 1, faulty);
+}
+
+bool FakeExchange::Faulty(int index) const {
+  const Behaviour& bh = m_behaviour;
+  return index >= bh.faultFrom && (bh.faultCount < 0 || index < bh.faultFrom + bh.faultCount);
+}
+
+// An answer as the faults shape it; sumIndex < 0 for one without a sum.
+void FakeExchange::SendShaped(Channel& ch, QByteArray answer, int sumIndex, bool faulty, double delayMs) {
+  const Behaviour& bh = m_behaviour;
+  double start = ch.inputTime + delayMs;
   int pieces = 1;
   int pause = 0;
   if (faulty) {
-    if (bh.noW) reply[0] = 'X';
-    if (bh.badSum) reply[dataSize + 1] = static_cast<char>(sum + 1);
-    if (bh.shortReply) reply.truncate(reply.size() / 2);
+    if (bh.noW) answer[0] = 'X';
+    if (bh.badSum && sumIndex >= 0) answer[sumIndex] = static_cast<char>(answer[sumIndex] + 1);
+    if (bh.shortReply) answer.truncate(answer.size() / 2);
     start += bh.lateMs;
     if (bh.splitPieces > 1) {
       pieces = bh.splitPieces;
       pause = bh.splitPauseMs;
     }
   }
-  const qsizetype pieceSize = (reply.size() + pieces - 1) / pieces;
-  for (int i = 0; i < pieces; ++i) Send(ch, reply.mid(i * pieceSize, pieceSize), start + i * pause);
+  const qsizetype pieceSize = (answer.size() + pieces - 1) / pieces;
+  for (int i = 0; i < pieces; ++i) {
+    const QByteArray piece = answer.mid(i * pieceSize, pieceSize);
+    if (!piece.isEmpty()) Send(ch, piece, start + i * pause);
+  }
 }
 
 void FakeExchange::HandleBlockWrite(Channel& ch, const QByteArray& frame) {
@@ -473,5 +488,7 @@ void FakeExchange::HandleByteWrite(Channel& ch, const QByteArray& frame) {
 
 void FakeExchange::Acknowledge(Channel& ch, Ack kind) {
   if (m_behaviour.noOk.contains(kind)) return;
-  Send(ch, QByteArrayLiteral("OK"), ch.inputTime + m_behaviour.lateOkMs);
+  const bool faulty = m_behaviour.acksToo && Faulty(m_acks++);
+  if (faulty && m_behaviour.noReply) return;
+  SendShaped(ch, QByteArrayLiteral("OK"), -1, faulty, m_behaviour.lateOkMs);
 }

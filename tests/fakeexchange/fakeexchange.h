@@ -45,6 +45,10 @@ class FakeExchange : public QObject {
     // (counted from 0 since the log was cleared); faultCount -1 = all from faultFrom.
     int faultFrom = 0;
     int faultCount = -1;
+    // The faults above that make sense for "OK" (no reply, no 'W' = a wrong
+    // first byte, short = "O" alone, split, late) hit acknowledgements too,
+    // counted on their own from faultFrom.
+    bool acksToo = false;
     QSet<Ack> noOk;           // acknowledgements left out
     int lateOkMs = 0;         // acknowledgements go out this late
     int dropAfterFrames = -1; // the connection is dropped when this many frames have come
@@ -117,6 +121,7 @@ class FakeExchange : public QObject {
 
  Q_SIGNALS:
   void FrameReceived(int index);
+  void BytesArrived(int total);  // after each read of the line, with all bytes so far
 
  private:
   struct Channel;
@@ -127,6 +132,9 @@ class FakeExchange : public QObject {
   void HandleBlockWrite(Channel& ch, const QByteArray& frame);
   void HandleByteWrite(Channel& ch, const QByteArray& frame);
   void Acknowledge(Channel& ch, Ack kind);
+  bool Faulty(int index) const;
+  // `delayMs` holds the answer back from the request's arrival (a late "OK").
+  void SendShaped(Channel& ch, QByteArray answer, int sumIndex, bool faulty, double delayMs = 0);
   void OnIdle(Channel& ch);
   void LogFrame(Frame::Kind kind, const QByteArray& bytes, int address);
   void Send(Channel& ch, const QByteArray& bytes, double notBeforeMs);
@@ -142,6 +150,7 @@ class FakeExchange : public QObject {
   QList<Arrival> m_arrivals;
   QList<Frame> m_frames;
   int m_readReplies = 0;
+  int m_acks = 0;
   int m_programmings = 0;
   bool m_verbose = false;
   QElapsedTimer m_clockTimer;
