@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # ./build.sh [arguments for ve40]  installs what is missing, builds, starts the program
-# ./build.sh test                   installs what is missing, builds and runs every test:
-#                                   once with warnings as errors, once under
+# ./build.sh test                   installs what is missing, checks the formatting, builds
+#                                   and runs every test: once with warnings as errors, once under
 #                                   AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-translations-l10n fonts-dejavu-core poppler-utils)
+# The test command also checks the house style.
+[ "${1:-}" = "test" ] && packages+=(clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -28,6 +30,7 @@ build() {  # build <dir> <cmake options...>
 }
 
 if [ "${1:-}" = "test" ]; then
+  tools/format.sh --check
   build build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVE40_WERROR=ON
   ctest --test-dir build-ci --output-on-failure --parallel "$jobs"
   build build-asan -DCMAKE_BUILD_TYPE=Debug -DVE40_WERROR=ON -DVE40_SANITIZE=ON -DVE40_BENCH=OFF

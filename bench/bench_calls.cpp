@@ -39,8 +39,7 @@ void SelectMuch() {
   CallSelection.minDuration = 5;
   ParsePattern(QStringLiteral("1"), CallSelection);
   CallSelection.skipListed = 1;
-  for (int e = 0; e < NumbersListEntries; ++e)
-    SetNumbersListNumber(e, QString::number(2200000 + 37 * e));
+  for (int e = 0; e < NumbersListEntries; ++e) SetNumbersListNumber(e, QString::number(2200000 + 37 * e));
 }
 
 }  // namespace
@@ -87,8 +86,7 @@ int main(int argc, char** argv) {
     sink = listed;
   });
 
-  std::printf("records: %d, listed: %d (grouped by subscriber: %d)\n", CallCount, listedOnce,
-              listedGrouped);
+  std::printf("records: %d, listed: %d (grouped by subscriber: %d)\n", CallCount, listedOnce, listedGrouped);
   std::printf("decode and filter, one pass:              %8.3f ms\n", onePass);
   std::printf("decode once, filter 732 subscriber passes: %8.3f ms\n", grouped);
   std::printf("CallRecordPasses per record, one pass:    %8.3f ms\n", perRecord);

@@ -30,9 +30,10 @@ QImage Logo() {
 }
 
 QString CallLine(int i) {
-  return QString::asprintf("%04d Lm%02d Ab%03d 2024/03/%02d %02d:%02d  nr-0%09d %02d:%02d:%02d %4d     %9.2f zl",
-                           i + 1, i % 8, 100 + i % 32, 1 + i % 28, i % 24, i % 60, 220000000 + i * 37, 0,
-                           i % 60, (i * 7) % 60, 1 + i % 9, 0.35 * (1 + i % 9));
+  return QString::asprintf(
+      "%04d Lm%02d Ab%03d 2024/03/%02d %02d:%02d  nr-0%09d %02d:%02d:%02d %4d     %9.2f zl", i + 1, i % 8,
+      100 + i % 32, 1 + i % 28, i % 24, i % 60, 220000000 + i * 37, 0, i % 60, (i * 7) % 60, 1 + i % 9,
+      0.35 * (1 + i % 9));
 }
 
 double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  const QString pdf = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("listing.pdf"));
+  const QString pdf =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("listing.pdf"));
   const QImage logo = Logo();
   const QFont callFont(QStringLiteral("Courier New"), 9);
   const TMWFontInfo headerFont(QStringLiteral("Times New Roman"), 12, 0, Qt::blue);
@@ -84,7 +86,9 @@ int main(int argc, char** argv) {
   }
   drukuj.WriteLine(0.6f, -2, QString(80, QLatin1Char('=')));
   drukuj.NextLine();
-  drukuj.WriteLine(0.6f, -2, QStringLiteral("                 KOSZT ROZMÓW:             4321.00 zl+VAT(22%) =    5271.62 zl   "));
+  drukuj.WriteLine(
+      0.6f, -2,
+      QStringLiteral("                 KOSZT ROZMÓW:             4321.00 zl+VAT(22%) =    5271.62 zl   "));
   drukuj.NextLine();
   const double recordMs = Ms(t);
   const int pages = drukuj.TotalPageCount();

@@ -8,8 +8,8 @@
 #include "frames.h"
 #include "globals.h"
 #include "serialports.h"
-#include "tcplink.h"
 #include "tcpform.h"
+#include "tcplink.h"
 #include "transfer.h"
 #include "transmit.h"
 #include "userprompt.h"
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("baud"), QStringLiteral("4800"));
   const QCommandLineOption fast(QStringLiteral("fast"), QStringLiteral("A quick run: 115200 baud."));
   const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Over TCP instead of the serial line."));
-  const QCommandLineOption firmware(QStringLiteral("firmware"), QStringLiteral("Firmware range 0..3 (default 3)."),
-                                    QStringLiteral("n"), QStringLiteral("3"));
+  const QCommandLineOption firmware(QStringLiteral("firmware"),
+                                    QStringLiteral("Firmware range 0..3 (default 3)."), QStringLiteral("n"),
+                                    QStringLiteral("3"));
   const QCommandLineOption fake(QStringLiteral("fake"), QStringLiteral("The stand-in exchange program."),
                                 QStringLiteral("path"), QStringLiteral(FAKE_EXCHANGE_PATH));
   p.addOptions({baud, fast, tcp, firmware, fake});
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     if (!ptyPath.isEmpty() && tcpPort) break;
   }
   if (ptyPath.isEmpty() || !tcpPort) {
-    std::fprintf(stderr, "bench_receive: the stand-in exchange did not start (%s)\n", qPrintable(p.value(fake)));
+    std::fprintf(stderr, "bench_receive: the stand-in exchange did not start (%s)\n",
+                 qPrintable(p.value(fake)));
     return 1;
   }
 

@@ -42,8 +42,8 @@ void DecodeFields(const Layout r, DecodedCall& c) {
   c.durationSeconds = static_cast<std::uint8_t>(r.DurationSeconds());
   c.zone = static_cast<std::uint8_t>(r.Zone());
   c.pulseDigits = {static_cast<std::uint8_t>(r.PulseThousands()),
-                   static_cast<std::uint8_t>(r.PulseHundreds()),
-                   static_cast<std::uint8_t>(r.PulseTens()), static_cast<std::uint8_t>(r.PulseUnits())};
+                   static_cast<std::uint8_t>(r.PulseHundreds()), static_cast<std::uint8_t>(r.PulseTens()),
+                   static_cast<std::uint8_t>(r.PulseUnits())};
   c.pulses = 0;
   for (const std::uint8_t d : c.pulseDigits) c.pulses = c.pulses * 10 + d;
   c.numberLeft = NumberLeftAligned<Layout>(r.b);
@@ -69,9 +69,7 @@ QString DigitPair(int first, char16_t separator, int second) {
 
 }  // namespace
 
-std::uint8_t PlainToBcd(int value) {
-  return static_cast<std::uint8_t>(((value / 10) << 4) + value % 10);
-}
+std::uint8_t PlainToBcd(int value) { return static_cast<std::uint8_t>(((value / 10) << 4) + value % 10); }
 
 std::int32_t DateKey(std::uint8_t bcdYear, std::uint8_t bcdMonth, std::uint8_t bcdDay) {
   auto ordered = [](std::uint8_t v) { return static_cast<std::int32_t>(static_cast<std::int8_t>(v)) + 128; };

@@ -18,7 +18,7 @@
 inline constexpr std::uint8_t ShortLayout = 0;  // firmware below 2.0
 inline constexpr std::uint8_t LongLayout = 1;   // firmware 2.0 and later
 
-inline constexpr int NoTariffZone = 63;       // shown as "Txa"
+inline constexpr int NoTariffZone = 63;  // shown as "Txa"
 inline constexpr int VirtualSubscriberBase = 700;
 inline constexpr double CostShownLimit = 10000.0;  // costs from here on show as dashes
 
@@ -76,11 +76,11 @@ struct ShortRecord : RecordCommon {
 // One record decoded once for both the filter and the listing's cells.
 struct DecodedCall {
   std::array<std::uint8_t, Area::CallRecordSize> raw{};  // the record's bytes
-  std::int32_t index = 0;          // position in the record buffer, 0-based
+  std::int32_t index = 0;                                // position in the record buffer, 0-based
   std::uint8_t layout = LongLayout;
-  std::uint8_t trunkIndex = 0;     // 0..7, shown as line 1..8
-  std::uint8_t port = 0;           // 0..63
-  std::uint8_t year = 0;           // plain value, 0..127
+  std::uint8_t trunkIndex = 0;  // 0..7, shown as line 1..8
+  std::uint8_t port = 0;        // 0..63
+  std::uint8_t year = 0;        // plain value, 0..127
   std::uint8_t month = 0;
   std::uint8_t day = 0;
   std::uint8_t hour = 0;
@@ -89,11 +89,11 @@ struct DecodedCall {
   std::uint8_t durationMinutes = 0;
   std::uint8_t durationSeconds = 0;
   std::uint8_t zone = NoTariffZone;
-  std::int32_t subscriber = 0;     // directory number (SubscriberNumber of port)
+  std::int32_t subscriber = 0;                // directory number (SubscriberNumber of port)
   std::array<std::uint8_t, 4> pulseDigits{};  // thousands, hundreds, tens, units
   std::int32_t pulses = 0;
-  std::int64_t value = 0;          // pulses x price, hundredths of "zl"
-  double cost = 0.0;               // value in "zl"
+  std::int64_t value = 0;  // pulses x price, hundredths of "zl"
+  double cost = 0.0;       // value in "zl"
 
   // Prepared for the filter.
   std::int32_t durationTotal = 0;  // seconds
@@ -153,15 +153,15 @@ VatAmounts ApplyVat(double total);
 // ---------------------------------------------------------------------------
 // Texts of the listing's cells
 
-QString PositionText(const DecodedCall& c);   // "Lp."  "%04d" of index + 1
-QString TrunkText(const DecodedCall& c);      // "Lm"   "%02d"
-QString SubscriberText(const DecodedCall& c); // "Ab"   "%03d"
-QString DateText(const DecodedCall& c);       // "Data" "2001/05/03"
-QString TimeText(const DecodedCall& c);       // "Godz" "08:15"
-QString NumberText(const DecodedCall& c);     // "Numer" 16 or 12 digits, "." for empty
-QString DurationText(const DecodedCall& c);   // "Czas" "01:02`03" or "02`03"
-QString ZoneText(const DecodedCall& c);       // "Tar"  "25", "Txa"
-QString PulsesText(const DecodedCall& c);     // "Imp"  "0012"
+QString PositionText(const DecodedCall& c);    // "Lp."  "%04d" of index + 1
+QString TrunkText(const DecodedCall& c);       // "Lm"   "%02d"
+QString SubscriberText(const DecodedCall& c);  // "Ab"   "%03d"
+QString DateText(const DecodedCall& c);        // "Data" "2001/05/03"
+QString TimeText(const DecodedCall& c);        // "Godz" "08:15"
+QString NumberText(const DecodedCall& c);      // "Numer" 16 or 12 digits, "." for empty
+QString DurationText(const DecodedCall& c);    // "Czas" "01:02`03" or "02`03"
+QString ZoneText(const DecodedCall& c);        // "Tar"  "25", "Txa"
+QString PulsesText(const DecodedCall& c);      // "Imp"  "0012"
 // The cost cell and the group totals: " %9.2f zl", or "      -------" from
 // 10000 on (the amount still counts in every total).
 QString CostText(double cost);

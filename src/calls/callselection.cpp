@@ -63,16 +63,13 @@ std::int64_t RoundHundredths(double v) {
   return std::llround(std::clamp(v, -1e17, 1e17));
 }
 
-std::uint8_t* EntryBytes(int entry) {
-  return NumbersList.data() + entry * NumbersListEntrySize;
-}
+std::uint8_t* EntryBytes(int entry) { return NumbersList.data() + entry * NumbersListEntrySize; }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
-void ParseSelectionList(const QString& text, int maxChars, int maxValue,
-                        std::array<std::int32_t, 20>& list) {
+void ParseSelectionList(const QString& text, int maxChars, int maxValue, std::array<std::int32_t, 20>& list) {
   std::fill(list.begin(), list.begin() + 19, 0);
   const QByteArray bytes = FieldBytes(text, maxChars);
   std::int64_t value = 0;
@@ -137,9 +134,7 @@ double ParseMinCost(const QString& text) {
   return static_cast<double>(RoundHundredths(LeadingDecimal(FieldBytes(text, AmountTextMax)) * 100));
 }
 
-std::int32_t ParseMinDuration(const QString& text) {
-  return LeadingInteger(FieldBytes(text, AmountTextMax));
-}
+std::int32_t ParseMinDuration(const QString& text) { return LeadingInteger(FieldBytes(text, AmountTextMax)); }
 
 // ---------------------------------------------------------------------------
 
@@ -181,9 +176,7 @@ QString MinCostText(double minCost) {
   return QString::asprintf("%4.2f", minCost * 0.01);
 }
 
-QString MinDurationText(std::int32_t seconds) {
-  return seconds == 0 ? QString() : QString::number(seconds);
-}
+QString MinDurationText(std::int32_t seconds) { return seconds == 0 ? QString() : QString::number(seconds); }
 
 // ---------------------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 inline constexpr std::int32_t NoTimeBound = 2400;
-inline constexpr int NotGrouping = 800;  // GroupSubscriber / GroupTrunk outside a pass
+inline constexpr int NotGrouping = 800;          // GroupSubscriber / GroupTrunk outside a pass
 inline constexpr int SelectionListEntries = 11;  // stored by a typed list
 inline constexpr int SelectionListUsed = 8;      // taking part in the filter and shown
 
@@ -38,8 +38,7 @@ inline constexpr int MaxTrunkValue = 63;
 // value is stored in turn, at most 11; a value above `maxValue` is stored as 0.
 // Only the first `maxChars` characters are read. Every character other than
 // ',' folds into the running value as its code minus '0'.
-void ParseSelectionList(const QString& text, int maxChars, int maxValue,
-                        std::array<std::int32_t, 20>& list);
+void ParseSelectionList(const QString& text, int maxChars, int maxValue, std::array<std::int32_t, 20>& list);
 void ParseSubscriberList(const QString& text, CallSelectionT& sel);
 void ParseTrunkList(const QString& text, CallSelectionT& sel);
 
@@ -115,7 +114,7 @@ class CallFilter {
   bool m_onlyListed = false;
   std::vector<std::uint64_t> m_listKeys;  // sorted
   bool m_trunks = false;
-  std::uint16_t m_trunkLines = 0;   // bit n: line number n allowed
+  std::uint16_t m_trunkLines = 0;  // bit n: line number n allowed
   bool m_subscribers = false;
   std::bitset<1024> m_subscriberSet;
   std::int32_t m_timeFrom = NoTimeBound;

@@ -28,8 +28,10 @@ TDascii::TDascii(QWidget* parent) : QDialog(parent) {
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title);
-  layout->addWidget(new QLabel(QStringLiteral("Font i jego rozmiar, ustawienie strony zalezy od użytej drukarki"), this));
-  layout->addWidget(new QLabel(QStringLiteral("(Wydruk polecany szczególnie w przypadku drukarek igłowych)"), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("Font i jego rozmiar, ustawienie strony zalezy od użytej drukarki"), this));
+  layout->addWidget(
+      new QLabel(QStringLiteral("(Wydruk polecany szczególnie w przypadku drukarek igłowych)"), this));
 
   Port = new QGroupBox(QStringLiteral("Port drukarki"), this);
   Port->setObjectName(QStringLiteral("Port"));

@@ -33,20 +33,21 @@ int BcdDigit(std::uint8_t nibble) { return nibble; }
 
 QString Dashes(int n) { return QString(n, QLatin1Char('-')); }
 
-void AddMeter(std::vector<MeterLine>& lines, int k, int number, const QColor& headColor, const QColor& bodyColor,
-              double& total) {
+void AddMeter(std::vector<MeterLine>& lines, int k, int number, const QColor& headColor,
+              const QColor& bodyColor, double& total) {
   const std::uint8_t* m = &ConfigImage[Area::SubscriberMeters + kMeterSize * k];
   // Years from 0x3C on are the last century's.
   const int century = m[0] < 0x3C ? 0x20 : 0x19;
-  lines.push_back({QString::asprintf("Licznik Ab nr %03d  zerowany %02X%02X/%02X/%02X godz %02X:%02X", number, century,
-                                     m[0], m[1], m[2], m[3], m[4]),
+  lines.push_back({QString::asprintf("Licznik Ab nr %03d  zerowany %02X%02X/%02X/%02X godz %02X:%02X", number,
+                                     century, m[0], m[1], m[2], m[3], m[4]),
                    headColor});
   const MeterReading r = ReadMeter(k, number);
   total += r.cost;
-  lines.push_back({QString::asprintf("Ilosc rozmów: %4d ,Ilosc impulsów: %5d ,koszt: %9.2f %s+Vat(%02d%%) = %9.2f %s",
-                                     r.calls, r.pulses, r.cost, "zl", VatPercent,
-                                     r.cost + r.cost * 0.01 * VatPercent, "zl"),
-                   bodyColor});
+  lines.push_back(
+      {QString::asprintf("Ilosc rozmów: %4d ,Ilosc impulsów: %5d ,koszt: %9.2f %s+Vat(%02d%%) = %9.2f %s",
+                         r.calls, r.pulses, r.cost, "zl", VatPercent, r.cost + r.cost * 0.01 * VatPercent,
+                         "zl"),
+       bodyColor});
   lines.push_back({Dashes(86), bodyColor});
   lines.push_back({QStringLiteral(" "), bodyColor});
 }
@@ -97,8 +98,8 @@ std::vector<MeterLine> MeterReportLines(double* total) {
 
 QString MeterTotalText(double total) {
   const VatAmounts v = ApplyVat(total);
-  return QString::asprintf("RAZEM: %10.2f %s  +Vat(%02d%%) = %10.2f %s      ", total, "zl", VatPercent, v.gross,
-                           "zl");
+  return QString::asprintf("RAZEM: %10.2f %s  +Vat(%02d%%) = %10.2f %s      ", total, "zl", VatPercent,
+                           v.gross, "zl");
 }
 
 std::vector<MeterPlacement> MeterPrintLayout(int headerLines, int bodyLines, int rowsPerPage) {
@@ -127,7 +128,8 @@ TFlicznik::TFlicznik(QWidget* parent) : QDialog(parent) {
   Flicznik = this;
   setObjectName(QStringLiteral("Flicznik"));
   setWindowTitle(QStringLiteral("Liczniki abonenckie"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMaximizeButtonHint);
   const ToolBarWindow frame = LayOutToolBarWindow(this, QStringLiteral("ToolBar1"));
   QVBoxLayout* layout = frame.layout;
   ToolBar1 = frame.bar;
@@ -207,11 +209,12 @@ void TFlicznik::BitBtn1Click() {
   const int rowsPerPage = pageHeight / std::max(lh, 1) - 4;
 
   QStringList header;
-  header << QString(82, QLatin1Char('=')) << QStringLiteral("Centrala KRT40      ZENKAR ") << ExchangeDescriptionText()
-         << PrintDateText(QDateTime::currentDateTime()) << QString(82, QLatin1Char('='));
+  header << QString(82, QLatin1Char('=')) << QStringLiteral("Centrala KRT40      ZENKAR ")
+         << ExchangeDescriptionText() << PrintDateText(QDateTime::currentDateTime())
+         << QString(82, QLatin1Char('='));
   const QStringList body = ReportLines();
-  const std::vector<MeterPlacement> placed = MeterPrintLayout(static_cast<int>(header.size()),
-                                                              static_cast<int>(body.size()), rowsPerPage);
+  const std::vector<MeterPlacement> placed =
+      MeterPrintLayout(static_cast<int>(header.size()), static_cast<int>(body.size()), rowsPerPage);
   const int pages = placed.empty() ? 1 : placed.back().page + 1;
 
   // The range the user chooses is the range printed.

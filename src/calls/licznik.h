@@ -18,10 +18,10 @@ class QTextEdit;
 class TFlatButton;
 
 struct MeterReading {
-  int number = 0;    // directory number
+  int number = 0;  // directory number
   int pulses = 0;
   int calls = 0;
-  double cost = 0;   // "zl", price 1
+  double cost = 0;  // "zl", price 1
 };
 
 // Meter record k (0..63) at 0x5A00 + 10 k, priced with PulsePrice[0].
@@ -61,8 +61,8 @@ class TFlicznik : public QDialog {
   QStringList ReportLines() const;
 
  public Q_SLOTS:
-  void start();        // builds the report
-  void BitBtn1Click(); // "Drukuj"
+  void start();         // builds the report
+  void BitBtn1Click();  // "Drukuj"
   void stop();
 
  protected:

@@ -15,14 +15,27 @@ struct Column {
   const char* title;
   int width;
 };
-constexpr std::array<Column, 9> kLongColumns{{{"Lp.", 55}, {"Lm", 30}, {"Ab", 40}, {"Data", 110},
-                                              {"Godz", 60}, {"Numer", 135}, {"Czas", 80}, {"Imp", 50},
+constexpr std::array<Column, 9> kLongColumns{{{"Lp.", 55},
+                                              {"Lm", 30},
+                                              {"Ab", 40},
+                                              {"Data", 110},
+                                              {"Godz", 60},
+                                              {"Numer", 135},
+                                              {"Czas", 80},
+                                              {"Imp", 50},
                                               {"      Koszt", 280}}};
-constexpr std::array<Column, 10> kShortColumns{{{"Lp.", 55}, {"Lm", 30}, {"Ab", 40}, {"Data", 110},
-                                                {"Godz", 60}, {"Numer", 135}, {"Czas", 60}, {"Tar", 40},
-                                                {"Imp", 50}, {"      Koszt", 280}}};
-constexpr std::array<const char*, 9> kRuleCells{"==", "==", "===", "==========", "=====", "============",
-                                                "=====", "==", "===="};
+constexpr std::array<Column, 10> kShortColumns{{{"Lp.", 55},
+                                                {"Lm", 30},
+                                                {"Ab", 40},
+                                                {"Data", 110},
+                                                {"Godz", 60},
+                                                {"Numer", 135},
+                                                {"Czas", 60},
+                                                {"Tar", 40},
+                                                {"Imp", 50},
+                                                {"      Koszt", 280}}};
+constexpr std::array<const char*, 9> kRuleCells{
+    "==", "==", "===", "==========", "=====", "============", "=====", "==", "===="};
 
 QString Repeat(char c, int n) { return QString(n, QLatin1Char(c)); }
 
@@ -47,9 +60,8 @@ QString CallCell(const DecodedCall& c, int column) {
 
 QString CostLine(const Listing& l, int leadingBlanks, const char* caption) {
   const VatAmounts v = ApplyVat(l.Total());
-  return Blanks(leadingBlanks) +
-         QString::asprintf("%s            %10.2f %s+VAT(%02d%%) = %10.2f %s   ", caption, l.Total(), "zl",
-                           VatPercent, v.gross, "zl");
+  return Blanks(leadingBlanks) + QString::asprintf("%s            %10.2f %s+VAT(%02d%%) = %10.2f %s   ",
+                                                   caption, l.Total(), "zl", VatPercent, v.gross, "zl");
 }
 
 }  // namespace
@@ -89,11 +101,13 @@ Listing BuildListing(std::uint8_t layout, const CallFilter& filter, int grouping
     // the keys come in ascending order, as one filter pass per key gives them.
     std::vector<int> start(static_cast<std::size_t>(keys) + 1, 0);
     for (const DecodedCall& c : passed) ++start[static_cast<std::size_t>(keyOf(c)) + 1];
-    for (int k = 0; k < keys; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
+    for (int k = 0; k < keys; ++k)
+      start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
     std::vector<int> order(passed.size());
     std::vector<int> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < passed.size(); ++i)
-      order[static_cast<std::size_t>(next[static_cast<std::size_t>(keyOf(passed[i]))]++)] = static_cast<int>(i);
+      order[static_cast<std::size_t>(next[static_cast<std::size_t>(keyOf(passed[i]))]++)] =
+          static_cast<int>(i);
     for (int k = 0; k < keys; ++k) {
       const int from = start[static_cast<std::size_t>(k)];
       const int to = start[static_cast<std::size_t>(k) + 1];
@@ -113,26 +127,28 @@ Listing BuildListing(std::uint8_t layout, const CallFilter& filter, int grouping
   return l;
 }
 
-Listing BuildListing() {
-  return BuildListing(ExchangeVersionFlag, CallFilter(), CallSelection.grouping);
-}
+Listing BuildListing() { return BuildListing(ExchangeVersionFlag, CallFilter(), CallSelection.grouping); }
 
 QString ListingTitle(std::uint8_t layout, int column) {
   if (layout == LongLayout)
-    return column >= 0 && column < 9 ? QString::fromLatin1(kLongColumns[static_cast<std::size_t>(column)].title)
-                                     : QString();
-  return column >= 0 && column < 10 ? QString::fromLatin1(kShortColumns[static_cast<std::size_t>(column)].title)
-                                    : QString();
+    return column >= 0 && column < 9
+               ? QString::fromLatin1(kLongColumns[static_cast<std::size_t>(column)].title)
+               : QString();
+  return column >= 0 && column < 10
+             ? QString::fromLatin1(kShortColumns[static_cast<std::size_t>(column)].title)
+             : QString();
 }
 
 int ListingColumnWidth(std::uint8_t layout, int column) {
-  if (layout == LongLayout) return column >= 0 && column < 9 ? kLongColumns[static_cast<std::size_t>(column)].width : 0;
+  if (layout == LongLayout)
+    return column >= 0 && column < 9 ? kLongColumns[static_cast<std::size_t>(column)].width : 0;
   return column >= 0 && column < 10 ? kShortColumns[static_cast<std::size_t>(column)].width : 0;
 }
 
 QString ListingCell(const Listing& l, int row, int column) {
   if (row == 0) return ListingTitle(l.layout, column);
-  if (row < 1 || row > static_cast<int>(l.rows.size()) || column < 0 || column >= ListingCells) return QString();
+  if (row < 1 || row > static_cast<int>(l.rows.size()) || column < 0 || column >= ListingCells)
+    return QString();
   const ListingRow& r = l.rows[static_cast<std::size_t>(row - 1)];
   switch (r.kind) {
     case ListingRow::Call: return CallCell(l.calls[static_cast<std::size_t>(r.call)], column);
@@ -158,8 +174,8 @@ QString PrintDateText(const QDateTime& when) {
   // The full year, also late in a century, as the listing's caption shows it.
   const QDate d = when.date();
   const QTime t = when.time();
-  return QString::asprintf("Wydruk wykonano   %04d/%02d/%02d godz. %02d:%02d.%02d  ", d.year(), d.month(), d.day(),
-                           t.hour(), t.minute(), t.second());
+  return QString::asprintf("Wydruk wykonano   %04d/%02d/%02d godz. %02d:%02d.%02d  ", d.year(), d.month(),
+                           d.day(), t.hour(), t.minute(), t.second());
 }
 
 QStringList SummaryLines(const Listing& l) {
@@ -206,15 +222,40 @@ QString RowLine(const Listing& l, int row, const std::array<Piece, N>& pieces) {
 
 QStringList PrintedRows(const Listing& l) {
   const bool isLong = l.layout == LongLayout;
-  static constexpr std::array<Piece, 16> kLong{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
-                                                {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
-                                                {nullptr, 4}, {"  nr-", -1}, {nullptr, 5}, {" ", -1},
-                                                {nullptr, 6}, {" ", -1}, {nullptr, 7}, {nullptr, 8}}};
-  static constexpr std::array<Piece, 18> kShort{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
-                                                 {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
-                                                 {nullptr, 4}, {"  nr-", -1}, {nullptr, 5}, {" ", -1},
-                                                 {nullptr, 6}, {" ", -1}, {nullptr, 7}, {" <", -1},
-                                                 {nullptr, 8}, {">   ", -1}}};
+  static constexpr std::array<Piece, 16> kLong{{{nullptr, 0},
+                                                {" Lm", -1},
+                                                {nullptr, 1},
+                                                {" Ab", -1},
+                                                {nullptr, 2},
+                                                {" ", -1},
+                                                {nullptr, 3},
+                                                {" ", -1},
+                                                {nullptr, 4},
+                                                {"  nr-", -1},
+                                                {nullptr, 5},
+                                                {" ", -1},
+                                                {nullptr, 6},
+                                                {" ", -1},
+                                                {nullptr, 7},
+                                                {nullptr, 8}}};
+  static constexpr std::array<Piece, 18> kShort{{{nullptr, 0},
+                                                 {" Lm", -1},
+                                                 {nullptr, 1},
+                                                 {" Ab", -1},
+                                                 {nullptr, 2},
+                                                 {" ", -1},
+                                                 {nullptr, 3},
+                                                 {" ", -1},
+                                                 {nullptr, 4},
+                                                 {"  nr-", -1},
+                                                 {nullptr, 5},
+                                                 {" ", -1},
+                                                 {nullptr, 6},
+                                                 {" ", -1},
+                                                 {nullptr, 7},
+                                                 {" <", -1},
+                                                 {nullptr, 8},
+                                                 {">   ", -1}}};
   QStringList lines;
   lines.reserve(l.GridRows() + 2);
   const QString rule = Repeat('-', isLong ? 56 : 62) + Blanks(7);
@@ -236,16 +277,44 @@ QStringList PrintedRows(const Listing& l) {
 
 QStringList TextExportRows(const Listing& l, const QDateTime& when) {
   const bool isLong = l.layout == LongLayout;
-  static constexpr std::array<Piece, 19> kLong{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
-                                                {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
-                                                {nullptr, 4}, {" nr-", -1}, {nullptr, 5}, {" ", -1},
-                                                {nullptr, 6}, {"  ", -1}, {nullptr, 7}, {"   ", -1},
-                                                {nullptr, 8}, {" ", -1}, {nullptr, 9}}};
-  static constexpr std::array<Piece, 19> kShort{{{nullptr, 0}, {" Lm", -1}, {nullptr, 1}, {" Ab", -1},
-                                                 {nullptr, 2}, {" ", -1}, {nullptr, 3}, {" ", -1},
-                                                 {nullptr, 4}, {" nr-", -1}, {nullptr, 5}, {" ", -1},
-                                                 {nullptr, 6}, {" ", -1}, {nullptr, 7}, {" <", -1},
-                                                 {nullptr, 8}, {">", -1}, {nullptr, 9}}};
+  static constexpr std::array<Piece, 19> kLong{{{nullptr, 0},
+                                                {" Lm", -1},
+                                                {nullptr, 1},
+                                                {" Ab", -1},
+                                                {nullptr, 2},
+                                                {" ", -1},
+                                                {nullptr, 3},
+                                                {" ", -1},
+                                                {nullptr, 4},
+                                                {" nr-", -1},
+                                                {nullptr, 5},
+                                                {" ", -1},
+                                                {nullptr, 6},
+                                                {"  ", -1},
+                                                {nullptr, 7},
+                                                {"   ", -1},
+                                                {nullptr, 8},
+                                                {" ", -1},
+                                                {nullptr, 9}}};
+  static constexpr std::array<Piece, 19> kShort{{{nullptr, 0},
+                                                 {" Lm", -1},
+                                                 {nullptr, 1},
+                                                 {" Ab", -1},
+                                                 {nullptr, 2},
+                                                 {" ", -1},
+                                                 {nullptr, 3},
+                                                 {" ", -1},
+                                                 {nullptr, 4},
+                                                 {" nr-", -1},
+                                                 {nullptr, 5},
+                                                 {" ", -1},
+                                                 {nullptr, 6},
+                                                 {" ", -1},
+                                                 {nullptr, 7},
+                                                 {" <", -1},
+                                                 {nullptr, 8},
+                                                 {">", -1},
+                                                 {nullptr, 9}}};
   QStringList lines;
   lines.reserve(l.GridRows() + 8);
   lines << Repeat('=', 83) << QStringLiteral("Centrala KRT40      ZENKAR ") << ExchangeDescriptionText()

@@ -22,17 +22,17 @@ inline constexpr int ListingCells = 10;  // cells every row keeps, in both layou
 struct ListingRow {
   enum Kind : std::uint8_t { Call, Rule, Empty };
   Kind kind = Empty;
-  int call = -1;            // Call: index into Listing::calls
+  int call = -1;                // Call: index into Listing::calls
   std::int64_t groupValue = 0;  // Rule: the group's total in hundredths
 };
 
 struct Listing {
   std::uint8_t layout = LongLayout;  // ListingLayoutFlag of the build
   int grouping = GroupNone;
-  std::vector<DecodedCall> calls;    // the listed calls, in row order
-  std::vector<ListingRow> rows;      // grid rows 1.. (row 0 holds the titles); ends in an empty row
+  std::vector<DecodedCall> calls;  // the listed calls, in row order
+  std::vector<ListingRow> rows;    // grid rows 1.. (row 0 holds the titles); ends in an empty row
   int listedCount = 0;
-  std::int64_t totalValue = 0;       // hundredths of "zl"
+  std::int64_t totalValue = 0;  // hundredths of "zl"
 
   double Total() const { return ValueToCost(totalValue); }
   // Rows of the grid including the titles.

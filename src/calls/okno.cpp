@@ -181,7 +181,8 @@ void TMDIChild::ustaw() {
   delete m_model;
   m_model = new ListingModel(m_listing, this);
   Kratka->setModel(m_model);
-  for (int c = 0; c < m_listing.Columns(); ++c) Kratka->setColumnWidth(c, ListingColumnWidth(m_listing.layout, c));
+  for (int c = 0; c < m_listing.Columns(); ++c)
+    Kratka->setColumnWidth(c, ListingColumnWidth(m_listing.layout, c));
   Kratka->verticalHeader()->setDefaultSectionSize(QFontMetrics(CallFont).height() + 4);
   tekst1->setPlainText(SummaryLines(m_listing).join(QLatin1Char('\n')));
   Pasek->showMessage(StatusLine(m_listing));
@@ -222,9 +223,7 @@ void TMDIChild::BitBtn1Click() {
 
 void TMDIChild::Dodaj() { Drukuj->PrintGraphic(7.6f - 1.5f, 0.5f + 0.1f, -1, -1, m_logo); }
 
-void TMDIChild::Druk_asc() {
-  WriteText(sender() != FlatButton3);
-}
+void TMDIChild::Druk_asc() { WriteText(sender() != FlatButton3); }
 
 void TMDIChild::WriteText(bool toPort) {
   QString target;
@@ -251,8 +250,9 @@ void TMDIChild::WriteText(bool toPort) {
     }
     result = WriteToDevice(device, bytes);
     if (!result.ok)
-      UserPrompt::Message(this, QStringLiteral("..UWAGA.."),
-                          QStringLiteral("Wydruk na %1 (%2) nie powiódł się:\n%3").arg(name, device, result.error));
+      UserPrompt::Message(
+          this, QStringLiteral("..UWAGA.."),
+          QStringLiteral("Wydruk na %1 (%2) nie powiódł się:\n%3").arg(name, device, result.error));
   } else {
     result = WriteToFile(target, bytes);
     if (!result.ok)

@@ -54,10 +54,10 @@ class TMDIChild : public QWidget {
   QStringList SummaryPrintLines() const;
 
  public Q_SLOTS:
-  void ustaw();        // builds the content
-  void BitBtn1Click(); // "Drukuj (Windows)"
-  void Dodaj();        // on every new page: the logo
-  void Druk_asc();     // "Drukuj (Ascii)" and "Zapisz (text)"
+  void ustaw();         // builds the content
+  void BitBtn1Click();  // "Drukuj (Windows)"
+  void Dodaj();         // on every new page: the logo
+  void Druk_asc();      // "Drukuj (Ascii)" and "Zapisz (text)"
   void FormResize() {}
 
  protected:

@@ -70,12 +70,12 @@ QStringList WorkReportLines() {
     const int code = b[5] & 31;
     QString line;
     if (code == 21 || code == 22) {
-      line = QString::asprintf("%02d   20%02X/%02X/%02X   godz. %02X:%02X              ", i + 1, b[0], b[1], b[2],
-                               b[3], b[4]);
+      line = QString::asprintf("%02d   20%02X/%02X/%02X   godz. %02X:%02X              ", i + 1, b[0], b[1],
+                               b[2], b[3], b[4]);
     } else {
       // Ports 32..63 are the virtual subscribers 700..731.
-      line = QString::asprintf("%02d   20%02X/%02X/%02X   godz. %02X:%02X   Ab: %d  -> ", i + 1, b[0], b[1], b[2],
-                               b[3], b[4], SubscriberNumber(b[6] & 0x3F));
+      line = QString::asprintf("%02d   20%02X/%02X/%02X   godz. %02X:%02X   Ab: %d  -> ", i + 1, b[0], b[1],
+                               b[2], b[3], b[4], SubscriberNumber(b[6] & 0x3F));
     }
     lines << line + EventText(code);
   }
@@ -86,7 +86,8 @@ TRaport::TRaport(QWidget* parent) : QDialog(parent) {
   Raport = this;
   setObjectName(QStringLiteral("Raport"));
   setWindowTitle(QStringLiteral("Raport z pracy centrali"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMaximizeButtonHint);
   auto* layout = new QVBoxLayout(this);
   Okno = new QTextEdit(this);
   Okno->setObjectName(QStringLiteral("Okno"));

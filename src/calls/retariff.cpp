@@ -16,7 +16,9 @@ constexpr int kTariffRowSize = 0x30;
 constexpr int kTariffZones = 24;  // periods in each tariff row
 constexpr std::uint8_t kNoCodeZone = 0x17;
 
-std::uint16_t Bcd16(std::uint8_t high, std::uint8_t low) { return static_cast<std::uint16_t>((high << 8) | low); }
+std::uint16_t Bcd16(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::uint16_t>((high << 8) | low);
+}
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "statystyka.h"
 
 #include "configimage.h"
-#include "globals.h"
 #include "flatbutton.h"
 #include "flatutils.h"
+#include "globals.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -214,8 +214,7 @@ void Twybierz::Startuj() {
   wykaz1->item(0, 0)->setText(QStringLiteral("Lp."));
   wykaz1->item(0, kNumberColumn)->setText(QStringLiteral("Numer"));
   wykaz1->item(0, kDescriptionColumn)->setText(QStringLiteral("Opis numeru"));
-  for (int row = 1; row < kListRows; ++row)
-    wykaz1->item(row, 0)->setText(QString::asprintf("%02d", row));
+  for (int row = 1; row < kListRows; ++row) wykaz1->item(row, 0)->setText(QString::asprintf("%02d", row));
   SelectionRefresh();
 }
 
@@ -363,14 +362,10 @@ void Twybierz::reject() { done(ResultCancel); }
 
 void Twybierz::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Escape:
-      done(ResultCancel);
-      return;
+    case Qt::Key_Escape: done(ResultCancel); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return;  // no default button: Enter only ends the edit of a field
-    default:
-      QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: return;  // no default button: Enter only ends the edit of a field
+    default: QDialog::keyPressEvent(event);
   }
 }
 

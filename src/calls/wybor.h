@@ -32,23 +32,23 @@ class Twybierz : public QDialog {
   void reject() override;
 
  public Q_SLOTS:
-  void Startuj();   // on every opening: fills every field, writes nothing
-  void Zamykam();   // on closing: stores the two list switches
+  void Startuj();  // on every opening: fills every field, writes nothing
+  void Zamykam();  // on closing: stores the two list switches
   void SelectionRefresh();
 
   void ZmienTyp(int index);
   void ZmienAB();
   void ZmienM();
   void NowaData();
-  void ZmienDo();   // time from (StopG)
-  void ZmienOd();   // time to (StartG)
+  void ZmienDo();  // time from (StopG)
+  void ZmienOd();  // time to (StartG)
   void ZmienNR();
   void ZmienDR();
   void ZmienDL();
   void WybPomin();
   void Wybtylko();
-  void ZmienWykaz();                       // Enter in the numbers list
-  void ZmienWykaz1(int row, int column);   // a click in the numbers list
+  void ZmienWykaz();                      // Enter in the numbers list
+  void ZmienWykaz1(int row, int column);  // a click in the numbers list
 
  protected:
   void showEvent(QShowEvent* event) override;

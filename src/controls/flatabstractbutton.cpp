@@ -14,8 +14,7 @@ QTimer* g_mouseTimer = nullptr;
 int g_instanceCount = 0;
 }  // namespace
 
-FlatAbstractButton::FlatAbstractButton(QWidget* parent, TColor colorFocused,
-                                       const QSize& defaultSize)
+FlatAbstractButton::FlatAbstractButton(QWidget* parent, TColor colorFocused, const QSize& defaultSize)
     : QAbstractButton(parent),
       colors_(this, 0xE1EAEB, true),
       colorFocused_(colorFocused),
@@ -95,9 +94,7 @@ void FlatAbstractButton::SetUseAdvColors(bool value) {
   if (advColors_.SetUse(value)) update();
 }
 
-void FlatAbstractButton::SetTabStop(bool value) {
-  setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
-}
+void FlatAbstractButton::SetTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
 
 void FlatAbstractButton::MouseEnter() {
   if (!isEnabled()) return;
@@ -145,11 +142,8 @@ void FlatAbstractButton::changeEvent(QEvent* e) {
       }
       update();
       break;
-    case QEvent::FontChange:
-      update();
-      break;
-    default:
-      break;
+    case QEvent::FontChange: update(); break;
+    default: break;
   }
 }
 

@@ -40,9 +40,7 @@ void FlatCheckButton::StoreChecked(bool value) {
   update();
 }
 
-QColor FlatCheckButton::CheckColor() const {
-  return PaintColor(isEnabled() ? colorMark_ : clBtnShadow);
-}
+QColor FlatCheckButton::CheckColor() const { return PaintColor(isEnabled() ? colorMark_ : clBtnShadow); }
 
 void FlatCheckButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -53,8 +51,8 @@ void FlatCheckButton::paintEvent(QPaintEvent*) {
   DrawMark(p, MarkBox(), PaintColor(fill));
 
   const int align = markRight_ ? Qt::AlignRight : Qt::AlignLeft;
-  const QRect textRect = markRight_ ? QRect(1, 1, width() - 17, height() - 2)
-                                    : QRect(16, 1, width() - 17, height() - 2);
+  const QRect textRect =
+      markRight_ ? QRect(1, 1, width() - 17, height() - 2) : QRect(16, 1, width() - 17, height() - 2);
   const int flags = align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
   if (isEnabled()) {
     p.setPen(palette().color(foregroundRole()));

@@ -36,8 +36,7 @@ TColor FlatColors::Advanced(TColor base, TColor current, int percent, TColorCalc
   return CalcAdvancedColor(base, current, percent, type, owner_->palette());
 }
 
-FlatAdvColors::FlatAdvColors(FlatColors& colors, std::initializer_list<Derived> derived)
-    : colors_(colors) {
+FlatAdvColors::FlatAdvColors(FlatColors& colors, std::initializer_list<Derived> derived) : colors_(colors) {
   for (const Derived& d : derived) derived_[std::size_t(count_++)] = d;
 }
 

@@ -19,8 +19,7 @@ class FlatComboStyle : public QProxyStyle {
       const QRect r = opt->rect;
       if (sc == SC_ComboBoxEditField)
         return QRect(3, 3, r.width() - TFlatComboBox::ButtonWidth - 8, r.height() - 6);
-      if (sc == SC_ComboBoxArrow)
-        return static_cast<const TFlatComboBox*>(widget)->ButtonRect();
+      if (sc == SC_ComboBoxArrow) return static_cast<const TFlatComboBox*>(widget)->ButtonRect();
     }
     return QProxyStyle::subControlRect(cc, opt, sc, widget);
   }

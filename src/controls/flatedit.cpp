@@ -77,9 +77,7 @@ void TFlatEdit::NewAdjustHeight() {
 
 QSize TFlatEdit::sizeHint() const { return QSize(121, FontHeight()); }
 
-QSize TFlatEdit::minimumSizeHint() const {
-  return QSize(QLineEdit::minimumSizeHint().width(), FontHeight());
-}
+QSize TFlatEdit::minimumSizeHint() const { return QSize(QLineEdit::minimumSizeHint().width(), FontHeight()); }
 
 bool TFlatEdit::event(QEvent* e) {
   // Once the form has placed it, before it is first shown: the height
@@ -91,9 +89,7 @@ bool TFlatEdit::event(QEvent* e) {
 void TFlatEdit::changeEvent(QEvent* e) {
   QLineEdit::changeEvent(e);
   switch (e->type()) {
-    case QEvent::FontChange:
-      NewAdjustHeight();
-      break;
+    case QEvent::FontChange: NewAdjustHeight(); break;
     case QEvent::PaletteChange:
       // The parent's colour or the system's changed: ColorFlat follows it
       // while it takes the parent's colour, and always with derived colours.
@@ -102,11 +98,8 @@ void TFlatEdit::changeEvent(QEvent* e) {
       CalcAdvColors();
       RedrawBorder();
       break;
-    case QEvent::EnabledChange:
-      RedrawBorder();
-      break;
-    default:
-      break;
+    case QEvent::EnabledChange: RedrawBorder(); break;
+    default: break;
   }
 }
 

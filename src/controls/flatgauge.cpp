@@ -106,9 +106,8 @@ void TFlatGauge::paintEvent(QPaintEvent*) {
   const int done = int(PartOfRange(progress_, minValue_, maxValue_, iw));
   const int barWidth = inner.width() - (iw - done);
   if (done > 0 && barWidth > 0)
-    p.drawImage(QRect(inner.left(), inner.top(), barWidth, inner.height()), barImage,
-                QRect(0, 0, done, ih));
+    p.drawImage(QRect(inner.left(), inner.top(), barWidth, inner.height()), barImage, QRect(0, 0, done, ih));
   if (iw - done > 0 && inner.width() - done > 0)
-    p.drawImage(QRect(inner.left() + done, inner.top(), inner.width() - done, inner.height()),
-                backImage, QRect(done, 0, iw - done, ih));
+    p.drawImage(QRect(inner.left() + done, inner.top(), inner.width() - done, inner.height()), backImage,
+                QRect(done, 0, iw - done, ih));
 }

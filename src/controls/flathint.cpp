@@ -38,8 +38,8 @@ QRect HintWindowRect(const QPoint& cursor, const QSize& size, TArrowPos pos) {
 }
 
 QSize HintWindowSize(const QFont& font, int maxHintWidth, const QString& hint) {
-  const QRect text = QFontMetrics(font).boundingRect(
-      QRect(0, 0, std::max(1, maxHintWidth - kExtraWidth), 0), Qt::TextWordWrap, hint);
+  const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, maxHintWidth - kExtraWidth), 0),
+                                                     Qt::TextWordWrap, hint);
   return QSize(text.width() + kExtraWidth, text.height() + kExtraHeight);
 }
 
@@ -57,8 +57,7 @@ void TFlatHintWindow::ActivateHint(const QPoint& cursor, const QString& text) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   arrowPos_ = HintArrowPos(cursor, area);
-  setGeometry(HintWindowRect(cursor, HintWindowSize(hint_->Font(), hint_->MaxHintWidth(), text),
-                             arrowPos_));
+  setGeometry(HintWindowRect(cursor, HintWindowSize(hint_->Font(), hint_->MaxHintWidth(), text), arrowPos_));
   show();
   raise();
   update();
@@ -150,14 +149,13 @@ void TFlatHint::MouseOver(QWidget* widget) {
   // The control whose hint applies: the widget or the nearest parent with
   // a hint, within its window.
   QWidget* control = widget;
-  while (control && control->toolTip().isEmpty() && !control->isWindow())
-    control = control->parentWidget();
+  while (control && control->toolTip().isEmpty() && !control->isWindow()) control = control->parentWidget();
   if (control && control->toolTip().isEmpty()) control = nullptr;
   if (control == shown_ || (control && control == pending_)) return;
   // The control left is told before the one entered, so a hint that just
   // went for leaving counts as still showing.
-  const bool showing = window_->isVisible() ||
-                       (leftShownHint_.isValid() && leftShownHint_.elapsed() < HintPause);
+  const bool showing =
+      window_->isVisible() || (leftShownHint_.isValid() && leftShownHint_.elapsed() < HintPause);
   window_->hide();
   hideTimer_.stop();
   shown_ = nullptr;
@@ -172,8 +170,7 @@ bool TFlatHint::eventFilter(QObject* watched, QEvent* e) {
   if (installed != this || !watched->isWidgetType() || watched == window_) return false;
   auto* widget = static_cast<QWidget*>(watched);
   switch (e->type()) {
-    case QEvent::ToolTip:
-      return true;  // the hints are ours
+    case QEvent::ToolTip: return true;  // the hints are ours
     case QEvent::MouseMove: {
       const auto* me = static_cast<QMouseEvent*>(e);
       cursor_ = me->globalPosition().toPoint();
@@ -195,11 +192,8 @@ bool TFlatHint::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::Wheel:
-    case QEvent::WindowDeactivate:
-      HideHint();
-      break;
-    default:
-      break;
+    case QEvent::WindowDeactivate: HideHint(); break;
+    default: break;
   }
   return false;
 }

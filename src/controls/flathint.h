@@ -9,8 +9,8 @@
 
 #include "flatutils.h"
 
-#include <QFont>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>

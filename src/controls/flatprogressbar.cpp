@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-TFlatProgressBar::TFlatProgressBar(QWidget* parent)
-    : QWidget(parent), colors_(this, 0xE1EAEB, true) {
+TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QWidget(parent), colors_(this, 0xE1EAEB, true) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(defaultSize_);
 }
@@ -108,8 +107,8 @@ void TFlatProgressBar::CheckBounds() {
     if (length < 12) return 12;
     return (length - 3) / (BlockSize + 1) * (BlockSize + 1) + 3;
   };
-  const QSize want = orientation_ == pbHorizontal ? QSize(fit(width()), height())
-                                                   : QSize(width(), fit(height()));
+  const QSize want =
+      orientation_ == pbHorizontal ? QSize(fit(width()), height()) : QSize(width(), fit(height()));
   if (want != size()) resize(want);
 }
 

@@ -133,8 +133,7 @@ void FlatPushButton::UpdateExclusive() {
   // Groups are kept within one class of button.
   for (QObject* child : parentWidget()->children()) {
     auto* other = qobject_cast<FlatPushButton*>(child);
-    if (other && other != this && other->groupClass_ == groupClass_)
-      other->ButtonPressed(groupIndex_, this);
+    if (other && other != this && other->groupClass_ == groupClass_) other->ButtonPressed(groupIndex_, this);
   }
 }
 
@@ -164,8 +163,8 @@ void FlatPushButton::SetState(ButtonState state) {
 }
 
 void FlatPushButton::UpdateLayout() {
-  CalcButtonLayout(QFontMetrics(font()), rect(), QPoint(0, 0), layout_, spacing_, margin_, glyph_,
-                   numGlyphs_, text(), textBounds_, glyphPos_);
+  CalcButtonLayout(QFontMetrics(font()), rect(), QPoint(0, 0), layout_, spacing_, margin_, glyph_, numGlyphs_,
+                   text(), textBounds_, glyphPos_);
 }
 
 void FlatPushButton::resizeEvent(QResizeEvent* e) {
@@ -281,8 +280,7 @@ void FlatPushButton::paintEvent(QPaintEvent*) {
         face = ColorFocused();
       }
       break;
-    case ButtonState::Disabled:
-      break;
+    case ButtonState::Disabled: break;
     case ButtonState::Down:
       topLeft = colorShadow_;
       bottomRight = colorHighLight_;
@@ -302,8 +300,7 @@ void FlatPushButton::paintEvent(QPaintEvent*) {
     QRgb transparent = glyph_.pixel(0, glyph_.height() - 1);
     QImage image = StateImage(state);
     if (numGlyphs_ == 1 && state == ButtonState::Disabled) {
-      image = CreateDisabledBitmap(image, 0x000000, clBtnFace, clBtnHighlight, clBtnShadow, true,
-                                   palette());
+      image = CreateDisabledBitmap(image, 0x000000, clBtnFace, clBtnHighlight, clBtnShadow, true, palette());
       transparent = image.pixel(0, image.height() - 1);
     }
     p.drawImage(glyphPos_ + offset, Masked(image, transparent));

@@ -80,8 +80,7 @@ class FlatPushButton : public FlatAbstractButton {
   void doubleClicked();
 
  protected:
-  FlatPushButton(QWidget* parent, const QSize& size, TButtonLayout layout,
-                 const QMetaObject* groupClass);
+  FlatPushButton(QWidget* parent, const QSize& size, TButtonLayout layout, const QMetaObject* groupClass);
 
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

@@ -6,8 +6,8 @@
 #include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 #endif
 
 // The resource file lives in a static library, so it is registered by hand.
@@ -59,10 +59,8 @@ QString TFlatSound::SoundOf(int event) {
     case seMenu:
     case seMenuClick:
     case seMoveIntoBtn:
-    case sePanelExpand:
-      return QStringLiteral("ENC_001");
-    default:
-      return QString();
+    case sePanelExpand: return QStringLiteral("ENC_001");
+    default: return QString();
   }
 }
 

@@ -157,11 +157,8 @@ void TFlatTabControl::changeEvent(QEvent* e) {
       SetTabRect();
       update();
       break;
-    case QEvent::EnabledChange:
-      update();
-      break;
-    default:
-      break;
+    case QEvent::EnabledChange: update(); break;
+    default: break;
   }
 }
 

@@ -16,15 +16,15 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QPalette::ColorRole RoleOf(TColor system) {
   switch (system & 0xFF) {
-    case 0x05: return QPalette::Base;             // window background
-    case 0x08: return QPalette::Text;             // window text
+    case 0x05: return QPalette::Base;  // window background
+    case 0x08: return QPalette::Text;  // window text
     case 0x0D: return QPalette::Highlight;
     case 0x0E: return QPalette::HighlightedText;
     case 0x0F: return QPalette::Button;           // button face
     case 0x10: return QPalette::Dark;             // button shadow
     case 0x11: return QPalette::PlaceholderText;  // grey text
     case 0x12: return QPalette::ButtonText;
-    case 0x14: return QPalette::Light;            // button highlight
+    case 0x14: return QPalette::Light;  // button highlight
     case 0x15: return QPalette::Shadow;
     case 0x16: return QPalette::Midlight;
     case 0x17: return QPalette::ToolTipText;
@@ -58,9 +58,7 @@ QColor ToQColor(TColor color, const QPalette& palette) {
   return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
 }
 
-TColor FromQColor(const QColor& color) {
-  return RGBColor(color.red(), color.green(), color.blue());
-}
+TColor FromQColor(const QColor& color) { return RGBColor(color.red(), color.green(), color.blue()); }
 
 TNumGlyphs BoundNumGlyphs(int value) { return std::clamp(value, 1, 4); }
 TAdvColors BoundAdvColors(int value) { return std::clamp(value, 0, 100); }
@@ -131,8 +129,8 @@ TColor HSLRangeToRGB(int h, int s, int l) {
   return HSLtoRGB(h / double(HSLRange - 1), s / double(HSLRange), l / double(HSLRange));
 }
 
-TColor CalcAdvancedColor(TColor parentColor, TColor currentColor, int percent,
-                         TColorCalcType type, const QPalette& palette) {
+TColor CalcAdvancedColor(TColor parentColor, TColor currentColor, int percent, TColorCalcType type,
+                         const QPalette& palette) {
   if (percent == 0) return currentColor;
   int h = 0, s = 0, l = 0;
   RGBtoHSLRange(ColorToRGB(parentColor, palette), h, s, l);
@@ -167,9 +165,8 @@ QImage CreateDisabledBitmap(const QImage& source, TColor outline, TColor back, T
 }
 
 void CalcButtonLayout(const QFontMetrics& metrics, const QRect& client, const QPoint& offset,
-                      TButtonLayout layout, int spacing, int margin, const QImage& glyph,
-                      int numGlyphs, const QString& caption, QRect& textBounds,
-                      QPoint& glyphPos) {
+                      TButtonLayout layout, int spacing, int margin, const QImage& glyph, int numGlyphs,
+                      const QString& caption, QRect& textBounds, QPoint& glyphPos) {
   const QPoint clientSize(client.width(), client.height());
   QPoint glyphSize(0, 0);
   if (!glyph.isNull()) glyphSize = QPoint(glyph.width() / BoundNumGlyphs(numGlyphs), glyph.height());

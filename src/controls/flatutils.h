@@ -102,8 +102,8 @@ TColor HSLRangeToRGB(int h, int s, int l);
 // The hover, pressed and border colours a control derives from its parent's
 // colour: the parent's lightness (plus 10) moved by `percent` on the 240
 // scale and kept within 0..240. A percent of 0 keeps `current`.
-TColor CalcAdvancedColor(TColor parentColor, TColor currentColor, int percent,
-                         TColorCalcType type, const QPalette& palette = QPalette());
+TColor CalcAdvancedColor(TColor parentColor, TColor currentColor, int percent, TColorCalcType type,
+                         const QPalette& palette = QPalette());
 
 // --- Glyphs and captions ---------------------------------------------------
 
@@ -111,16 +111,14 @@ TColor CalcAdvancedColor(TColor parentColor, TColor currentColor, int percent,
 // pixel down and right of every pixel in the `outline` colour (when
 // drawHighlight), and `shadow` on every such pixel.
 QImage CreateDisabledBitmap(const QImage& source, TColor outline, TColor back, TColor highlight,
-                            TColor shadow, bool drawHighlight,
-                            const QPalette& palette = QPalette());
+                            TColor shadow, bool drawHighlight, const QPalette& palette = QPalette());
 
 // Where a button puts its glyph (one image of a strip of numGlyphs) and its
 // caption inside `client`, moved by `offset`. Margin and spacing of -1 are
 // automatic. The caption is measured on one line, '&' marking a mnemonic.
 void CalcButtonLayout(const QFontMetrics& metrics, const QRect& client, const QPoint& offset,
-                      TButtonLayout layout, int spacing, int margin, const QImage& glyph,
-                      int numGlyphs, const QString& caption, QRect& textBounds,
-                      QPoint& glyphPos);
+                      TButtonLayout layout, int spacing, int margin, const QImage& glyph, int numGlyphs,
+                      const QString& caption, QRect& textBounds, QPoint& glyphPos);
 
 // The caption as shown: "&&" becomes "&", any other '&' goes.
 QString StripMnemonic(const QString& caption);

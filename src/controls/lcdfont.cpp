@@ -45,7 +45,9 @@ LcdSheetGlyphs ReadLcdSheet(const char* text, int cols, int rows) {
     }
     if (!good) {
       out.errors << QStringLiteral("block %1: every row needs %2 glyphs of %3 dots ('#' or '.')")
-                        .arg(first).arg(glyphCount).arg(cols);
+                        .arg(first)
+                        .arg(glyphCount)
+                        .arg(cols);
       continue;
     }
     for (qsizetype g = 0; g < glyphCount; ++g) {

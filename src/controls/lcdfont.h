@@ -50,11 +50,11 @@ LcdSheetGlyphs ReadLcdSheet(const char* text, int cols, int rows);
 
 // The sheets compiled into the program.
 namespace LcdSheets {
-extern const char kAscii5x7[];    // codes 32..126
-extern const char kHitachi5x7[];  // codes 92 and 126..223; the rest from kAscii5x7
-extern const char kHitachi5x10[]; // the ten-row glyphs among 194..223
-extern const char kAscii5x8[];    // codes 32..126
-extern const char kAscii7x9[];    // codes 32..126
-extern const char kAscii9x12[];   // codes 32..126
-extern const char kDos5x7[];      // codes 0..255
+extern const char kAscii5x7[];     // codes 32..126
+extern const char kHitachi5x7[];   // codes 92 and 126..223; the rest from kAscii5x7
+extern const char kHitachi5x10[];  // the ten-row glyphs among 194..223
+extern const char kAscii5x8[];     // codes 32..126
+extern const char kAscii7x9[];     // codes 32..126
+extern const char kAscii9x12[];    // codes 32..126
+extern const char kDos5x7[];       // codes 0..255
 }  // namespace LcdSheets

@@ -49,10 +49,10 @@ QSize LcdModel::FitTo(QSize current) {
   LcdSettings& s = settings;
   UpdateCell();
   if (current != lastSeen_) {
-    s.noOfChars = GridCount((current.width() - 2 * s.borderSpace + s.charSpacing) /
-                            (cell_.width + s.charSpacing));
-    s.noOfLines = GridCount((current.height() - 2 * s.borderSpace + s.lineSpacing) /
-                            (cell_.height + s.lineSpacing));
+    s.noOfChars =
+        GridCount((current.width() - 2 * s.borderSpace + s.charSpacing) / (cell_.width + s.charSpacing));
+    s.noOfLines =
+        GridCount((current.height() - 2 * s.borderSpace + s.lineSpacing) / (cell_.height + s.lineSpacing));
   }
   lastSeen_ = ControlSize();
   return lastSeen_;

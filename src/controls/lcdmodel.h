@@ -20,8 +20,22 @@ Q_ENUM_NS(TDotMatrix)
 // A dot of (k + 1) x (k + 1) screen pixels for pixk..; pixCustom takes
 // PixelWidth x PixelHeight.
 enum TPixelSize {
-  pix1x1, pix2x2, pix3x3, pix4x4, pix5x5, pix6x6, pix7x7, pix8x8,
-  pix9x9, pix10x10, pix11x11, pix12x12, pix13x13, pix14x14, pix15x15, pix16x16,
+  pix1x1,
+  pix2x2,
+  pix3x3,
+  pix4x4,
+  pix5x5,
+  pix6x6,
+  pix7x7,
+  pix8x8,
+  pix9x9,
+  pix10x10,
+  pix11x11,
+  pix12x12,
+  pix13x13,
+  pix14x14,
+  pix15x15,
+  pix16x16,
   pixCustom
 };
 Q_ENUM_NS(TPixelSize)

@@ -27,17 +27,17 @@ quint32 ToColorValue(const QColor& c) {
 // The palette role that stands for a system colour index.
 QPalette::ColorRole SystemRole(quint32 index) {
   switch (index) {
-    case 5: return QPalette::Base;               // window background
-    case 8: return QPalette::Text;               // window text
+    case 5: return QPalette::Base;  // window background
+    case 8: return QPalette::Text;  // window text
     case 13: return QPalette::Highlight;
     case 14: return QPalette::HighlightedText;
-    case 15: return QPalette::Button;            // button face
-    case 16: return QPalette::Dark;              // button shadow
-    case 17: return QPalette::PlaceholderText;   // grey text
+    case 15: return QPalette::Button;           // button face
+    case 16: return QPalette::Dark;             // button shadow
+    case 17: return QPalette::PlaceholderText;  // grey text
     case 18: return QPalette::ButtonText;
-    case 20: return QPalette::Light;             // button highlight
-    case 21: return QPalette::Shadow;            // dark 3-D shadow
-    case 22: return QPalette::Midlight;          // 3-D light
+    case 20: return QPalette::Light;     // button highlight
+    case 21: return QPalette::Shadow;    // dark 3-D shadow
+    case 22: return QPalette::Midlight;  // 3-D light
     case 23: return QPalette::ToolTipText;
     case 24: return QPalette::ToolTipBase;
     default: return QPalette::Window;
@@ -147,8 +147,8 @@ void TLCDScreen::UpdateVirginMatrixBitmap() {
 
 void TLCDScreen::UpdateTrueOnColor() {
   const LcdSettings& s = model_.settings;
-  const quint32 on = LcdModel::TrueOnColor(ToColorValue(Resolve(s.pixelOn)),
-                                           ToColorValue(Resolve(s.pixelOff)), s.intensity);
+  const quint32 on =
+      LcdModel::TrueOnColor(ToColorValue(Resolve(s.pixelOn)), ToColorValue(Resolve(s.pixelOff)), s.intensity);
   trueOn_ = Resolve(on);
 }
 
@@ -216,9 +216,7 @@ void TLCDScreen::ChangeDots(T LcdSettings::*field, T value) {
 
 void TLCDScreen::SetDotMatrix(Lcd::TDotMatrix value) { ChangeDots(&LcdSettings::dotMatrix, value); }
 void TLCDScreen::SetPixelSize(Lcd::TPixelSize value) { ChangeDots(&LcdSettings::pixelSize, value); }
-void TLCDScreen::SetPixelShape(Lcd::TPixelShape value) {
-  ChangeDots(&LcdSettings::pixelShape, value);
-}
+void TLCDScreen::SetPixelShape(Lcd::TPixelShape value) { ChangeDots(&LcdSettings::pixelShape, value); }
 void TLCDScreen::SetPixelSpacing(quint8 value) { ChangeDots(&LcdSettings::pixelSpacing, value); }
 
 // A dot's own size counts only with pixCustom; 0 is refused.
@@ -352,8 +350,8 @@ void TLCDScreen::DrawOneCharacter(QPainter& p, int x, int y, int code) const {
   for (int r = 0; r < cell.rows; ++r) {
     for (int c = 0; c < cell.columns; ++c) {
       if (!model_.DotLit(code, r, c)) continue;
-      const QRect dot(x + c * (cell.dotWidth + s.pixelSpacing),
-                      y + r * (cell.dotHeight + s.pixelSpacing), cell.dotWidth, cell.dotHeight);
+      const QRect dot(x + c * (cell.dotWidth + s.pixelSpacing), y + r * (cell.dotHeight + s.pixelSpacing),
+                      cell.dotWidth, cell.dotHeight);
       if (round) {
         FillRuns(p, roundDot_, dot.x(), dot.y(), trueOn_);
       } else {

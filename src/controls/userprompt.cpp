@@ -19,8 +19,7 @@ QString NextScriptedFileName() { return g_fileNames.isEmpty() ? QString() : g_fi
 
 QMessageBox::StandardButton Message(QWidget* parent, const QString& caption, const QString& text,
                                     QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton defaultButton,
-                                    QMessageBox::Icon icon) {
+                                    QMessageBox::StandardButton defaultButton, QMessageBox::Icon icon) {
   if (g_scripted) {
     g_shown.append({caption, text});
     if (!g_buttons.isEmpty()) return g_buttons.dequeue();
@@ -38,9 +37,8 @@ bool Confirm(QWidget* parent, const QString& text) {
 }
 
 void FileError(QWidget* parent, const QString& what, const QString& path, const QString& reason) {
-  Message(parent, QStringLiteral("..UWAGA.."),
-          QStringLiteral("%1\n%2\n\n%3").arg(what, path, reason), QMessageBox::Ok,
-          QMessageBox::Ok, QMessageBox::Warning);
+  Message(parent, QStringLiteral("..UWAGA.."), QStringLiteral("%1\n%2\n\n%3").arg(what, path, reason),
+          QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 QString QtFilter(const QString& barFilter) {
@@ -51,14 +49,16 @@ QString QtFilter(const QString& barFilter) {
     // pattern in the form it parses.
     QString desc = parts[i];
     desc.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)\\s*$")));
-    out.append(QStringLiteral("%1 (%2)").arg(desc, QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))));
+    out.append(QStringLiteral("%1 (%2)").arg(
+        desc, QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))));
   }
   return out.join(QStringLiteral(";;"));
 }
 
 static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::AcceptMode mode) {
   if (g_scripted) {
-    g_shown.append({QString(), mode == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save")});
+    g_shown.append(
+        {QString(), mode == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save")});
     return NextScriptedFileName();
   }
   QFileDialog dlg(parent);
@@ -66,8 +66,7 @@ static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::
   dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dlg.setNameFilter(QtFilter(d.filter));
   if (!d.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(d.defaultSuffix);
-  if (!d.initialName.isEmpty() && !d.initialName.contains(QLatin1Char('*')))
-    dlg.selectFile(d.initialName);
+  if (!d.initialName.isEmpty() && !d.initialName.contains(QLatin1Char('*'))) dlg.selectFile(d.initialName);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
   return dlg.selectedFiles().constFirst();
 }

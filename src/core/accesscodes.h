@@ -12,10 +12,10 @@ using CodeDigits = std::array<std::uint8_t, 8>;
 
 // The program's fixed codes, assembled at run time so that they do not stand
 // as plain text in the program file.
-QString ServiceCode();        // level 8
-QString RestoreCodesCode();   // level 7: restores the default level codes
-QString OfflineCode();        // level 6: work without an exchange (8 digits)
-CodeDigits FactoryStoredCode();  // the stored code's factory default
+QString ServiceCode();                   // level 8
+QString RestoreCodesCode();              // level 7: restores the default level codes
+QString OfflineCode();                   // level 6: work without an exchange (8 digits)
+CodeDigits FactoryStoredCode();          // the stored code's factory default
 CodeDigits DefaultLevelCode(int level);  // level 1..4
 
 // The level a typed code opens against the codes in the image (0 for a

@@ -15,9 +15,7 @@ void SetImageLe16(int offset, int value) {
   ConfigImage[i + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-int CallCountFromImage() {
-  return std::min(ImageLe16(Area::CallBufferControl), MaxCallCount);
-}
+int CallCountFromImage() { return std::min(ImageLe16(Area::CallBufferControl), MaxCallCount); }
 
 int SubscriberDirNumber(int terminal) {
   const auto i = static_cast<std::size_t>(Area::SubscriberNumbers + 2 * terminal);

@@ -9,20 +9,20 @@
 
 namespace Area {
 // offset, and the length where the area has a fixed one
-inline constexpr int DisplayText = 0x0000;             // 2 lines x 40 characters (128 read)
+inline constexpr int DisplayText = 0x0000;  // 2 lines x 40 characters (128 read)
 inline constexpr int DisplayTextLength = 80;
-inline constexpr int LampState = 0x0050;               // 16
-inline constexpr int ProgrammingTrigger = 0x0076;      // 4, written after each op-10 block
-inline constexpr int ExtraConfigBlock = 0x05B0;        // 16
-inline constexpr int CodeReadSaveRange = 0x0600;       // 2000, saved around the code reads
+inline constexpr int LampState = 0x0050;           // 16
+inline constexpr int ProgrammingTrigger = 0x0076;  // 4, written after each op-10 block
+inline constexpr int ExtraConfigBlock = 0x05B0;    // 16
+inline constexpr int CodeReadSaveRange = 0x0600;   // 2000, saved around the code reads
 inline constexpr int CodeReadSaveLength = 2000;
-inline constexpr int CodeAreasA = 0x0700;              // 1024, read by op 16
-inline constexpr int ExchangeResetCommand = 0x0780;    // 16
-inline constexpr int StoredAccessCode = 0x0790;        // 8
-inline constexpr int MeterResetCommand = 0x07F0;       // 16
-inline constexpr int DisplayCommand = 0x0800;          // 96
-inline constexpr int AreaCodeTable1 = 0x1000;          // 1280
-inline constexpr int AreaCodeTable2 = 0x1500;          // 1280
+inline constexpr int CodeAreasA = 0x0700;            // 1024, read by op 16
+inline constexpr int ExchangeResetCommand = 0x0780;  // 16
+inline constexpr int StoredAccessCode = 0x0790;      // 8
+inline constexpr int MeterResetCommand = 0x07F0;     // 16
+inline constexpr int DisplayCommand = 0x0800;        // 96
+inline constexpr int AreaCodeTable1 = 0x1000;        // 1280
+inline constexpr int AreaCodeTable2 = 0x1500;        // 1280
 inline constexpr int AreaCodeTableLength = 1280;
 inline constexpr int TariffTable = 0x1A00;             // 240
 inline constexpr int NightModeSettings = 0x1AF0;       // 13
@@ -64,15 +64,15 @@ inline constexpr int CallBufferControl = 0x5FF0;       // 16, record count littl
 inline constexpr int LcrTable = 0x6000;                // 127 entries of 64 bytes
 inline constexpr int LcrEntryCount = 127;
 inline constexpr int LcrEntrySize = 64;
-inline constexpr int TrunkGroupMembership = 0x7FC0;    // 8
-inline constexpr int LcrChecksumRangeLength = 8144;    // 0x6000..0x7FCF
-inline constexpr int LcrTableCrc = 0x7FD0;             // 2, high byte first
-inline constexpr int LcrSendLength = 8146;             // table, membership and CRC
-inline constexpr int ExchangeMemorySize = 0x8000;      // 32,768
-inline constexpr int CallBufferHeader = 0x8000;        // 16
-inline constexpr int CallRecords = 0x8010;             // 16 x CallCount
+inline constexpr int TrunkGroupMembership = 0x7FC0;  // 8
+inline constexpr int LcrChecksumRangeLength = 8144;  // 0x6000..0x7FCF
+inline constexpr int LcrTableCrc = 0x7FD0;           // 2, high byte first
+inline constexpr int LcrSendLength = 8146;           // table, membership and CRC
+inline constexpr int ExchangeMemorySize = 0x8000;    // 32,768
+inline constexpr int CallBufferHeader = 0x8000;      // 16
+inline constexpr int CallRecords = 0x8010;           // 16 x CallCount
 inline constexpr int CallRecordSize = 16;
-inline constexpr int EpromWorkArea = 0x8000;           // 65,000, service firmware build
+inline constexpr int EpromWorkArea = 0x8000;  // 65,000, service firmware build
 inline constexpr int EpromSize = 65000;
 }  // namespace Area
 

@@ -2,14 +2,16 @@
 
 namespace {
 // Codes 1..14 shared by the Key and Lcr codings.
-constexpr char kKeyChars[] = "\0" "123456789" "0*#,p";
+constexpr char kKeyChars[] =
+    "\0"
+    "123456789"
+    "0*#,p";
 }  // namespace
 
 int DigitCode(DigitCoding coding, QChar c) {
   const char16_t u = c.unicode();
   switch (coding) {
-    case DigitCoding::AreaCode:
-      return (u >= '0' && u <= '9') ? u - '0' : -1;
+    case DigitCoding::AreaCode: return (u >= '0' && u <= '9') ? u - '0' : -1;
     case DigitCoding::Prefix:
       if (u >= '0' && u <= '9') return u - '0';
       switch (u) {
@@ -32,15 +34,13 @@ int DigitCode(DigitCoding coding, QChar c) {
 QChar DigitChar(DigitCoding coding, std::uint8_t code) {
   code &= 0x0F;
   switch (coding) {
-    case DigitCoding::AreaCode:
-      return code <= 9 ? QChar(u'0' + code) : QChar();
+    case DigitCoding::AreaCode: return code <= 9 ? QChar(u'0' + code) : QChar();
     case DigitCoding::Prefix: {
       constexpr char chars[] = "0123456789*#,p";
       return code <= 13 ? QChar(chars[code]) : QChar();
     }
     case DigitCoding::Key:
-    case DigitCoding::Lcr:
-      return (code >= 1 && code <= 14) ? QChar(kKeyChars[code]) : QChar();
+    case DigitCoding::Lcr: return (code >= 1 && code <= 14) ? QChar(kKeyChars[code]) : QChar();
   }
   return QChar();
 }
@@ -49,12 +49,9 @@ bool IsNumberEnd(DigitCoding coding, std::uint8_t code) {
   code &= 0x0F;
   switch (coding) {
     case DigitCoding::AreaCode:
-    case DigitCoding::Prefix:
-      return code == 0xF;
-    case DigitCoding::Key:
-      return code == 0;
-    case DigitCoding::Lcr:
-      return code == 0 || code == 0xF;
+    case DigitCoding::Prefix: return code == 0xF;
+    case DigitCoding::Key: return code == 0;
+    case DigitCoding::Lcr: return code == 0 || code == 0xF;
   }
   return true;
 }
@@ -76,8 +73,6 @@ void SetNibbleAt(std::uint8_t* data, int index, std::uint8_t value) {
                        : static_cast<std::uint8_t>((b & 0xF0) | value);
 }
 
-std::uint8_t ToBcd(int value) {
-  return static_cast<std::uint8_t>(((value / 10 % 10) << 4) | (value % 10));
-}
+std::uint8_t ToBcd(int value) { return static_cast<std::uint8_t>(((value / 10 % 10) << 4) | (value % 10)); }
 
 int FromBcd(std::uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }

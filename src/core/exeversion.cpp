@@ -18,16 +18,11 @@ QString OwnVersionValue(const QString& valueName) {
     const char* name;
     const char* value;
   } kBlock[] = {
-      {"CompanyName", "ZENKAR"},
-      {"FileDescription", "Programowanie centrali KRT40"},
-      {"FileVersion", VE40_VERSION},
-      {"InternalName", "ve40"},
-      {"LegalCopyright", "ZENKAR"},
-      {"LegalTrademarks", ""},
-      {"OriginalFilename", "ve40"},
-      {"ProductName", "VE40"},
-      {"ProductVersion", VE40_VERSION},
-      {"Comments", ""},
+      {"CompanyName", "ZENKAR"},        {"FileDescription", "Programowanie centrali KRT40"},
+      {"FileVersion", VE40_VERSION},    {"InternalName", "ve40"},
+      {"LegalCopyright", "ZENKAR"},     {"LegalTrademarks", ""},
+      {"OriginalFilename", "ve40"},     {"ProductName", "VE40"},
+      {"ProductVersion", VE40_VERSION}, {"Comments", ""},
   };
   for (const auto& entry : kBlock) {
     if (valueName == QLatin1String(entry.name)) return QString::fromUtf8(entry.value);
@@ -39,9 +34,7 @@ QString OwnVersionValue(const QString& valueName) {
 
 TExeVersion::TExeVersion(QObject* owner) : QObject(owner), m_filename(RunningProgram()) {}
 
-void TExeVersion::SetFilename(const QString& name) {
-  m_filename = m_useCurrent ? RunningProgram() : name;
-}
+void TExeVersion::SetFilename(const QString& name) { m_filename = m_useCurrent ? RunningProgram() : name; }
 
 void TExeVersion::SetUseCurrent(bool flag) {
   if (flag == m_useCurrent) return;
@@ -49,8 +42,8 @@ void TExeVersion::SetUseCurrent(bool flag) {
   SetFilename(QString());
 }
 
-int TExeVersion::GetFileVersionField(const QString& fileName, const QString& valueName,
-                                     QString* text, std::uint32_t* packed) {
+int TExeVersion::GetFileVersionField(const QString& fileName, const QString& valueName, QString* text,
+                                     std::uint32_t* packed) {
   if (packed) *packed = 0;
   const QString program = RunningProgram();
   if (fileName.isEmpty() || program.isEmpty() ||

@@ -43,8 +43,8 @@ class TExeVersion : public QObject {
   // when the file has no block or no such value. `packed`, when given,
   // receives up to four "."- or ","-separated numbers of the value, one per
   // byte, the first in the highest.
-  static int GetFileVersionField(const QString& fileName, const QString& valueName,
-                                 QString* text, std::uint32_t* packed = nullptr);
+  static int GetFileVersionField(const QString& fileName, const QString& valueName, QString* text,
+                                 std::uint32_t* packed = nullptr);
 
  private:
   QString Field(const char* valueName) const;

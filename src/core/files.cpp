@@ -92,9 +92,7 @@ bool SaveImageFile(const QString& path, qsizetype length, QString* error) {
   return WriteFileBytes(path, reinterpret_cast<const char*>(coded.data()), length, error);
 }
 
-qsizetype CallFileLength() {
-  return Area::CallRecords + qsizetype{Area::CallRecordSize} * CallCount;
-}
+qsizetype CallFileLength() { return Area::CallRecords + qsizetype{Area::CallRecordSize} * CallCount; }
 
 int CallsInFileLength(qsizetype length) {
   if (length <= Area::CallRecords) return 0;
@@ -112,8 +110,7 @@ bool LoadNumbersList(const QString& path, QString* error) {
 }
 
 bool SaveNumbersList(const QString& path, QString* error) {
-  return WriteFileBytes(path, reinterpret_cast<const char*>(NumbersList.data()),
-                        NumbersListFileSize, error);
+  return WriteFileBytes(path, reinterpret_cast<const char*>(NumbersList.data()), NumbersListFileSize, error);
 }
 
 bool BuildFirmware(const QString& dir, QString* error) {
@@ -129,8 +126,8 @@ bool BuildFirmware(const QString& dir, QString* error) {
     std::copy(bin.cbegin(), bin.cend(), eprom.begin());
   }
   std::copy_n(ConfigImage.begin() + Area::AreaCodeTable1, 0x4000, eprom.begin() + 256);
-  return WriteFileBytes(d.filePath(FirmwareOutputName),
-                        reinterpret_cast<const char*>(eprom.data()), Area::EpromSize, error);
+  return WriteFileBytes(d.filePath(FirmwareOutputName), reinterpret_cast<const char*>(eprom.data()),
+                        Area::EpromSize, error);
 }
 
 QString NoCallsFileStatus(const QString& fileName) {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-inline constexpr qsizetype ConfigFileLimit = 32768;    // a "*.k40" file
-inline constexpr qsizetype CallFileLoadLimit = 130000; // what a "*.r40" load reads at most
+inline constexpr qsizetype ConfigFileLimit = 32768;     // a "*.k40" file
+inline constexpr qsizetype CallFileLoadLimit = 130000;  // what a "*.r40" load reads at most
 inline const QString NumbersListFileName = QStringLiteral("wykaz.num");
 inline const QString FirmwareInputName = QStringLiteral("krt41.bin");
 inline const QString FirmwareOutputName = QStringLiteral("krt41.com");

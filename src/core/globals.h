@@ -5,9 +5,9 @@
 // to their start values (tests call it so each one starts from a known state).
 
 #include <QFont>
-#include <QtGlobal>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <array>
 #include <concepts>
@@ -67,13 +67,13 @@ extern ByteBuffer<NumbersListSize> NumbersList;
 inline constexpr int DefaultFirmwareVersion = 3;
 inline constexpr int DefaultVatPercent = 22;
 
-extern int CallCount;              // call records held in the image, 0..6000
-extern int AccessLevel;            // 0..8
-extern int FirmwareVersion;        // 0..3, firmware range of the exchange
+extern int CallCount;                     // call records held in the image, 0..6000
+extern int AccessLevel;                   // 0..8
+extern int FirmwareVersion;               // 0..3, firmware range of the exchange
 extern std::uint8_t ExchangeVersionFlag;  // 1 for firmware 2.0 and later
-extern int VatPercent;             // 0..99
-extern int AsciiPrinterPort;       // 0..3 = LPT1..LPT4
-extern QFont CallFont;             // fixed-pitch font of the call listings
+extern int VatPercent;                    // 0..99
+extern int AsciiPrinterPort;              // 0..3 = LPT1..LPT4
+extern QFont CallFont;                    // fixed-pitch font of the call listings
 
 // ---------------------------------------------------------------------------
 // Link settings (saved in the settings at shutdown)
@@ -83,15 +83,15 @@ inline constexpr int DialNumberMax = 25;
 inline constexpr int TcpPort = 5001;
 inline constexpr char DefaultModemInitString[] = "ATL3S30=30&C1&K0";
 
-extern int TcpMode;                // 0 serial, 1 TCP
-extern QString TcpAddress;         // at most 15 characters
-extern int PortIndex;              // index into SerialPortList, -1 = no port
-extern QStringList SerialPortList; // port names, in the enumeration's order
+extern int TcpMode;                   // 0 serial, 1 TCP
+extern QString TcpAddress;            // at most 15 characters
+extern int PortIndex;                 // index into SerialPortList, -1 = no port
+extern QStringList SerialPortList;    // port names, in the enumeration's order
 extern QStringList SerialPortLabels;  // the same ports as shown: "USB" for the bridge
-extern int PortCount;              // SerialPortList.size()
-extern int ModemOn;                // 0/1
-extern int DialMode;               // 0 pulse, 1 tone
-extern QString DialNumber;         // at most 25 characters
+extern int PortCount;                 // SerialPortList.size()
+extern int ModemOn;                   // 0/1
+extern int DialMode;                  // 0 pulse, 1 tone
+extern QString DialNumber;            // at most 25 characters
 extern QString ModemInitString;
 
 // The open serial port shared by the transfer dialog and the lamp view;
@@ -137,7 +137,7 @@ extern std::uint32_t ModemTickCount;
 
 inline constexpr int ClockDigitCount = 13;
 extern std::array<std::uint8_t, ClockDigitCount> ClockDigits;
-extern int LineChoice;             // subscriber choice prompt: 34 = cancelled
+extern int LineChoice;  // subscriber choice prompt: 34 = cancelled
 extern int EntryKind;
 extern int EntryIndex;
 extern int LcrEditIndex;
@@ -150,7 +150,7 @@ extern std::array<std::uint8_t, LcrPrefixBytes> LcrSearchKey;
 // from 0x1000 (0 for table 1, 1280 for table 2).
 extern int AreaCodeEntryIndex;
 extern int AreaCodeTableBase;
-extern QString VersionMajor;       // the program's own version, from the about box
+extern QString VersionMajor;  // the program's own version, from the about box
 extern QString VersionMinor;
 
 // ---------------------------------------------------------------------------
@@ -169,15 +169,15 @@ struct CallSelectionT {
   std::int32_t timeFrom = 2400;
   std::uint8_t skipListed = 0;
   std::uint8_t onlyListed = 0;
-  std::uint8_t accepted = 0;     // set before the selection dialog is shown
+  std::uint8_t accepted = 0;  // set before the selection dialog is shown
 
   bool operator==(const CallSelectionT&) const = default;
 };
 
 extern CallSelectionT CallSelection;
 extern std::array<std::int32_t, 2> PulsePrice;  // price 1 and 2, hundredths of "zl"
-extern int GroupSubscriber;    // 800 = not grouping by subscriber
-extern int GroupTrunk;         // 800 = not grouping by trunk line
+extern int GroupSubscriber;                     // 800 = not grouping by subscriber
+extern int GroupTrunk;                          // 800 = not grouping by trunk line
 extern std::uint8_t ListingLayoutFlag;
 
 // ---------------------------------------------------------------------------

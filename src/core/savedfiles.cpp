@@ -65,8 +65,8 @@ bool UpdateOne(const QString& path, const std::array<bool, 4>& chosen, QString* 
 
 std::uint8_t ConvertDigits(std::uint8_t b) {
   auto nibble = [](int n) {
-    if (n == 0) return 0xF;   // unused place
-    if (n == 0xA) return 0;   // the digit 0
+    if (n == 0) return 0xF;  // unused place
+    if (n == 0xA) return 0;  // the digit 0
     return n;
   };
   return static_cast<std::uint8_t>(nibble(b >> 4) << 4 | nibble(b & 0xF));
@@ -79,8 +79,7 @@ UpdateOutcome UpdateConfigFiles(const QString& dir, const std::array<bool, 4>& c
   UpdateOutcome outcome;
   const QDir d(dir);
   // Without QDir::CaseSensitive the pattern matches "X.K40" as well.
-  const QStringList names =
-      d.entryList({QStringLiteral("*.k40")}, QDir::Files | QDir::Hidden, QDir::Name);
+  const QStringList names = d.entryList({QStringLiteral("*.k40")}, QDir::Files | QDir::Hidden, QDir::Name);
   for (const QString& name : names) {
     ++outcome.found;
     if (progress) progress(outcome.found, name);

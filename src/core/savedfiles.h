@@ -28,8 +28,8 @@ inline constexpr std::array<UpdateSection, 4> kUpdateSections = {{
 }};
 
 struct UpdateOutcome {
-  int found = 0;             // "*.k40" files in the folder
-  QStringList failed;        // "name: reason" of each file left as it was
+  int found = 0;       // "*.k40" files in the folder
+  QStringList failed;  // "name: reason" of each file left as it was
 };
 
 // Writes the chosen sections (in the order of kUpdateSections) of the image,

@@ -8,8 +8,8 @@
 class QSerialPortInfo;
 
 struct SerialPortEntry {
-  QString name;    // what the port is opened by
-  QString label;   // what the user sees: "USB" for a port of the USB serial bridge
+  QString name;   // what the port is opened by
+  QString label;  // what the user sees: "USB" for a port of the USB serial bridge
 };
 
 // The ports of this machine in a fixed order (by name).

@@ -11,8 +11,8 @@ QString g_testFile;
 
 std::unique_ptr<QSettings> OpenSettings() {
   if (!g_testFile.isEmpty()) return std::make_unique<QSettings>(g_testFile, QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                     QStringLiteral("ZENKAR"), QStringLiteral("VE40"));
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ZENKAR"),
+                                     QStringLiteral("VE40"));
 }
 
 void SetSettingsFileForTest(const QString& iniPath) { g_testFile = iniPath; }
@@ -42,8 +42,10 @@ int ReadSettings(const QSettings& s) {
   const auto readRanged = [&s, &readInt](const char* name, int& target, int low, int high, int fallback) {
     if (!s.contains(QString::fromLatin1(name))) return;
     int v = fallback;
-    if (readInt(name, v)) target = v >= low && v <= high ? v : fallback;
-    else target = fallback;
+    if (readInt(name, v))
+      target = v >= low && v <= high ? v : fallback;
+    else
+      target = fallback;
   };
   int zegar = 2;
   if (readInt("COM", PortIndex)) {

@@ -50,8 +50,8 @@ QString LedLine(std::uint8_t code, const QString& label, bool spaceBeforeLine) {
   return label + (spaceBeforeLine ? QStringLiteral(" \tLm.") : QStringLiteral("\tLm.")) + Two(code - 0x7F);
 }
 
-const std::array<const char*, 10> PhoneFunctionKeys = {"Red.",  "Hold", "Int.",  "Conf",  "Fwd ",
-                                                       "Save",  "Mess", "AutoD", "Trans", "Pause"};
+const std::array<const char*, 10> PhoneFunctionKeys = {"Red.", "Hold", "Int.",  "Conf",  "Fwd ",
+                                                       "Save", "Mess", "AutoD", "Trans", "Pause"};
 
 QListWidget* List(QWidget* parent, const QString& name) {
   auto* l = new QListWidget(parent);
@@ -92,7 +92,8 @@ QString PhoneKeyLine(int phone, int key) {
   else if (key < 24)
     label = QLatin1Char('F') + Two(key - 11) + QStringLiteral(" \t      ");
   else
-    label = QLatin1String(PhoneFunctionKeys[static_cast<std::size_t>(key - 24)]) + QStringLiteral("\t\t      ");
+    label =
+        QLatin1String(PhoneFunctionKeys[static_cast<std::size_t>(key - 24)]) + QStringLiteral("\t\t      ");
   return label.left(7) + DecodeKeyNumber(ConfigImage.data() + PhoneKeyOffset(phone, key));
 }
 

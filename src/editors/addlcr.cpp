@@ -65,7 +65,8 @@ TAdd_LCR::TAdd_LCR(QWidget* parent) : QDialog(parent) {
   column->addLayout(form);
   FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Akceptuj"), kButtonWidth);
   FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("&Rezygnuj"), kButtonWidth);
-  FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
+  FlatButton3 =
+      Button(this, QStringLiteral("FlatButton3"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(FlatButton3);
   buttons->addStretch(1);
@@ -138,9 +139,7 @@ void TAdd_LCR::AkceptujClick() {
     case LcrStoreResult::Duplicate:
       UserPrompt::Message(this, QStringLiteral("UWAGA"), QString::fromUtf8("Już jest taki numer !!!"));
       return;
-    case LcrStoreResult::Stored:
-      accept();
-      return;
+    case LcrStoreResult::Stored: accept(); return;
   }
 }
 

@@ -122,7 +122,7 @@ int TerminalForText(const QString& text, NumberMatch match);
 
 struct AreaSend {
   int operation;  // WriteBlock or WriteProgram
-  int offset;  // image offset = exchange address
+  int offset;     // image offset = exchange address
   int length;
   const char* what;  // what the area holds, named when it did not reach the exchange
 };

@@ -46,7 +46,8 @@ void StoreGroup(int group, const QString& text) {
     if (pos < typed.size()) {
       int number = 0;
       for (; pos < typed.size() && typed[pos] != u','; ++pos)
-        if (typed[pos] >= u'0' && typed[pos] <= u'9') number = std::min(number * 10 + (typed[pos].unicode() - u'0'), 99999);
+        if (typed[pos] >= u'0' && typed[pos] <= u'9')
+          number = std::min(number * 10 + (typed[pos].unicode() - u'0'), 99999);
       if (pos < typed.size()) ++pos;  // the comma
       // Only a number a terminal has picks it: 0 (",," or letters alone)
       // would otherwise pick the first terminal without a number.

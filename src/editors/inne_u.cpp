@@ -39,7 +39,10 @@ constexpr std::uint8_t kCadences[CadenceCount][2] = {
     {0x1A, 0x00}, {0x1E, 0x00}, {0x16, 0x00}, {0xAA, 0xAA}, {0xCC, 0xCC}};
 
 // The alarm number's characters for nibbles 1..14.
-constexpr char kAlarmChars[] = "\0" "123456789" "0*#p!";
+constexpr char kAlarmChars[] =
+    "\0"
+    "123456789"
+    "0*#p!";
 
 int AlarmCode(QChar c) {
   for (int code = 1; code <= 14; ++code)
@@ -201,11 +204,12 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   grid->addLayout(left, 0, 0);
 
   auto* times = new QFormLayout;
-  CzasK = Combo(this, "CzasK", {"10 s", "15 s", "20 s", "25 s", "30 s", "35 s", "40 s", "45 s", "50 s", "55 s",
-                                "1 min.", "1 min. 30 s", "2 min.", "3 min.", "4 min.", "5 min."});
+  CzasK = Combo(this, "CzasK",
+                {"10 s", "15 s", "20 s", "25 s", "30 s", "35 s", "40 s", "45 s", "50 s", "55 s", "1 min.",
+                 "1 min. 30 s", "2 min.", "3 min.", "4 min.", "5 min."});
   CzasHoldu = Combo(this, "CzasHoldu", {"30 s", "1 min", "1 min 30 s", "2 min", "2 min 30 s", "2 min 45 s"});
   DzwonekD = Combo(this, "DzwonekD", {"10 s", "20 s", "30 s", "40 s"});
-  const std::initializer_list<const char*> ringTimes = {"10 s", "20 s", "30 s", "40 s",
+  const std::initializer_list<const char*> ringTimes = {"10 s",  "20 s",       "30 s",  "40 s",
                                                         "1 min", "1 min 30 s", "2 min", "2. min 30 s"};
   FlatComboBox1 = Combo(this, "FlatComboBox1", ringTimes);
   FlatComboBox2 = Combo(this, "FlatComboBox2", ringTimes);
@@ -217,7 +221,8 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
 
   auto* flash = new QGroupBox(QStringLiteral("Czas flash"), this);
   auto* flashRow = new QHBoxLayout(flash);
-  MINFLASH = Combo(flash, "MINFLASH", {"65 ms", "70 ms", "75 ms", "80 ms", "85 ms", "90 ms", "95 ms", "100 ms"});
+  MINFLASH =
+      Combo(flash, "MINFLASH", {"65 ms", "70 ms", "75 ms", "80 ms", "85 ms", "90 ms", "95 ms", "100 ms"});
   MINFLASH->setToolTip(QStringLiteral("Minimalny czas Flash ktory bedzie akceptowany przez centrale"));
   MAXFLASH = Combo(flash, "MAXFLASH",
                    {"300 ms", "400 ms", "500 ms", "600 ms", "700 ms", "800 ms", "900 ms", "1000 ms"});

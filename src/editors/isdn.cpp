@@ -121,9 +121,9 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
                                                   "ostatnie cyfry) z okienka A"),
                                 ddiGroup),
                      0, 0, 1, 4);
-  ddiRows->addWidget(new QLabel(QStringLiteral("wtedy centrala zadzwoni zgodnie z ustawieniem w okienku B"),
-                                ddiGroup),
-                     1, 0, 1, 4);
+  ddiRows->addWidget(
+      new QLabel(QStringLiteral("wtedy centrala zadzwoni zgodnie z ustawieniem w okienku B"), ddiGroup), 1, 0,
+      1, 4);
   ddiRows->addWidget(new QLabel(QStringLiteral("A"), ddiGroup), 2, 0);
   ddiRows->addWidget(DDI, 2, 1);
   ddiRows->addWidget(new QLabel(QStringLiteral("B"), ddiGroup), 2, 2, Qt::AlignRight);

@@ -109,7 +109,8 @@ class TabbedLineDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setFont(opt.font);
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
-    painter->setPen(opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, layout);
     painter->restore();
   }
@@ -164,8 +165,8 @@ TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   connect(lista2, &QListWidget::itemDoubleClicked, this, &TNKierunkowy::Zmien2);
   connect(Wyslij, &TFlatButton::clicked, this, &TNKierunkowy::DoCentrali);
   // The form sees the keys first, whichever control has the focus.
-  for (QWidget* w : {static_cast<QWidget*>(lista), static_cast<QWidget*>(lista2), static_cast<QWidget*>(FlatButton1),
-                     static_cast<QWidget*>(Wyslij)})
+  for (QWidget* w : {static_cast<QWidget*>(lista), static_cast<QWidget*>(lista2),
+                     static_cast<QWidget*>(FlatButton1), static_cast<QWidget*>(Wyslij)})
     w->installEventFilter(this);
 }
 
@@ -220,7 +221,8 @@ void TNKierunkowy::AreaCodeListsRefresh() {
 
 int TNKierunkowy::Selected(const QListWidget* list) const {
   const int row = list->currentRow();
-  return (row >= 0 && row < AreaCodeEntries && list->currentItem() && list->currentItem()->isSelected()) ? row : -1;
+  return (row >= 0 && row < AreaCodeEntries && list->currentItem() && list->currentItem()->isSelected()) ? row
+                                                                                                         : -1;
 }
 
 void TNKierunkowy::Edit(int table, int entry) {
@@ -252,6 +254,4 @@ void TNKierunkowy::WstawTab2() {
   AreaCodeListsRefresh();
 }
 
-void TNKierunkowy::DoCentrali() {
-  RunTransfer(WriteProgram, Area::AreaCodeTable1, 0, 2 * kTableLength);
-}
+void TNKierunkowy::DoCentrali() { RunTransfer(WriteProgram, Area::AreaCodeTable1, 0, 2 * kTableLength); }

@@ -1,12 +1,12 @@
 #include "kody2.h"
 
 #include "configimage.h"
+#include "dostep.h"
 #include "editorcommon.h"
 #include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
-#include "dostep.h"
 #include "transfer.h"
 
 #include <QHBoxLayout>

@@ -12,8 +12,8 @@ class TFlatButton;
 inline constexpr int BlockingCodeCount = 64;
 inline constexpr int BlockingCodesLength = 192;
 
-int BlockingCodeOffset(int entry);   // two BCD bytes, thousands first
-int BlockedFlagOffset(int entry);    // bit 7
+int BlockingCodeOffset(int entry);  // two BCD bytes, thousands first
+int BlockedFlagOffset(int entry);   // bit 7
 // The subscriber of an entry: a terminal's directory number, or 700..731.
 int BlockingCodeSubscriber(int entry);
 bool IsPhoneBlocked(int entry);

@@ -11,11 +11,11 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 

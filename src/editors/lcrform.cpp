@@ -80,8 +80,10 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   FlatButton3 = Button(this, QStringLiteral("FlatButton3"), QStringLiteral("Dodaj"), kButtonWidth);
   FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("Edytuj"), kButtonWidth);
   FlatButton4 = Button(this, QStringLiteral("FlatButton4"), QString::fromUtf8("Usuń"), kButtonWidth);
-  FlatButton5 = Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"), kButtonWidth);
-  FlatButton6 = Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
+  FlatButton5 =
+      Button(this, QStringLiteral("FlatButton5"), QString::fromUtf8("Usuń wszystkie"), kButtonWidth);
+  FlatButton6 =
+      Button(this, QStringLiteral("FlatButton6"), QString::fromUtf8("Definiuj wiązki"), kButtonWidth);
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"), kButtonWidth);
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"), kButtonWidth);
   for (TFlatButton* b : {FlatButton3, FlatButton2, FlatButton4, FlatButton5, FlatButton6, KRT, FlatButton1})
@@ -169,7 +171,8 @@ void TLCRForm::LCR_H_CBClick() { SetImageBit(Area::LcrFlags, kLcrHBit, LCR_H_CB-
 
 void TLCRForm::EditEntry(int entry, int mode) {
   if (entry < 0) {
-    UserPrompt::Message(this, QStringLiteral("UWAGA"), QString::fromUtf8("Można wpisać max 127 pozycji w tablicy LCR"));
+    UserPrompt::Message(this, QStringLiteral("UWAGA"),
+                        QString::fromUtf8("Można wpisać max 127 pozycji w tablicy LCR"));
     return;
   }
   LcrEditIndex = entry;
@@ -224,7 +227,8 @@ void TLCRForm::KRTClick() {
   };
   // The exchange is told when LCR starts only once all three went.
   if (SendAreas(this, areas) == areas.size())
-    UserPrompt::Message(this, QStringLiteral("UWAGA"), QString::fromUtf8("Funkcja LCR będzie działała za 1 minutę"));
+    UserPrompt::Message(this, QStringLiteral("UWAGA"),
+                        QString::fromUtf8("Funkcja LCR będzie działała za 1 minutę"));
 }
 
 void TLCRForm::FlatButton1Click() { LcrStoreCrc(); }

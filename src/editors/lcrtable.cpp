@@ -199,7 +199,8 @@ QString TLcrTableModel::CellText(int row, int column) const {
   switch (column) {
     case 0: return QString::number(entry + 1);
     case 1: return LcrEntryText(entry, LcrUserPrefix);
-    case 2: return ConfigImage[at + LcrExchangePrefix] != 0 ? LcrEntryText(entry, LcrExchangePrefix) : QString();
+    case 2:
+      return ConfigImage[at + LcrExchangePrefix] != 0 ? LcrEntryText(entry, LcrExchangePrefix) : QString();
     case 3: return group(LcrGroup1);
     case 4: return ConfigImage[at + LcrAltPrefix] != 0 ? LcrEntryText(entry, LcrAltPrefix) : QString();
     case 5: return group(LcrGroup2);

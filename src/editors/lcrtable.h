@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <optional>
 
-inline constexpr int LcrFieldBytes = 20;   // one prefix field
-inline constexpr int LcrMaxDigits = 39;    // what an edit takes
-inline constexpr int LcrNoGroup = 8;       // "Brak wyjścia" in the group lists
+inline constexpr int LcrFieldBytes = 20;  // one prefix field
+inline constexpr int LcrMaxDigits = 39;   // what an edit takes
+inline constexpr int LcrNoGroup = 8;      // "Brak wyjścia" in the group lists
 // Bytes of one entry.
 inline constexpr int LcrUserPrefix = 0;
 inline constexpr int LcrSharedMark = 21;

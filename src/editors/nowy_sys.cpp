@@ -18,17 +18,26 @@ using namespace EditorWidgets;
 
 namespace {
 // Nibble n of a key as a character; 0 has none.
-constexpr char KeyChars[] = "\0" "1234567890*#,pr";
+constexpr char KeyChars[] =
+    "\0"
+    "1234567890*#,pr";
 
 int KeyCode(QChar c) {
   const char16_t u = c.unicode();
   if (u >= u'1' && u <= u'9') return u - u'0';
   switch (u) {
     case u'0': return 10;
-    case u'*': case u'g': case u'G': return 11;
-    case u'#': case u'h': case u'H': return 12;
-    case u',': case u'f': case u'F': return 13;
-    case u'p': case u'P': return 14;
+    case u'*':
+    case u'g':
+    case u'G': return 11;
+    case u'#':
+    case u'h':
+    case u'H': return 12;
+    case u',':
+    case u'f':
+    case u'F': return 13;
+    case u'p':
+    case u'P': return 14;
     default: return -1;
   }
 }
@@ -68,8 +77,7 @@ std::uint8_t LedCodeForText(const QString& text) {
       const int port = TerminalWithNumber(number, NumberMatch::Highest);
       return port < 0 ? LedUnused : static_cast<std::uint8_t>(port);
     }
-    case u'L':
-      return static_cast<std::uint8_t>(0x80 + ((std::min(number, 8) - 1) & 7));
+    case u'L': return static_cast<std::uint8_t>(0x80 + ((std::min(number, 8) - 1) & 7));
     case u'N': return LedNight;
     case u'W': return LedWeekend;
     default: return LedUnused;

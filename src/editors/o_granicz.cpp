@@ -29,7 +29,8 @@ int RestrictionEntryIndex(int table, int entry) {
 QString RestrictionLine(int table, int entry) {
   const int bytes = std::min(PrefixEntrySize(), 7);
   return QStringLiteral("  ") +
-         PrefixNibblesText(ConfigImage.data() + PrefixAreaOffset() + RestrictionEntryIndex(table, entry), bytes);
+         PrefixNibblesText(ConfigImage.data() + PrefixAreaOffset() + RestrictionEntryIndex(table, entry),
+                           bytes);
 }
 
 void ClearRestrictions() {

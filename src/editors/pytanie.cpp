@@ -23,7 +23,10 @@ using namespace EditorWidgets;
 namespace {
 // A nibble as the entry dialog shows it; 0xF (a filler) as a blank.
 QChar EntryChar(std::uint8_t nibble) {
-  constexpr char map[] = "0123456789" "0*#??" " ";
+  constexpr char map[] =
+      "0123456789"
+      "0*#??"
+      " ";
   return QLatin1Char(map[nibble & 0xF]);
 }
 }  // namespace

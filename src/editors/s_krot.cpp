@@ -80,9 +80,7 @@ void TSkrot::Startuj() {
   ShowSpeedDials();
 }
 
-void TSkrot::ShowSpeedDials() {
-  RefillList(lista, SpeedDialCount, SpeedDialLine);
-}
+void TSkrot::ShowSpeedDials() { RefillList(lista, SpeedDialCount, SpeedDialLine); }
 
 void TSkrot::Zmien() {
   // Without a chosen line there is no speed dial to change: the offset of

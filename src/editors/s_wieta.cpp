@@ -61,9 +61,7 @@ void TSwieta::Startuj() {
   ShowHolidays();
 }
 
-void TSwieta::ShowHolidays() {
-  RefillList(Lista, HolidayCount, HolidayLine);
-}
+void TSwieta::ShowHolidays() { RefillList(Lista, HolidayCount, HolidayLine); }
 
 void TSwieta::NoweSW() {
   // Without a chosen line there is no holiday to edit.

@@ -123,20 +123,20 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Px->setMaxLength(2);
   Px->setFixedWidth(36);
   Wybieranie = ComboBox(this, QStringLiteral("Wybieranie"),
-                    {QStringLiteral("66/34/ISDN"), QStringLiteral("50/50"), QStringLiteral("Dtmf")});
-  Zaliczanie =
-      ComboBox(this, QStringLiteral("Zaliczanie"),
-           {QStringLiteral("Krajowe/ISDN"), QStringLiteral("Taxa"), QStringLiteral("25s"),
-            QStringLiteral("35s"), QStringLiteral("45s"), QStringLiteral("55s"), QStringLiteral("65s"),
-            QStringLiteral("75s"), QStringLiteral("k05s"), QStringLiteral("k10s"), QStringLiteral("k15s"),
-            QStringLiteral("k20s"), QStringLiteral("k25s"), QStringLiteral("k30s"), QStringLiteral("k35s")});
+                        {QStringLiteral("66/34/ISDN"), QStringLiteral("50/50"), QStringLiteral("Dtmf")});
+  Zaliczanie = ComboBox(
+      this, QStringLiteral("Zaliczanie"),
+      {QStringLiteral("Krajowe/ISDN"), QStringLiteral("Taxa"), QStringLiteral("25s"), QStringLiteral("35s"),
+       QStringLiteral("45s"), QStringLiteral("55s"), QStringLiteral("65s"), QStringLiteral("75s"),
+       QStringLiteral("k05s"), QStringLiteral("k10s"), QStringLiteral("k15s"), QStringLiteral("k20s"),
+       QStringLiteral("k25s"), QStringLiteral("k30s"), QStringLiteral("k35s")});
   Tablica = CheckBox(this, QStringLiteral("Tablica"), QStringLiteral("Tablica nr2:"));
   Tablica->setLayoutDirection(Qt::RightToLeft);
   cena = CheckBox(this, QStringLiteral("cena"), QStringLiteral("Cena imp nr2"));
   Dzwiek = ComboBox(this, QStringLiteral("Dzwiek"),
-                {QStringLiteral("Melodia 1"), QStringLiteral("Melodia 2"), QStringLiteral("Zapowiedz3"),
-                 QStringLiteral("Zapowiedz2"), QStringLiteral("Zapowiedz1"), QStringLiteral("Ext. audio"),
-                 QStringLiteral("Syg. zwrotny")});
+                    {QStringLiteral("Melodia 1"), QStringLiteral("Melodia 2"), QStringLiteral("Zapowiedz3"),
+                     QStringLiteral("Zapowiedz2"), QStringLiteral("Zapowiedz1"), QStringLiteral("Ext. audio"),
+                     QStringLiteral("Syg. zwrotny")});
   auto* lineRow = new QHBoxLayout;
   lineRow->addWidget(Linia);
   lineRow->addWidget(Krok);
@@ -179,8 +179,8 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
     DZ[static_cast<std::size_t>(k)] = e;
     ringGrid->addWidget(e, 1, k);
     auto* op = ComboBox(ringing, QStringLiteral("OP%1").arg(k + 1),
-                    {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
-                     QStringLiteral("po 35s")});
+                        {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
+                         QStringLiteral("po 35s")});
     op->setFixedWidth(80);
     OP[static_cast<std::size_t>(k)] = op;
     ringGrid->addWidget(op, 3, k);

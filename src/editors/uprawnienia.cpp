@@ -137,11 +137,11 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
 
   auto* lists = new QGridLayout;
   Ograniczenia = ComboBox(page, QStringLiteral("Ograniczenia"),
-                      {QStringLiteral("Dozw1"), QStringLiteral("Dozw2"), QStringLiteral("Dozw3"),
-                       QStringLiteral("Dozw4"), QStringLiteral("Zabr1"), QStringLiteral("Zabr2"),
-                       QStringLiteral("Zabr3"), QStringLiteral("Zabr4"), QStringLiteral("Brak")});
+                          {QStringLiteral("Dozw1"), QStringLiteral("Dozw2"), QStringLiteral("Dozw3"),
+                           QStringLiteral("Dozw4"), QStringLiteral("Zabr1"), QStringLiteral("Zabr2"),
+                           QStringLiteral("Zabr3"), QStringLiteral("Zabr4"), QStringLiteral("Brak")});
   Wydruki = ComboBox(page, QStringLiteral("Wydruki"),
-                 {QStringLiteral("Brak"), QStringLiteral("Rachunek"), QStringLiteral("Linijka")});
+                     {QStringLiteral("Brak"), QStringLiteral("Rachunek"), QStringLiteral("Linijka")});
   lists->addWidget(new QLabel(QStringLiteral("Ograniczenia:"), page), 0, 0);
   lists->addWidget(Ograniczenia, 0, 1);
   lists->addWidget(new QLabel(QStringLiteral("Wydruki:"), page), 1, 0);

@@ -51,8 +51,8 @@ TNoc::TNoc(QWidget* parent) : QDialog(parent) {
       e->setFixedWidth(52);
       m_times[static_cast<std::size_t>(2 * w + side)] = e;
       connect(e, &QLineEdit::editingFinished, this, &TNoc::NowaNoc);
-      grid->addWidget(new QLabel(side == 0 ? QStringLiteral("od godz:") : QStringLiteral("do godz:"), night), w,
-                      1 + 2 * side);
+      grid->addWidget(new QLabel(side == 0 ? QStringLiteral("od godz:") : QStringLiteral("do godz:"), night),
+                      w, 1 + 2 * side);
       grid->addWidget(e, w, 2 + 2 * side);
     }
   }

@@ -30,7 +30,9 @@ QString BellText(int bell) {
   return BcdPairText(ConfigImage[at] & 0x3F, ConfigImage[at + 1]);
 }
 
-int PrefixAreaOffset() { return ExchangeVersionFlag == 0 ? Area::RestrictionTablesV0 : Area::RestrictionTablesV1; }
+int PrefixAreaOffset() {
+  return ExchangeVersionFlag == 0 ? Area::RestrictionTablesV0 : Area::RestrictionTablesV1;
+}
 
 int PrefixAreaLength() { return ExchangeVersionFlag == 0 ? 256 : 512; }
 

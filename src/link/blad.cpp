@@ -16,32 +16,22 @@ TBlad1* Blad1 = nullptr;
 ErrorBoxText ErrorBoxLines(int result) {
   const QString readError = QStringLiteral("Blad odczytu");
   switch (result) {
-    case 19:
-      return {QStringLiteral("Poziom 6 przeznaczony jest"), QStringLiteral("do pracy bez centarli")};
-    case 300:
-      return {readError, QStringLiteral("(brak odpowiedzi 1)")};
-    case 301:
-      return {readError, QStringLiteral("Bledna odpowiedz")};
-    case 302:
-      return {readError, QStringLiteral("Blad CRC")};
-    case 303:
-      return {QStringLiteral("Odczyt przerwany"), QString()};
-    case 400:
-      return {QStringLiteral("Brak potwierdzenia"), QStringLiteral("(po przeslaniu)")};
-    case 500:
-      return {readError, QStringLiteral("(blad CRC)")};
-    case 501:
-      return {readError, QStringLiteral("(brak odpowiedzi 2)")};
-    case 505:
-      return {readError, QStringLiteral("(brak odpowiedzi 40)")};
-    default:
-      return {QStringLiteral("Blad transmisji"), QStringLiteral("(brak odpowiedzi)")};
+    case 19: return {QStringLiteral("Poziom 6 przeznaczony jest"), QStringLiteral("do pracy bez centarli")};
+    case 300: return {readError, QStringLiteral("(brak odpowiedzi 1)")};
+    case 301: return {readError, QStringLiteral("Bledna odpowiedz")};
+    case 302: return {readError, QStringLiteral("Blad CRC")};
+    case 303: return {QStringLiteral("Odczyt przerwany"), QString()};
+    case 400: return {QStringLiteral("Brak potwierdzenia"), QStringLiteral("(po przeslaniu)")};
+    case 500: return {readError, QStringLiteral("(blad CRC)")};
+    case 501: return {readError, QStringLiteral("(brak odpowiedzi 2)")};
+    case 505: return {readError, QStringLiteral("(brak odpowiedzi 40)")};
+    default: return {QStringLiteral("Blad transmisji"), QStringLiteral("(brak odpowiedzi)")};
   }
 }
 
 TBlad1::TBlad1(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
   Blad1 = this;
   setObjectName(QStringLiteral("Blad1"));
   setWindowTitle(QStringLiteral(" "));
@@ -108,9 +98,7 @@ void TBlad1::Napisz() {
   Napis2->setText(text.line2);
 }
 
-void TBlad1::FlatButton1Click() {
-  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
+void TBlad1::FlatButton1Click() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void TBlad1::ShowForResult() {
   if (UserPrompt::IsScripted()) {

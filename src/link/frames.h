@@ -12,8 +12,8 @@
 namespace Wire {
 
 inline constexpr int UnitSize = 16;
-inline constexpr int WritePieceSize = 64;     // data bytes per write call of a block write
-inline constexpr int ProgrammingAddress = 118; // where the programming frames go
+inline constexpr int WritePieceSize = 64;       // data bytes per write call of a block write
+inline constexpr int ProgrammingAddress = 118;  // where the programming frames go
 
 // Block read request of one unit: 'V' (64 data bytes back) for firmware 1..3,
 // 'Z' (16 data bytes back) for firmware 0.
@@ -59,8 +59,8 @@ bool IsReplyOk(const QByteArray& reply);
 // "DT"/"DP", the number up to a 'p' (at most 25 characters) and CR NUL; a 'p'
 // ends it without CR NUL, leaving the modem waiting for more.
 QByteArray ModemDialString(const QString& initString, int dialMode, const QString& number);
-QByteArray ModemEscape();   // "+++", before the guard pause
-QByteArray ModemHangUp();   // "ATH0" CR
+QByteArray ModemEscape();  // "+++", before the guard pause
+QByteArray ModemHangUp();  // "ATH0" CR
 
 // The lamp view's 'Z' request, built from an exchange address without the
 // 6-bit mask of ReadRequest.

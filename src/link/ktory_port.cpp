@@ -31,7 +31,8 @@ void SetEditing(QLineEdit* edit, bool editing) {
   edit->setEnabled(editing);
   QPalette p = edit->palette();
   const QPalette app = QApplication::palette();
-  p.setColor(QPalette::All, QPalette::Base, editing ? app.color(QPalette::Base) : app.color(QPalette::Button));
+  p.setColor(QPalette::All, QPalette::Base,
+             editing ? app.color(QPalette::Base) : app.color(QPalette::Button));
   edit->setPalette(p);
 }
 }  // namespace

@@ -238,8 +238,7 @@ void LampPoller::PauseForTransfer() {
   m_timer.stop();
   // A request is out: its reply is taken before the transfer speaks, or it
   // would be read as the transfer's first reply. The read is bounded.
-  while (m_wait == Wait::Reply && m_running)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  while (m_wait == Wait::Reply && m_running) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!m_running) return;
   if (m_wait == Wait::Drain) {
     m_link->CancelRead();

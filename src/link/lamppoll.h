@@ -88,12 +88,12 @@ class LampPoller : public QObject {
   static LampPoller* Current();
 
  Q_SIGNALS:
-  void NamesArrived();   // a good name reply: time to redraw
+  void NamesArrived();           // a good name reply: time to redraw
   void Heartbeat(int position);  // 0..15
   void Log(const QString& line);
   // A text for a message box ("Brak polaczenia z serwerem").
   void UserMessage(const QString& text);
-  void Stopped();        // no connection, or Stop()
+  void Stopped();  // no connection, or Stop()
 
  private:
   enum class Wait { None, Connect, Reply, Drain };

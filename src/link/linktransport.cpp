@@ -25,11 +25,10 @@ QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize) {
   }
   const bool modem = ModemOn == 1;
   const qint32 baud = (FirmwareVersion == 1 || FirmwareVersion == 2) ? 7200 : 4800;
-  const bool lineSet = port->setBaudRate(baud) && port->setDataBits(QSerialPort::Data8) &&
-                       port->setParity(QSerialPort::NoParity) &&
-                       port->setStopBits(QSerialPort::TwoStop) &&
-                       port->setFlowControl(modem ? QSerialPort::HardwareControl
-                                                  : QSerialPort::NoFlowControl);
+  const bool lineSet =
+      port->setBaudRate(baud) && port->setDataBits(QSerialPort::Data8) &&
+      port->setParity(QSerialPort::NoParity) && port->setStopBits(QSerialPort::TwoStop) &&
+      port->setFlowControl(modem ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
   if (!lineSet) {
     // Talking at the wrong speed would only produce failed replies.
     delete port;

@@ -97,7 +97,7 @@ class LinkTransport : public QObject {
   virtual void EndWatching() = 0;
   virtual bool ExactReads() const = 0;  // TCP: all or nothing
   virtual qint64 AvailableBytes() const = 0;
-  virtual QByteArray TakeBytes(qint64 max) = 0;  // exact readers empty their buffer
+  virtual QByteArray TakeBytes(qint64 max) = 0;   // exact readers empty their buffer
   virtual bool Spoiled() const { return false; }  // bytes were lost on the way in
 
   Mode m_mode = Mode::Idle;

@@ -277,21 +277,13 @@ void TransferEngine::Czas() {
     return;
   }
   switch (m_mode) {
-    case WriteBlock:
-      WriteBlockStep();
-      break;
+    case WriteBlock: WriteBlockStep(); break;
     case ReadConfig:
     case ReadCalls:
     case ReadCodesA:
-    case ReadCodesB:
-      ReadBlockStep();
-      break;
-    case WriteClock:
-      WriteByteStep();
-      break;
-    case Modem:
-      ModemStep();
-      break;
+    case ReadCodesB: ReadBlockStep(); break;
+    case WriteClock: WriteByteStep(); break;
+    case Modem: ModemStep(); break;
     default:
       // No operation of this dialog: end rather than tick forever.
       Close();
@@ -358,21 +350,14 @@ void TransferEngine::OnReadFinished(const QByteArray& bytes) {
   if (sender() != m_link || m_closed) return;
   const Wait wait = std::exchange(m_wait, Wait::None);
   switch (wait) {
-    case Wait::Reply:
-      OnReply(bytes);
-      break;
-    case Wait::Drain:
-      OnDrained();
-      break;
+    case Wait::Reply: OnReply(bytes); break;
+    case Wait::Drain: OnDrained(); break;
     case Wait::Settle:
       SetSerialLineSettled();
       SetInterval(m_settleInterval);
       break;
-    case Wait::Ack:
-      OnAck(bytes);
-      break;
-    default:
-      break;
+    case Wait::Ack: OnAck(bytes); break;
+    default: break;
   }
 }
 
@@ -402,8 +387,7 @@ void TransferEngine::OnReply(const QByteArray& bytes) {
       TransferResult = 500;
       SetInterval(nextTick);
       return;
-    case Wire::ReplyCheck::Good:
-      break;
+    case Wire::ReplyCheck::Good: break;
   }
   StoreImageBytes(reply, DataSize());
   TransferResult = 0;
@@ -447,7 +431,8 @@ void TransferEngine::StartAck(int failCode, int okStep, int failStep, int attemp
   m_timer1.stop();
   const ReadTimeouts& row = Row();
   // Several attempts gather the two bytes: a pause between them ends none.
-  m_link->StartRead(kAckSize, row, (attempts - 1) * (row.perByteMs * kAckSize + row.constantMs), attempts > 1);
+  m_link->StartRead(kAckSize, row, (attempts - 1) * (row.perByteMs * kAckSize + row.constantMs),
+                    attempts > 1);
 }
 
 void TransferEngine::OnAck(const QByteArray& bytes) {
@@ -532,9 +517,7 @@ void TransferEngine::WriteBlockStep() {
       TransferGauge = 10;
       m_step = 10;
       break;
-    case 40:
-      m_step = 500;
-      break;
+    case 40: m_step = 500; break;
     case 500:
       Close();
       TransferBusy = 0;
@@ -566,21 +549,11 @@ void TransferEngine::WriteByteStep() {
       --m_remainingData;
       m_step = 2;
       break;
-    case 2:
-      StartAck(201, 9, 6, kClockAckAttempts);
-      break;
-    case 9:
-      m_step = m_remainingData > 0 ? 0 : 6;
-      break;
-    case 6:
-      m_step = 500;
-      break;
-    case 500:
-      Close();
-      break;
-    default:
-      m_step = 0;
-      break;
+    case 2: StartAck(201, 9, 6, kClockAckAttempts); break;
+    case 9: m_step = m_remainingData > 0 ? 0 : 6; break;
+    case 6: m_step = 500; break;
+    case 500: Close(); break;
+    default: m_step = 0; break;
   }
 }
 
@@ -606,9 +579,7 @@ void TransferEngine::ModemStep() {
       m_link->Write(Wire::ModemHangUp());
       m_step = 100;
       break;
-    default:
-      Close();
-      break;
+    default: Close(); break;
   }
 }
 

@@ -59,7 +59,8 @@ std::uint16_t Address(const QString& text) {
   return static_cast<std::uint16_t>(value);
 }
 
-void StoreCommand(const QString& tryb, const QString& address1, const QString& address2, const QString& text) {
+void StoreCommand(const QString& tryb, const QString& address1, const QString& address2,
+                  const QString& text) {
   std::fill_n(ConfigImage.begin() + kTextOffset, kTextLength, std::uint8_t{' '});
   const QByteArray bytes = ToCp1250(text.left(kTextLength)).left(kTextLength);
   std::copy(bytes.begin(), bytes.end(), ConfigImage.begin() + kTextOffset);
@@ -184,7 +185,8 @@ void TWysw::Start() {
   // The addresses and the text are for the service level; below it the
   // block goes out with what they hold.
   const bool service = AccessLevel == 8;
-  const std::initializer_list<QWidget*> serviceOnly = {Tekst, linia1, linia2, Label2, Label3, Label4, Label5, Label6};
+  const std::initializer_list<QWidget*> serviceOnly = {Tekst,  linia1, linia2, Label2,
+                                                       Label3, Label4, Label5, Label6};
   for (QWidget* w : serviceOnly) w->setVisible(service);
 }
 

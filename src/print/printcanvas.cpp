@@ -88,9 +88,9 @@ TMWFontInfo::TMWFontInfo(const QFont& font, QColor color) : Name(font.family()),
     Size = font.pointSizeF();
   else if (font.pixelSize() > 0)
     Size = font.pixelSize() * 72.0 / MeasureDpi;
-  Style = static_cast<TFontStyles>((font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
-                                   (font.underline() ? fsUnderline : 0) |
-                                   (font.strikeOut() ? fsStrikeOut : 0));
+  Style =
+      static_cast<TFontStyles>((font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
+                               (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0));
 }
 
 QFont TMWFontInfo::ToFont() const {
@@ -155,8 +155,7 @@ void TMWCanvas::SetFontColor(const QColor& color) { m_font.Color = color; }
 void TMWCanvas::UpdateFont() {
   QFont f = m_font.ToFont();
   const int deviceDpi = DpiY();
-  if (m_fontDpi != deviceDpi && deviceDpi > 0)
-    f.setPointSizeF(f.pointSizeF() * m_fontDpi / deviceDpi);
+  if (m_fontDpi != deviceDpi && deviceDpi > 0) f.setPointSizeF(f.pointSizeF() * m_fontDpi / deviceDpi);
   m_qfont = f;
   m_metrics.emplace(f, m_device ? m_device : &m_measure);
   m_fontOnPainter = false;
@@ -197,8 +196,7 @@ void TMWCanvas::TextOut(int x, int y, const QString& text) {
     m_painter->setFont(m_qfont);
     m_fontOnPainter = true;
   }
-  if (Brush.Style != bsClear)
-    m_painter->fillRect(QRect(x, y, TextWidth(text), TextHeight()), Brush.Color);
+  if (Brush.Style != bsClear) m_painter->fillRect(QRect(x, y, TextWidth(text), TextHeight()), Brush.Color);
   m_painter->setPen(m_blackText ? QColor(Qt::black) : m_font.Color);
   m_painter->drawText(QPoint(x, y + m_metrics->ascent()), text);
 }
@@ -263,13 +261,13 @@ void TMWCanvas::FloodFill(int x, int y, const QColor& color, TFillStyle style) {
     const QPoint p = stack.back();
     stack.pop_back();
     if (!image->rect().contains(p)) continue;
-    const auto index = static_cast<std::size_t>(p.y()) * static_cast<std::size_t>(w) +
-                       static_cast<std::size_t>(p.x());
+    const auto index =
+        static_cast<std::size_t>(p.y()) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x());
     if (seen[index] || !inside(p.x(), p.y())) continue;
     seen[index] = true;
     image->setPixel(p, fill);
-    stack.insert(stack.end(), {QPoint(p.x() + 1, p.y()), QPoint(p.x() - 1, p.y()),
-                               QPoint(p.x(), p.y() + 1), QPoint(p.x(), p.y() - 1)});
+    stack.insert(stack.end(), {QPoint(p.x() + 1, p.y()), QPoint(p.x() - 1, p.y()), QPoint(p.x(), p.y() + 1),
+                               QPoint(p.x(), p.y() - 1)});
   }
   m_painter->begin(image);
   m_fontOnPainter = false;

@@ -27,13 +27,52 @@ enum MeasureType : qint32 { mtInches, mtMM, mtPixels };
 enum TPrinterOrientation : quint8 { poPortrait, poLandscape };
 
 enum CommandSet : quint8 {
-  commLine, commNewLine, commNewPage, commGraphic, commWritePage, commDetailArea, commFont,
-  commFooterDim, commFooterInf, commGraphicFile, commHeaderDim, commHeaderInf, commLineWidth,
-  commMargins, commOrient, commPageNumber, commTab, commTopOfPage, commSetY, commText,
-  commColumn, commSetPrint, commGetPrint, commSizeLetter, commSizeLegal, commAutoPageTrue,
-  commAutoPageFalse, commSaveY, commRestoreY, commFColor, commBColor, commPColor, commMoveTo,
-  commLineTo, commEllipse, commBrushStyle, commFloodFill, commFillRect, commFrameRect, commArc,
-  commPie, commPolyLine, commPolygon, commMeasure, commPStyle, commPMode
+  commLine,
+  commNewLine,
+  commNewPage,
+  commGraphic,
+  commWritePage,
+  commDetailArea,
+  commFont,
+  commFooterDim,
+  commFooterInf,
+  commGraphicFile,
+  commHeaderDim,
+  commHeaderInf,
+  commLineWidth,
+  commMargins,
+  commOrient,
+  commPageNumber,
+  commTab,
+  commTopOfPage,
+  commSetY,
+  commText,
+  commColumn,
+  commSetPrint,
+  commGetPrint,
+  commSizeLetter,
+  commSizeLegal,
+  commAutoPageTrue,
+  commAutoPageFalse,
+  commSaveY,
+  commRestoreY,
+  commFColor,
+  commBColor,
+  commPColor,
+  commMoveTo,
+  commLineTo,
+  commEllipse,
+  commBrushStyle,
+  commFloodFill,
+  commFillRect,
+  commFrameRect,
+  commArc,
+  commPie,
+  commPolyLine,
+  commPolygon,
+  commMeasure,
+  commPStyle,
+  commPMode
 };
 
 // ---------------------------------------------------------------------------
@@ -99,8 +138,13 @@ class TMWLine : public TMWPrintCommand {
 class TMWGraphic : public TMWPrintCommand {
  public:
   TMWGraphic(float x, float y, float width, float height, const QImage& picture)
-      : TMWPrintCommand(commGraphic), X(x), Y(y), Width(width), Height(height),
-        Picture(picture), Copied(picture.isNull() ? 0 : 1) {}
+      : TMWPrintCommand(commGraphic),
+        X(x),
+        Y(y),
+        Width(width),
+        Height(height),
+        Picture(picture),
+        Copied(picture.isNull() ? 0 : 1) {}
   const float X, Y, Width, Height;  // inches; -1 kept
   const QImage Picture;
   const qint32 Copied;
@@ -120,10 +164,16 @@ class TMWFont : public TMWPrintCommand, public TMWFontHolder {
 // The rectangle of the header or the footer.
 class TMWBoxDim : public TMWPrintCommand {
  public:
-  TMWBoxDim(CommandSet code, float left, float top, float right, float bottom, bool box,
-            quint16 lineWidth, QColor shade)
-      : TMWPrintCommand(code), Left(left), Top(top), Right(right), Bottom(bottom), Box(box),
-        LineWidth(lineWidth), Shade(shade) {}
+  TMWBoxDim(CommandSet code, float left, float top, float right, float bottom, bool box, quint16 lineWidth,
+            QColor shade)
+      : TMWPrintCommand(code),
+        Left(left),
+        Top(top),
+        Right(right),
+        Bottom(bottom),
+        Box(box),
+        LineWidth(lineWidth),
+        Shade(shade) {}
   const float Left, Top, Right, Bottom;  // inches
   const bool Box;
   const quint16 LineWidth;
@@ -145,7 +195,11 @@ class TMWFurnitureInf : public TMWPrintCommand, public TMWFontHolder {
  public:
   TMWFurnitureInf(CommandSet code, qint32 line, float y, QString text, quint16 alignment,
                   const TMWFontInfo& font)
-      : TMWPrintCommand(code), TMWFontHolder(font), Line(line), Y(y), Text(std::move(text)),
+      : TMWPrintCommand(code),
+        TMWFontHolder(font),
+        Line(line),
+        Y(y),
+        Text(std::move(text)),
         Alignment(alignment) {}
   const qint32 Line;
   const float Y;  // inches
@@ -173,8 +227,12 @@ class TMWMargins : public TMWPrintCommand {
 class TMWPageNumber : public TMWPrintCommand, public TMWFontHolder {
  public:
   TMWPageNumber(float y, QString format, quint16 alignment, const TMWFontInfo& font, bool showTotal)
-      : TMWPrintCommand(commPageNumber), TMWFontHolder(font), Y(y), Format(std::move(format)),
-        Alignment(alignment), ShowTotal(showTotal) {}
+      : TMWPrintCommand(commPageNumber),
+        TMWFontHolder(font),
+        Y(y),
+        Format(std::move(format)),
+        Alignment(alignment),
+        ShowTotal(showTotal) {}
   const float Y;  // inches
   const QString Format;
   const quint16 Alignment;
@@ -249,8 +307,7 @@ class TMWFillRect : public TMWRectCommand {
 };
 class TMWFrameRect : public TMWRectCommand {
  public:
-  TMWFrameRect(float x1, float y1, float x2, float y2)
-      : TMWRectCommand(commFrameRect, x1, y1, x2, y2) {}
+  TMWFrameRect(float x1, float y1, float x2, float y2) : TMWRectCommand(commFrameRect, x1, y1, x2, y2) {}
 };
 
 class TMWFloodFill : public TMWPrintCommand {
@@ -436,7 +493,7 @@ class TMWPages {
 };
 
 // The paper of the job last started, shared with the preview.
-extern float tPageWidth;   // paper size in inches, from the paper table
+extern float tPageWidth;  // paper size in inches, from the paper table
 extern float tPageHeight;
 
 // The page in pixels at a resolution, turned for landscape.

@@ -178,8 +178,12 @@ void TPreviewForm::SetStartPercent(Percentages percent) {
   m_startStep = std::min<int>(percent, kZoomSteps - 1);
 }
 
-int TPreviewForm::GetWidth() const { return PageSizePixels(m_resolution, m_resolution, m_orientation).width(); }
-int TPreviewForm::GetHeight() const { return PageSizePixels(m_resolution, m_resolution, m_orientation).height(); }
+int TPreviewForm::GetWidth() const {
+  return PageSizePixels(m_resolution, m_resolution, m_orientation).width();
+}
+int TPreviewForm::GetHeight() const {
+  return PageSizePixels(m_resolution, m_resolution, m_orientation).height();
+}
 
 void TPreviewForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -195,7 +199,8 @@ void TPreviewForm::FormShow() {
   ZoomFactor->setCurrentIndex(m_startStep);
   m_page = 1;
   PgNumb->setText(QStringLiteral("1"));
-  LastPage->setToolTip(PrintString(1011) + QStringLiteral(" (") + QString::number(PageTotal()) + QLatin1Char(')'));
+  LastPage->setToolTip(PrintString(1011) + QStringLiteral(" (") + QString::number(PageTotal()) +
+                       QLatin1Char(')'));
   ZoomFactorChange();
 }
 

@@ -78,8 +78,8 @@ class TPreviewForm : public QDialog {
   QToolButton* LastPage = nullptr;
   QLabel* TMWPanelLabel = nullptr;
   QScrollArea* PreviewPane = nullptr;
-  QWidget* m_sheet = nullptr;       // what the pane scrolls
-  QLabel* DisplayPage = nullptr;    // shows the page image
+  QWidget* m_sheet = nullptr;     // what the pane scrolls
+  QLabel* DisplayPage = nullptr;  // shows the page image
 
   QImage m_image;
   TMWPrintObject* m_prn = nullptr;
@@ -91,7 +91,7 @@ class TPreviewForm : public QDialog {
 };
 
 extern TPreviewForm* PreviewForm;
-extern QImage* NewImage;             // the preview's page image
-extern TMWPrintObject* PreviewPrn;   // the print object the preview serves
+extern QImage* NewImage;            // the preview's page image
+extern TMWPrintObject* PreviewPrn;  // the print object the preview serves
 // Zoom factors in percent of the zoom list's entries ("60 %" shows 52 %).
 extern std::array<int, 6> ScaleAmount;

@@ -15,25 +15,44 @@
 #include <exception>
 
 const std::array<TMWPaper, 38> PaperTable = {{
-    {"PAPER_LETTER", 1, 8.5f, 11},         {"PAPER_LETTERSMALL", 2, 8.5f, 11},
-    {"PAPER_TABLOID", 3, 11, 17},          {"PAPER_LEDGER", 4, 17, 11},
-    {"PAPER_LEGAL", 5, 8.5f, 14},          {"PAPER_STATEMENT", 6, 5.5f, 8.5f},
-    {"PAPER_EXECUTIVE", 7, 7.5f, 10.5f},   {"PAPER_A3", 8, 11.7f, 16.5f},
-    {"PAPER_A4", 9, 8.3f, 11.7f},          {"TBA1", 10, 0, 0},
-    {"PAPER_A5", 11, 5.9f, 8.3f},          {"PAPER_B4", 12, 9.9f, 14},
-    {"PAPER_B5", 13, 7.2f, 10.1f},         {"PAPER_FOLIO", 14, 8.5f, 13},
-    {"PAPER_QUARTO", 15, 8.5f, 10.8f},     {"PAPER_10X14", 16, 10, 14},
-    {"PAPER_11X17", 17, 11, 17},           {"PAPER_NOTE", 18, 8.5f, 11},
-    {"PAPER_ENV_9", 19, 3.875f, 8.9f},     {"PAPER_ENV_10", 20, 4.1f, 9.5f},
-    {"PAPER_ENV_11", 21, 4.5f, 10.4f},     {"PAPER_ENV_12", 22, 4.1f, 9.5f},
-    {"PAPER_ENV_14", 23, 5, 11.5f},        {"TBA2", 24, 0, 0},
-    {"TBA3", 25, 0, 0},                    {"TBA4", 26, 0, 0},
-    {"PAPER_ENV_DL", 27, 4.3f, 8.7f},      {"PAPER_ENV_C3", 29, 12.8f, 18},
-    {"PAPER_ENV_C4", 30, 9, 12},           {"PAPER_ENV_C5", 28, 6.4f, 9},
-    {"PAPER_ENV_C6", 31, 4.5f, 6.4f},      {"PAPER_ENV_C65", 32, 4.5f, 9},
-    {"PAPER_ENV_B4", 33, 9.8f, 14},        {"PAPER_ENV_B5", 34, 7, 9.8f},
-    {"PAPER_ENV_B6", 35, 7, 5},            {"PAPER_ENV_ITALY", 36, 4.3f, 9.1f},
-    {"PAPER_ENV_MONARCH", 37, 3.9f, 7.5f}, {"PAPER_ENV_PERSONAL", 38, 3.6f, 6.5f},
+    {"PAPER_LETTER", 1, 8.5f, 11},
+    {"PAPER_LETTERSMALL", 2, 8.5f, 11},
+    {"PAPER_TABLOID", 3, 11, 17},
+    {"PAPER_LEDGER", 4, 17, 11},
+    {"PAPER_LEGAL", 5, 8.5f, 14},
+    {"PAPER_STATEMENT", 6, 5.5f, 8.5f},
+    {"PAPER_EXECUTIVE", 7, 7.5f, 10.5f},
+    {"PAPER_A3", 8, 11.7f, 16.5f},
+    {"PAPER_A4", 9, 8.3f, 11.7f},
+    {"TBA1", 10, 0, 0},
+    {"PAPER_A5", 11, 5.9f, 8.3f},
+    {"PAPER_B4", 12, 9.9f, 14},
+    {"PAPER_B5", 13, 7.2f, 10.1f},
+    {"PAPER_FOLIO", 14, 8.5f, 13},
+    {"PAPER_QUARTO", 15, 8.5f, 10.8f},
+    {"PAPER_10X14", 16, 10, 14},
+    {"PAPER_11X17", 17, 11, 17},
+    {"PAPER_NOTE", 18, 8.5f, 11},
+    {"PAPER_ENV_9", 19, 3.875f, 8.9f},
+    {"PAPER_ENV_10", 20, 4.1f, 9.5f},
+    {"PAPER_ENV_11", 21, 4.5f, 10.4f},
+    {"PAPER_ENV_12", 22, 4.1f, 9.5f},
+    {"PAPER_ENV_14", 23, 5, 11.5f},
+    {"TBA2", 24, 0, 0},
+    {"TBA3", 25, 0, 0},
+    {"TBA4", 26, 0, 0},
+    {"PAPER_ENV_DL", 27, 4.3f, 8.7f},
+    {"PAPER_ENV_C3", 29, 12.8f, 18},
+    {"PAPER_ENV_C4", 30, 9, 12},
+    {"PAPER_ENV_C5", 28, 6.4f, 9},
+    {"PAPER_ENV_C6", 31, 4.5f, 6.4f},
+    {"PAPER_ENV_C65", 32, 4.5f, 9},
+    {"PAPER_ENV_B4", 33, 9.8f, 14},
+    {"PAPER_ENV_B5", 34, 7, 9.8f},
+    {"PAPER_ENV_B6", 35, 7, 5},
+    {"PAPER_ENV_ITALY", 36, 4.3f, 9.1f},
+    {"PAPER_ENV_MONARCH", 37, 3.9f, 7.5f},
+    {"PAPER_ENV_PERSONAL", 38, 3.6f, 6.5f},
 }};
 
 namespace {
@@ -87,7 +106,8 @@ QColor Grey(quint16 grey) {
   return {g, g, g};
 }
 
-std::array<float, 8> EightValues(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+std::array<float, 8> EightValues(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                 float y4) {
   return {x1, y1, x2, y2, x3, y3, x4, y4};
 }
 
@@ -130,7 +150,8 @@ std::optional<QString> FormatPageNumber(const QString& format, int number) {
     if (i >= n || used) return std::nullopt;
     const QChar type = format[i].toLower();
     if (type != QLatin1Char('d') && type != QLatin1Char('u')) return std::nullopt;
-    QString text = QString::number(std::abs(static_cast<qint64>(number))).rightJustified(digits, QLatin1Char('0'));
+    QString text =
+        QString::number(std::abs(static_cast<qint64>(number))).rightJustified(digits, QLatin1Char('0'));
     if (number < 0) text.prepend(QLatin1Char('-'));
     out += left ? text.leftJustified(width) : text.rightJustified(width);
     used = true;
@@ -412,9 +433,9 @@ void TMWPrintObject::Start() {
   m_fontStack.clear();
   m_fontDepth = 0;
   // The printable area is known in inches whatever unit the caller uses.
-  SetMarginsInches(PixelsToInchesVertical(m_gutterTop), PixelsToInchesVertical(m_pageHeightPx - m_gutterBottom),
-                   PixelsToInchesHorizontal(m_gutterLeft),
-                   PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight));
+  SetMarginsInches(
+      PixelsToInchesVertical(m_gutterTop), PixelsToInchesVertical(m_pageHeightPx - m_gutterBottom),
+      PixelsToInchesHorizontal(m_gutterLeft), PixelsToInchesHorizontal(m_pageWidthPx - m_gutterRight));
   SetAutoPaging(AutomaticPaging);
   m_pages->Get(1)->StartState = CaptureState();
 }
@@ -501,7 +522,8 @@ void TMWPrintObject::PrintFromPreview() {
   WritePrinterSpecs(false);
   QPrinter* printer = Printer();
   if (ShowPrintDialog) {
-    if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget())) return;
+    if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget()))
+      return;
     Orientation = printer->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
     WritePrinterSpecs(false);  // the paper stays the document's
   }
@@ -602,7 +624,8 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& c) {
     case commFooterDim:
     case commHeaderDim: {
       const auto& b = static_cast<const TMWBoxDim&>(c);
-      SetFurnitureBox(c.Code() == commHeaderDim, b.Left, b.Top, b.Right, b.Bottom, b.Box, b.LineWidth, b.Shade);
+      SetFurnitureBox(c.Code() == commHeaderDim, b.Left, b.Top, b.Right, b.Bottom, b.Box, b.LineWidth,
+                      b.Shade);
       break;
     }
     case commFooterInf:
@@ -703,9 +726,11 @@ void TMWPrintObject::ReplayPageNumber(const std::vector<std::unique_ptr<TMWPrint
     return nullptr;
   };
   if (auto* tab = next(commTab)) SetTab(static_cast<const TMWTab*>(tab)->Value);
-  if (auto* m = next(commMeasure)) SetMeasure(static_cast<MeasureType>(static_cast<const TMWMeasure*>(m)->Value));
+  if (auto* m = next(commMeasure))
+    SetMeasure(static_cast<MeasureType>(static_cast<const TMWMeasure*>(m)->Value));
   if (auto* y = next(commSetY)) SetYPosition(static_cast<const TMWSetY*>(y)->Value);
-  if (auto* m = next(commMeasure)) SetMeasure(static_cast<MeasureType>(static_cast<const TMWMeasure*>(m)->Value));
+  if (auto* m = next(commMeasure))
+    SetMeasure(static_cast<MeasureType>(static_cast<const TMWMeasure*>(m)->Value));
   if (auto* c = next(commText)) {
     const auto* t = static_cast<const TMWText*>(c);
     const QString text = PageNumberText(pageNumber);
@@ -1036,17 +1061,20 @@ void TMWPrintObject::WriteLine(float x, float y, const QString& text) {
   const float lineHeight = GetLineHeightInches();
   int row;
   if (y > -0.01f) {
-    row = std::clamp(InchesToPixelsVertical(y), m_gutterTop, std::max(m_gutterTop, m_pageHeightPx - m_gutterBottom));
+    row = std::clamp(InchesToPixelsVertical(y), m_gutterTop,
+                     std::max(m_gutterTop, m_pageHeightPx - m_gutterBottom));
     m_s.CurrentY = y;
   } else if (y == -1.0f) {
     // A header, footer or page-number line never starts a page: it is written
     // while a page ends, and a new page would end again in it.
-    if (m_recording && AutomaticPaging && !m_inFurniture && m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight)
+    if (m_recording && AutomaticPaging && !m_inFurniture &&
+        m_s.DetailBottom / m_scale < m_s.CurrentY + lineHeight)
       NewPage();
     row = InchesToPixelsVertical(m_s.CurrentY + lineHeight);
     m_s.CurrentY += lineHeight;
   } else if (y == -2.0f) {
-    if (m_recording && AutomaticPaging && !m_inFurniture && m_s.DetailBottom / m_scale < m_s.CurrentY) NewPage();
+    if (m_recording && AutomaticPaging && !m_inFurniture && m_s.DetailBottom / m_scale < m_s.CurrentY)
+      NewPage();
     row = InchesToPixelsVertical(m_s.CurrentY);
   } else {
     row = 0;
@@ -1059,9 +1087,9 @@ void TMWPrintObject::WriteLine(float x, float y, const QString& text) {
   SetMeasure(mtInches);
   SetYPosition(m_s.CurrentY);
   SetMeasure(measure);
-  m_s.CurrentX = PixelsToInchesHorizontal(
-      static_cast<int>(static_cast<float>(m_canvas.TextWidth(text)) / m_scale) +
-      static_cast<int>(static_cast<float>(h) / m_scale));
+  m_s.CurrentX =
+      PixelsToInchesHorizontal(static_cast<int>(static_cast<float>(m_canvas.TextWidth(text)) / m_scale) +
+                               static_cast<int>(static_cast<float>(h) / m_scale));
   if (m_recording)
     m_pages->StoreText(x, m_s.CurrentY, text, m_canvas.Brush.Color);
   else
@@ -1362,9 +1390,11 @@ void TMWPrintObject::SetPageNumberInfo(float y, const QString& format, quint16 a
   if (m_recording) m_pages->StorePageNumber(ToInchesY(y), kept, alignment, font, showTotal);
 }
 
-void TMWPrintObject::SetPageNumberInformation(float y, const QString& format, quint16 alignment, bool showTotal,
-                                              const QString& fontName, double fontSize, TFontStyles style) {
-  SetPageNumberInfo(y, format, alignment, showTotal, Restyled(m_s.PageNumber.Font, fontName, fontSize, style));
+void TMWPrintObject::SetPageNumberInformation(float y, const QString& format, quint16 alignment,
+                                              bool showTotal, const QString& fontName, double fontSize,
+                                              TFontStyles style) {
+  SetPageNumberInfo(y, format, alignment, showTotal,
+                    Restyled(m_s.PageNumber.Font, fontName, fontSize, style));
 }
 
 int TMWPrintObject::GetPageNumber() const { return m_running ? CurrentPageNumber() : -1; }
@@ -1460,7 +1490,8 @@ void TMWPrintObject::DrawBox(float x1, float y1, float x2, float y2, quint16 wid
   SetBrushColor(brush);
 }
 
-void TMWPrintObject::DrawBoxShade(float x1, float y1, float x2, float y2, quint16 width, const QColor& shade) {
+void TMWPrintObject::DrawBoxShade(float x1, float y1, float x2, float y2, quint16 width,
+                                  const QColor& shade) {
   if (!m_running) return;
   const QColor brush = m_canvas.Brush.Color;
   const quint16 lineWidth = m_lineWidth;
@@ -1500,17 +1531,20 @@ void TMWPrintObject::LineTo(float x, float y) {
 }
 
 void TMWPrintObject::Ellipse(float x1, float y1, float x2, float y2) {
-  if (m_recording) m_pages->StoreEllipse(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  if (m_recording)
+    m_pages->StoreEllipse(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
   m_canvas.Ellipse(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
 }
 
 void TMWPrintObject::FillRect(float x1, float y1, float x2, float y2) {
-  if (m_recording) m_pages->StoreFillRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  if (m_recording)
+    m_pages->StoreFillRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
   m_canvas.FillRect(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
 }
 
 void TMWPrintObject::FrameRect(float x1, float y1, float x2, float y2) {
-  if (m_recording) m_pages->StoreFrameRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
+  if (m_recording)
+    m_pages->StoreFrameRect(x1 = StoredX(x1), y1 = StoredY(y1), x2 = StoredX(x2), y2 = StoredY(y2));
   m_canvas.FrameRect(DeviceX(x1), DeviceY(y1), DeviceX(x2), DeviceY(y2));
 }
 
@@ -1535,7 +1569,8 @@ std::array<int, 8> TMWPrintObject::DeviceValues(const std::array<float, 8>& valu
 // An odd value at the end has no partner and is dropped.
 QPolygon TMWPrintObject::DevicePolygon(const QList<float>& values) const {
   QPolygon points;
-  for (qsizetype k = 0; k + 1 < values.size(); k += 2) points << QPoint(DeviceX(values[k]), DeviceY(values[k + 1]));
+  for (qsizetype k = 0; k + 1 < values.size(); k += 2)
+    points << QPoint(DeviceX(values[k]), DeviceY(values[k + 1]));
   return points;
 }
 
@@ -1585,7 +1620,7 @@ void TMWPrintObject::PrintGraphic(float x, float y, float width, float height, c
   const int pageH = static_cast<int>(static_cast<float>(m_pageHeightPx) * m_scale);
   const int left = x == -1.0f ? (w < pageW ? (pageW - w - m_gutterLeft) / 2 : 0)
                               : InchesToPixelsHorizontal(x) - m_gutterLeft;
-  const int top = y == -1.0f ? (h < pageH ? (pageH - h - m_gutterTop) / 2 : 0)
-                             : InchesToPixelsVertical(y) - m_gutterTop;
+  const int top =
+      y == -1.0f ? (h < pageH ? (pageH - h - m_gutterTop) / 2 : 0) : InchesToPixelsVertical(y) - m_gutterTop;
   m_canvas.StretchDraw(QRect(left, top, w, h), picture);
 }

@@ -36,18 +36,50 @@ std::optional<QString> FormatPageNumber(const QString& format, int number);
 enum Percentages : quint8 { P1_Fifty, P2_Sixty, P3_Seventy, P4_Eighty, P5_Ninety, P6_Full };
 
 enum PaperSizes : quint8 {
-  PAPER_LETTER, PAPER_LETTERSMALL, PAPER_TABLOID, PAPER_LEDGER, PAPER_LEGAL, PAPER_STATEMENT,
-  PAPER_EXECUTIVE, PAPER_A3, PAPER_A4, TBA1, PAPER_A5, PAPER_B4, PAPER_B5, PAPER_FOLIO,
-  PAPER_QUARTO, PAPER_10X14, PAPER_11X17, PAPER_NOTE, PAPER_ENV_9, PAPER_ENV_10, PAPER_ENV_11,
-  PAPER_ENV_12, PAPER_ENV_14, TBA2, TBA3, TBA4, PAPER_ENV_DL, PAPER_ENV_C3, PAPER_ENV_C4,
-  PAPER_ENV_C5, PAPER_ENV_C6, PAPER_ENV_C65, PAPER_ENV_B4, PAPER_ENV_B5, PAPER_ENV_B6,
-  PAPER_ENV_ITALY, PAPER_ENV_MONARCH, PAPER_ENV_PERSONAL
+  PAPER_LETTER,
+  PAPER_LETTERSMALL,
+  PAPER_TABLOID,
+  PAPER_LEDGER,
+  PAPER_LEGAL,
+  PAPER_STATEMENT,
+  PAPER_EXECUTIVE,
+  PAPER_A3,
+  PAPER_A4,
+  TBA1,
+  PAPER_A5,
+  PAPER_B4,
+  PAPER_B5,
+  PAPER_FOLIO,
+  PAPER_QUARTO,
+  PAPER_10X14,
+  PAPER_11X17,
+  PAPER_NOTE,
+  PAPER_ENV_9,
+  PAPER_ENV_10,
+  PAPER_ENV_11,
+  PAPER_ENV_12,
+  PAPER_ENV_14,
+  TBA2,
+  TBA3,
+  TBA4,
+  PAPER_ENV_DL,
+  PAPER_ENV_C3,
+  PAPER_ENV_C4,
+  PAPER_ENV_C5,
+  PAPER_ENV_C6,
+  PAPER_ENV_C65,
+  PAPER_ENV_B4,
+  PAPER_ENV_B5,
+  PAPER_ENV_B6,
+  PAPER_ENV_ITALY,
+  PAPER_ENV_MONARCH,
+  PAPER_ENV_PERSONAL
 };
 
 struct TMWPaper {
   const char* Name;
-  int Code;      // the printer's paper code
-  float Width;   // inches
+  int Code;     // the printer's paper code
+  float Width;  // inches
   float Height;
 };
 extern const std::array<TMWPaper, 38> PaperTable;
@@ -72,12 +104,12 @@ class TMWPrintObject : public QObject {
   QString Title;                 // the print job's name
   bool Preview = false;          // Quit shows the preview instead of printing
   bool ShowProgress = true;
-  bool ShowPrintDialog = true;   // the page-range dialog before printing
+  bool ShowPrintDialog = true;  // the page-range dialog before printing
   TPrinterOrientation Orientation = poPortrait;
   bool PrintPageNumbers = false;
   quint16 ProgressBarMax = 100;
   quint16 ProgressBarInc = 1;
-  bool Transparent = false;      // text without a background
+  bool Transparent = false;  // text without a background
   Percentages StartPercent = P6_Full;
   PaperSizes PaperSize = PAPER_LETTER;
   bool ShowCancelBtn = false;
@@ -262,8 +294,8 @@ class TMWPrintObject : public QObject {
   void DrawBox(float x1, float y1, float x2, float y2, quint16 width);
   void DrawBoxShaded(float x1, float y1, float x2, float y2, quint16 width, quint16 grey);
   void DrawBoxShade(float x1, float y1, float x2, float y2, quint16 width, const QColor& shade);
-  void DrawTextBox(float x1, float y1, float x2, float y2, quint16 width, quint16 grey,
-                   const QString& text, int column, quint16 alignment);
+  void DrawTextBox(float x1, float y1, float x2, float y2, quint16 width, quint16 grey, const QString& text,
+                   int column, quint16 alignment);
   void TextColumnBox(float x1, float y1, float x2, float y2, quint16 width, const QColor& shade,
                      const QString& text, int column, quint16 alignment);
   void MoveTo(float x, float y);
@@ -323,7 +355,8 @@ class TMWPrintObject : public QObject {
                         const TMWFontInfo& font);
   void SetFurnitureBox(bool header, float left, float top, float right, float bottom, bool box,
                        quint16 lineWidth, const QColor& shade);
-  void WriteFurniture(const TMWFurnitureBox& box, const std::array<TMWFurnitureLine, MaxFurnitureLines>& lines);
+  void WriteFurniture(const TMWFurnitureBox& box,
+                      const std::array<TMWFurnitureLine, MaxFurnitureLines>& lines);
   void WriteAligned(float x, float y, const QString& text);
   bool ColumnValid(quint16 column) const;
   void WriteInColumn(quint16 column, quint16 alignment, const QString& text);

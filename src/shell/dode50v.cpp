@@ -9,10 +9,10 @@
 #include "d_zwonki.h"
 #include "exeversion.h"
 #include "files.h"
-#include "grupy.h"
 #include "flathint.h"
 #include "flatspeedbutton.h"
 #include "globals.h"
+#include "grupy.h"
 #include "helpwindow.h"
 #include "informacja.h"
 #include "inne_u.h"
@@ -20,21 +20,21 @@
 #include "k_opiuj.h"
 #include "kierunki.h"
 #include "kody2.h"
-#include "ktory_port.h"
 #include "ktory_l.h"
-#include "nowacena.h"
-#include "lcdscreen.h"
+#include "ktory_port.h"
 #include "l_ampki.h"
+#include "lcdscreen.h"
 #include "lcr.h"
 #include "lcrform.h"
 #include "licznik.h"
+#include "nowacena.h"
 #include "nowy_kod.h"
 #include "o_granicz.h"
 #include "okno.h"
 #include "oprog.h"
 #include "raport.h"
-#include "retariff.h"
 #include "resets.h"
+#include "retariff.h"
 #include "s_krot.h"
 #include "s_wieta.h"
 #include "serialports.h"
@@ -45,9 +45,9 @@
 #include "transmit.h"
 #include "u_lgi.h"
 #include "upr_linii.h"
-#include "ustawcti.h"
 #include "uprawnienia.h"
 #include "userprompt.h"
+#include "ustawcti.h"
 #include "ustawnoc.h"
 #include "v_ersja.h"
 #include "w_ysw.h"
@@ -56,8 +56,8 @@
 #include "zmianakodu.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
@@ -85,8 +85,8 @@ const UserPrompt::FileDialog kZdysku{QStringLiteral("Pliki KRT40 (*.k40)|*.k40|W
                                      QStringLiteral("k40"), QString()};
 const UserPrompt::FileDialog kNaDysk{QStringLiteral("Pliki KRT40 (*.k40)|*.k40|Wszystkie pliki (*.*)|*.*"),
                                      QStringLiteral("k40"), QStringLiteral("*.k40")};
-const UserPrompt::FileDialog kZDyskuR{QStringLiteral("Pliki rozmów KRT40 (*.r40)|*.r40|Wszystkie pliki (*.*)|*.*"),
-                                      QString(), QString()};
+const UserPrompt::FileDialog kZDyskuR{
+    QStringLiteral("Pliki rozmów KRT40 (*.r40)|*.r40|Wszystkie pliki (*.*)|*.*"), QString(), QString()};
 const UserPrompt::FileDialog kNaDyskZ{QStringLiteral("Rozmowy KRT40 (*.r40)|*.r40|Wszystkie pliki (*.*)|*.*"),
                                       QStringLiteral("r40"), QStringLiteral("*.r40")};
 
@@ -95,7 +95,7 @@ const QString kNoCallsFromExchange = QStringLiteral("Brak rozmów   ( Dane z cen
 // One row of the main menu. A row with no caption is a separator; a row with
 // no handler opens a submenu (or waits for its window to be built).
 struct MenuRow {
-  const char* menu;     // the submenu it belongs to; empty for the menu bar
+  const char* menu;  // the submenu it belongs to; empty for the menu bar
   const char* name;
   const char* caption;
   const char* shortcut;
@@ -142,8 +142,7 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "U1", "Uprawnienia abonentów", "", &DODE50V::Upraw_AB},
     {"Funkcje1", "Uprawnienialiniimiejskich1", "Uprawnienia linii miejskich", "", &DODE50V::miasta},
-    {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "",
-     &DODE50V::zmienOgranicz},
+    {"Funkcje1", "Numerydozwolonezabronione1", "Numery dozwolone/zabronione", "", &DODE50V::zmienOgranicz},
     {"Funkcje1", "", "", "", nullptr},
     {"Funkcje1", "Numerykierunkowe1", "Numery kierunkowe", "", &DODE50V::kierunki},
     {"Funkcje1", "Taryfy1", "Taryfy", "", &DODE50V::zmienTar},
@@ -151,7 +150,8 @@ const MenuRow kMenu[] = {
     {"Funkcje1", "Dni1", "Dni świąteczne", "", &DODE50V::zmienSwieto},
     {"Funkcje1", "Kod3", "Kod", "", &DODE50V::zmienKod},
     {"", "Zerowania1", "Zerowania", "", nullptr},
-    {"Zerowania1", "Przesaniepenejkonfiguracji1", "Przesłanie pełnej konfiguracji", "", &DODE50V::OnFullConfig},
+    {"Zerowania1", "Przesaniepenejkonfiguracji1", "Przesłanie pełnej konfiguracji", "",
+     &DODE50V::OnFullConfig},
     {"Zerowania1", "Zerowaniekodwindywidualnych1", "Zerowanie kodów indywidualnych", "", &DODE50V::Zerujkody},
     {"Zerowania1", "Zerowaniestatystyki1", "Zerowanie statystyki ", "", &DODE50V::ZerStat},
     {"Zerowania1", "", "", "", nullptr},
@@ -201,7 +201,9 @@ QImage Glyph(QStyle::StandardPixmap icon) {
 
 MainClock::Tick MainClock::Step(const QTime& now) {
   Tick tick;
-  text = QStringLiteral("%1 %2").arg(now.hour(), 2, 10, QLatin1Char('0')).arg(now.minute(), 2, 10, QLatin1Char('0'));
+  text = QStringLiteral("%1 %2")
+             .arg(now.hour(), 2, 10, QLatin1Char('0'))
+             .arg(now.minute(), 2, 10, QLatin1Char('0'));
   if (hold > 0) {
     ++hold;
     tick.showPicture = hold > 2;
@@ -327,10 +329,12 @@ void DODE50V::BuildToolBar(QWidget* panel) {
          &DODE50V::ladujR);
   button("FlatSpeedButton3", QStringLiteral("Przegladanie rozmów"), QStyle::SP_FileDialogDetailedView,
          &DODE50V::Przegladanie);
-  button("FlatSpeedButton4", QStringLiteral("Liczniki abonenckie"), QStyle::SP_FileDialogListView, &DODE50V::liczPres);
+  button("FlatSpeedButton4", QStringLiteral("Liczniki abonenckie"), QStyle::SP_FileDialogListView,
+         &DODE50V::liczPres);
   button("FlatSpeedButton5", QStringLiteral("Informacja umieszczana na wydrukach"),
          QStyle::SP_MessageBoxInformation, &DODE50V::Infor);
-  kluczyk = button("kluczyk", QStringLiteral("Kod centrali"), QStyle::SP_DialogApplyButton, &DODE50V::zmienKod);
+  kluczyk =
+      button("kluczyk", QStringLiteral("Kod centrali"), QStyle::SP_DialogApplyButton, &DODE50V::zmienKod);
   kluczyk->SetGlyph(QImage());
   kluczyk->setText(QStringLiteral("Poziom 0"));
   kluczyk->setFixedWidth(kluczyk->fontMetrics().horizontalAdvance(kluczyk->text()) + 16);
@@ -439,8 +443,7 @@ void DODE50V::FormCreate(const QStringList& args) {
   CallFont = Wzor->font();
 
   // 2. The menus follow the active window.
-  m_activeFormConnection =
-      connect(qApp, &QApplication::focusChanged, this, [this] { UpdateMenuItems(); });
+  m_activeFormConnection = connect(qApp, &QApplication::focusChanged, this, [this] { UpdateMenuItems(); });
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &DODE50V::UpdateMenuItems);
 
   // 3. The image starts zeroed (a full send before any receive must not send
@@ -485,8 +488,8 @@ void DODE50V::FormCreate(const QStringList& args) {
 
   // 11. The program's own version.
   Image1->setToolTip(QStringLiteral("Program VORTENS40 Ver %1.%2  (%3.%4)")
-                         .arg(Wersja->GetMajorVersion(), Wersja->GetMinorVersion(),
-                              Wersja->GetRelease(), Wersja->GetBuild()));
+                         .arg(Wersja->GetMajorVersion(), Wersja->GetMinorVersion(), Wersja->GetRelease(),
+                              Wersja->GetBuild()));
   Image1->setStatusTip(Image1->toolTip());
 
   // 12.
@@ -496,8 +499,8 @@ void DODE50V::FormCreate(const QStringList& args) {
   {
     QString error;
     if (!LoadNumbersList(QDir::current().filePath(NumbersListFileName), &error))
-      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"),
-                            NumbersListFileName, error);
+      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"), NumbersListFileName,
+                            error);
   }
 
   // 14. Start-up file, named whole.
@@ -525,8 +528,8 @@ void DODE50V::FormDestroy() {
   // 1. Numbers list.
   QString error;
   if (!SaveNumbersList(QDir::current().filePath(NumbersListFileName), &error))
-    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"),
-                          NumbersListFileName, error);
+    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"), NumbersListFileName,
+                          error);
 
   // 2. Settings.
   {
@@ -548,7 +551,9 @@ void DODE50V::SetNapisek(const QString& text) { Napisek->showMessage(text); }
 
 bool DODE50V::ClockShown() const { return m_items.value(QStringLiteral("Zegarek"))->isChecked(); }
 
-void DODE50V::SetMenuCTIVisible(bool visible) { m_items.value(QStringLiteral("MenuCTI"))->setVisible(visible); }
+void DODE50V::SetMenuCTIVisible(bool visible) {
+  m_items.value(QStringLiteral("MenuCTI"))->setVisible(visible);
+}
 
 // ---------------------------------------------------------------------------
 // Menus by access level
@@ -594,8 +599,7 @@ bool DODE50V::LoadCallFile(const QString& path, int blanksBeforeFile) {
   }
   // Never more calls than the file holds: the rest would be stale records.
   CallCount = std::min(CallCountFromImage(), CallsInFileLength(loaded));
-  SetNapisek(CallCount == 0 ? NoCallsFileStatus(path)
-                            : CallsFileStatus(CallCount, path, blanksBeforeFile));
+  SetNapisek(CallCount == 0 ? NoCallsFileStatus(path) : CallsFileStatus(CallCount, path, blanksBeforeFile));
   return true;
 }
 
@@ -608,7 +612,8 @@ static bool SaveImageReported(QWidget* parent, const QString& path, qsizetype le
 }
 
 bool DODE50V::SaveConfigFile(const QString& path) {
-  return SaveImageReported(this, path, ConfigFileLimit, QStringLiteral("Nie można zapisać pliku konfiguracji"));
+  return SaveImageReported(this, path, ConfigFileLimit,
+                           QStringLiteral("Nie można zapisać pliku konfiguracji"));
 }
 
 bool DODE50V::SaveCallFile(const QString& path, qsizetype length) {
@@ -640,8 +645,7 @@ void DODE50V::zapiszR() {
 void DODE50V::WykEprom() {
   QString error;
   if (!BuildFirmware(QDir::currentPath(), &error))
-    UserPrompt::FileError(this, QStringLiteral("Nie można zbudować pliku EPROM"), FirmwareOutputName,
-                          error);
+    UserPrompt::FileError(this, QStringLiteral("Nie można zbudować pliku EPROM"), FirmwareOutputName, error);
 }
 
 void DODE50V::FileExitItemClick() { close(); }
@@ -666,7 +670,8 @@ void DODE50V::zcentraliR() {
   // complete new set takes their place: the configuration read writes over
   // the first records and the call read over the rest, and either may fail,
   // be aborted or find no exchange.
-  const std::vector<std::uint8_t> heldRecords(ConfigImage.begin() + Area::CallBufferHeader, ConfigImage.end());
+  const std::vector<std::uint8_t> heldRecords(ConfigImage.begin() + Area::CallBufferHeader,
+                                              ConfigImage.end());
   const int heldCount = CallCount;
   const QString heldStatus = NapisekText();
   bool replaced = false;
@@ -682,8 +687,8 @@ void DODE50V::zcentraliR() {
       SetNapisek(kNoCallsFromExchange);
       replaced = true;  // the exchange holds none: an empty new set
     } else {
-      SetNapisek(QStringLiteral("Ilosc rozmów : %1    ( Dane z centrali )")
-                     .arg(CallCount, 4, 10, QLatin1Char('0')));
+      SetNapisek(
+          QStringLiteral("Ilosc rozmów : %1    ( Dane z centrali )").arg(CallCount, 4, 10, QLatin1Char('0')));
       TransferBusy = 1;
       RunTransfer(ReadCalls);
       replaced = TransferOk == 1 && TransferRequest.operation != Aborted;
@@ -767,22 +772,24 @@ void DODE50V::Zerujkody() {
 }
 
 void DODE50V::ZerStat() {
-  if (!UserPrompt::Confirm(this, QStringLiteral("Statystyka rozmów przychodzących będzie wyzerowana.\nKontynuować ?")))
+  if (!UserPrompt::Confirm(
+          this, QStringLiteral("Statystyka rozmów przychodzących będzie wyzerowana.\nKontynuować ?")))
     return;
   PrepareStatisticsReset();
   RunTransfer(WriteBlock, Area::AnsweredCallCounters, 0, 16);
 }
 
 void DODE50V::OnFullConfig() {
-  if (!UserPrompt::Confirm(this, QStringLiteral("Nastąpi przesłanie pełnej konfiguracji,upewnij się że wszystkie "
-                                                "ustawienia są poprawne !\nKontynuowac ?")))
+  if (!UserPrompt::Confirm(this,
+                           QStringLiteral("Nastąpi przesłanie pełnej konfiguracji,upewnij się że wszystkie "
+                                          "ustawienia są poprawne !\nKontynuowac ?")))
     return;
   struct Step {
     int op, offset, length;
   };
   static constexpr Step kSteps[] = {
-      {WriteBlock, 0x0800, 96},    {WriteBlock, 0x1B60, 256},    {WriteBlock, 0x3C00, 1024},
-      {WriteBlock, 0x2000, 1024},  {WriteBlock, 0x25C0, 24},     {WriteProgram, 0x05B0, 16},
+      {WriteBlock, 0x0800, 96},     {WriteBlock, 0x1B60, 256},   {WriteBlock, 0x3C00, 1024},
+      {WriteBlock, 0x2000, 1024},   {WriteBlock, 0x25C0, 24},    {WriteProgram, 0x05B0, 16},
       {WriteProgram, 0x1000, 4080}, {WriteProgram, 0x2400, 480}, {WriteProgram, 0x25A0, 16},
       {WriteProgram, 0x25F0, 3605}, {WriteClock, 0, 0},          {WriteBlock, 0x6000, 8146},
       {WriteBlock, 0x5200, 256},
@@ -819,7 +826,8 @@ void DODE50V::zmienKod() {
   if (Kod && Kod->exec() == TKod::ResultChecked) {
     QApplication::beep();
     if (AccessLevel == 0)
-      UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Podano zly kod !"), QMessageBox::Ok);
+      UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Podano zly kod !"),
+                          QMessageBox::Ok);
   }
   if (!codesRead) restore(Area::CodeAreasB, areaB);
 
@@ -942,7 +950,8 @@ void DODE50V::Retaryfikacja1Click() {
   if (!UserPrompt::Confirm(this, QStringLiteral("Nastąpi przetaryfikowanie rozmów aktualnie załadowanych !\n"
                                                 "Kontynuowac ?")))
     return;
-  if (!UserPrompt::Confirm(this, QStringLiteral("Czy wszystkie dane do retaryfikacji są poprawne ?\nKontynuowac ?")))
+  if (!UserPrompt::Confirm(
+          this, QStringLiteral("Czy wszystkie dane do retaryfikacji są poprawne ?\nKontynuowac ?")))
     return;
   const RetariffResult result = RetariffCalls();
   QString text = QStringLiteral("Retaryfikacja zakończona !");

@@ -95,9 +95,9 @@ class DODE50V : public QMainWindow {
   // Dialogs
   void Infor();
   void zmienWW();
-  void zmienAp();   // the exchange's display
-  void AbZAj();     // busy lamps
-  void zmienRS();   // port settings
+  void zmienAp();  // the exchange's display
+  void AbZAj();    // busy lamps
+  void zmienRS();  // port settings
   void kopiuj();
   // Editors
   void Upraw_AB();

@@ -79,8 +79,7 @@ QList<Page> ReadPages() {
       QRegularExpression::CaseInsensitiveOption);
 
   QList<Page> pages;
-  const QStringList names =
-      QDir(kFolder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+  const QStringList names = QDir(kFolder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
   for (const QString& name : names) {
     QFile f(kFolder + QLatin1Char('/') + name);
     if (!f.open(QIODevice::ReadOnly)) continue;
@@ -115,9 +114,8 @@ QList<HelpKeyword> BuildIndex() {
     std::sort(entry.topics.begin(), entry.topics.end(),
               [](const HelpTopic& a, const HelpTopic& b) { return FoldedLess(a.title, b.title); });
   }
-  std::sort(index.begin(), index.end(), [](const HelpKeyword& a, const HelpKeyword& b) {
-    return FoldedLess(a.keyword, b.keyword);
-  });
+  std::sort(index.begin(), index.end(),
+            [](const HelpKeyword& a, const HelpKeyword& b) { return FoldedLess(a.keyword, b.keyword); });
   return index;
 }
 
@@ -238,15 +236,13 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(Tresc, &QTextBrowser::backwardAvailable, Wstecz, &QToolButton::setEnabled);
   connect(Tresc, &QTextBrowser::forwardAvailable, Dalej, &QToolButton::setEnabled);
   // Back and Forward lead to the page, wherever the user stood.
-  connect(Tresc, &QTextBrowser::sourceChanged, this,
-          [this] { Zakladki->setCurrentWidget(KartaTresc); });
+  connect(Tresc, &QTextBrowser::sourceChanged, this, [this] { Zakladki->setCurrentWidget(KartaTresc); });
 
   connect(Klucz, &QLineEdit::textChanged, this, &THelpWindow::FilterKeywords);
   connect(Slowa, &QListWidget::currentRowChanged, this, &THelpWindow::ListTopicsOfKeyword);
   connect(Slowa, &QListWidget::itemActivated, this, &THelpWindow::OpenKeyword);
   connect(Strony, &QListWidget::itemActivated, this, &THelpWindow::OpenChosenTopic);
-  connect(Strony, &QListWidget::currentRowChanged, this,
-          [this](int row) { Pokaz->setEnabled(row >= 0); });
+  connect(Strony, &QListWidget::currentRowChanged, this, [this](int row) { Pokaz->setEnabled(row >= 0); });
   connect(Pokaz, &QPushButton::clicked, this, &THelpWindow::OpenChosenTopic);
 
   FilterKeywords(QString());
@@ -284,15 +280,10 @@ bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Up:
       case Qt::Key_Down:
       case Qt::Key_PageUp:
-      case Qt::Key_PageDown:
-        QCoreApplication::sendEvent(Slowa, event);
-        return true;
+      case Qt::Key_PageDown: QCoreApplication::sendEvent(Slowa, event); return true;
       case Qt::Key_Return:
-      case Qt::Key_Enter:
-        OpenKeyword();
-        return true;
-      default:
-        break;
+      case Qt::Key_Enter: OpenKeyword(); return true;
+      default: break;
     }
   }
   return QWidget::eventFilter(watched, event);

@@ -31,9 +31,7 @@ void StoreDescription(const QString& text) {
   ConfigImage[Area::ExchangeDescription + 63] = 0;
 }
 
-static QString Hex2(std::uint8_t b) {
-  return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-}
+static QString Hex2(std::uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
 
 QString SerialNumberText() {
   return QStringLiteral("Numer seryjny: %1%2/20%3")

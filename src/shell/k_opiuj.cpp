@@ -90,7 +90,8 @@ void TKopiuj::Start() {
   tekst2->setText(QStringLiteral("Aktualizacja..."));
   const UpdateOutcome outcome =
       UpdateConfigFiles(QDir::currentPath(), chosen, [this](int count, const QString& name) {
-        tekst1->setText(QStringLiteral(" Aktualizuje %1       .. %2").arg(count, 3, 10, QLatin1Char('0')).arg(name));
+        tekst1->setText(
+            QStringLiteral(" Aktualizuje %1       .. %2").arg(count, 3, 10, QLatin1Char('0')).arg(name));
         tekst1->repaint();
       });
   if (outcome.found == 0) {
@@ -100,9 +101,10 @@ void TKopiuj::Start() {
   tekst2->setText(QStringLiteral("Zakonczone !!"));
   // Every other file was written; those left as they were are named.
   if (!outcome.failed.isEmpty())
-    UserPrompt::Message(this, QStringLiteral("..UWAGA.."),
-                        QStringLiteral("Nie zaktualizowano plików:\n%1").arg(outcome.failed.join(QLatin1Char('\n'))),
-                        QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Warning);
+    UserPrompt::Message(
+        this, QStringLiteral("..UWAGA.."),
+        QStringLiteral("Nie zaktualizowano plików:\n%1").arg(outcome.failed.join(QLatin1Char('\n'))),
+        QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 void TKopiuj::ImportKier() {

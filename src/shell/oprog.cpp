@@ -89,8 +89,8 @@ TOprogM::~TOprogM() {
 
 void TOprogM::Start() {
   Version2->setText(QStringLiteral("Wersja %1.%2  (%3.%4)")
-                        .arg(Wersja->GetMajorVersion(), Wersja->GetMinorVersion(),
-                             Wersja->GetRelease(), Wersja->GetBuild()));
+                        .arg(Wersja->GetMajorVersion(), Wersja->GetMinorVersion(), Wersja->GetRelease(),
+                             Wersja->GetBuild()));
   Nazwa->setText(Wersja->GetProductName());
   Opis->setText(Wersja->GetCompanyName());
 }

@@ -16,9 +16,9 @@ class TOprogM : public QDialog {
   ~TOprogM() override;
 
  public Q_SLOTS:
-  void Start();   // on opening: the version texts
-  void Pokaz();   // double click on the picture: the hidden picture shows
-  void Kasuj();   // when the box loses the focus: it hides again
+  void Start();  // on opening: the version texts
+  void Pokaz();  // double click on the picture: the hidden picture shows
+  void Kasuj();  // when the box loses the focus: it hides again
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -27,8 +27,8 @@ TWersjaCT::TWersjaCT(QWidget* parent) : QDialog(parent) {
   WersjaP->setObjectName(QStringLiteral("WersjaP"));
   auto* items = new QVBoxLayout(WersjaP);
   m_items = new QButtonGroup(this);
-  const char* captions[] = {"wersja mniejsza niz 1.4", "wersja od  1.4 do 1.9",
-                            "wersja od 2.0 do 2.9", "wersja od 3.0"};
+  const char* captions[] = {"wersja mniejsza niz 1.4", "wersja od  1.4 do 1.9", "wersja od 2.0 do 2.9",
+                            "wersja od 3.0"};
   for (int i = 0; i < 4; ++i) {
     auto* b = new QRadioButton(QString::fromLatin1(captions[i]), WersjaP);
     b->setObjectName(QStringLiteral("WersjaP%1").arg(i));

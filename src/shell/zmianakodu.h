@@ -13,9 +13,9 @@ class TZmiana_kodu : public QDialog {
   ~TZmiana_kodu() override;
 
  public Q_SLOTS:
-  void start();               // on opening: shows the four codes
-  void zmien1();              // on leaving a code field: stores it when it is 8 digits
-  void FlatButton2Click();    // "Zatwierdz": sends the codes
+  void start();             // on opening: shows the four codes
+  void zmien1();            // on leaving a code field: stores it when it is 8 digits
+  void FlatButton2Click();  // "Zatwierdz": sends the codes
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -18,7 +18,7 @@ using Bytes = std::array<std::uint8_t, Area::CallRecordSize>;
 struct Call {
   int trunk = 0;  // line index 0..7
   int port = 0;
-  int year = 1;   // plain value
+  int year = 1;  // plain value
   int month = 1;
   int day = 1;
   int hour = 12;
@@ -27,7 +27,7 @@ struct Call {
   int minutes = 1;
   int seconds = 0;
   int pulses = 1;
-  int zone = NoTariffZone;  // short layout only
+  int zone = NoTariffZone;                        // short layout only
   QString number = QStringLiteral("0221234567");  // typed digits, right-aligned
 };
 
@@ -36,11 +36,7 @@ inline void PutNumber(Bytes& b, int firstByte, int digits, const QString& number
   int n = firstByte * 2 + digits - static_cast<int>(number.size());
   for (const QChar ch : number) {
     const char16_t c = ch.unicode();
-    const int code = c == u'0'   ? 0xA
-                     : c == u'*' ? 0xB
-                     : c == u'#' ? 0xC
-                     : c == u'.' ? 0
-                                 : (c - u'0') & 0x0F;
+    const int code = c == u'0' ? 0xA : c == u'*' ? 0xB : c == u'#' ? 0xC : c == u'.' ? 0 : (c - u'0') & 0x0F;
     std::uint8_t& byte = b[static_cast<std::size_t>(n / 2)];
     byte = static_cast<std::uint8_t>(n % 2 == 0 ? (byte & 0x0F) | (code << 4) : (byte & 0xF0) | code);
     ++n;
@@ -50,8 +46,8 @@ inline void PutNumber(Bytes& b, int firstByte, int digits, const QString& number
 inline void PutCommon(Bytes& b, const Call& c) {
   b[9] = static_cast<std::uint8_t>((c.month & 15) | ((c.day & 15) << 4));
   b[10] = static_cast<std::uint8_t>(((c.hour & 15) << 4) | (c.minute & 15));
-  b[11] = static_cast<std::uint8_t>(((c.hour >> 4) << 6) | ((c.minute >> 4) << 4) |
-                                    ((c.minutes >> 4) << 2) | (c.seconds >> 4));
+  b[11] = static_cast<std::uint8_t>(((c.hour >> 4) << 6) | ((c.minute >> 4) << 4) | ((c.minutes >> 4) << 2) |
+                                    (c.seconds >> 4));
   b[12] = static_cast<std::uint8_t>(((c.minutes & 15) << 4) | (c.seconds & 15));
   b[15] = static_cast<std::uint8_t>(((c.pulses / 10 % 10) << 4) | (c.pulses % 10));
 }

@@ -10,10 +10,10 @@
 #include "statystyka.h"
 #include "testsupport.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
-#include <QLabel>
 #include <QtTest>
 
 using namespace CallFixture;
@@ -47,7 +47,8 @@ int PdfPages(const QString& file) {
 
 // A record of a long-layout call on line 1 to a number, at a time, lasting
 // some seconds.
-int PutCall(int i, const QString& number, int hour, int minute, int seconds, std::uint8_t layout = LongLayout) {
+int PutCall(int i, const QString& number, int hour, int minute, int seconds,
+            std::uint8_t layout = LongLayout) {
   Call c;
   c.number = number;
   c.hour = hour;
@@ -89,8 +90,9 @@ class TestBilling : public QObject {
     QCOMPARE(lines[4].color, QColor(0, 0, 128));
     QCOMPARE(lines[8].text, QStringLiteral("Licznik Ab nr 025  zerowany 1945/12/31 godz 23:59"));
     QCOMPARE(lines[12].text, QStringLiteral("Licznik Ab nr 101  zerowany 2039/05/03 godz 10:20"));
-    QCOMPARE(lines[13].text, QStringLiteral("Ilosc rozmów:    7 ,Ilosc impulsów: 12345 ,koszt:   1481.40 zl+Vat(22%) =   "
-                                            "1807.31 zl"));
+    QCOMPARE(lines[13].text,
+             QStringLiteral("Ilosc rozmów:    7 ,Ilosc impulsów: 12345 ,koszt:   1481.40 zl+Vat(22%) =   "
+                            "1807.31 zl"));
     QCOMPARE(lines[13].color, QColor(Qt::black));
     QCOMPARE(lines[14].text, QString(86, QLatin1Char('-')));
     QCOMPARE(lines[16].text, QStringLiteral("Licznik Ab nr 200  zerowany 2000/00/00 godz 00:00"));
@@ -192,8 +194,9 @@ class TestBilling : public QObject {
     QFETCH(int, to);
     QFETCH(int, time);
     QFETCH(bool, in);
-    PutBytes(Area::DiscountHours, {static_cast<std::uint8_t>(from >> 8), static_cast<std::uint8_t>(from & 0xFF),
-                                   static_cast<std::uint8_t>(to >> 8), static_cast<std::uint8_t>(to & 0xFF)});
+    PutBytes(Area::DiscountHours,
+             {static_cast<std::uint8_t>(from >> 8), static_cast<std::uint8_t>(from & 0xFF),
+              static_cast<std::uint8_t>(to >> 8), static_cast<std::uint8_t>(to & 0xFF)});
     QCOMPARE(TimeInRange(Area::DiscountHours, static_cast<std::uint16_t>(time)), in);
   }
 
@@ -234,7 +237,8 @@ class TestBilling : public QObject {
     Bytes b{};
     PutNumber(b, 0, 16, number);
     std::uint8_t nibbles[16];
-    for (std::size_t n = 0; n < 16; ++n) nibbles[n] = static_cast<std::uint8_t>(n % 2 ? b[n / 2] & 15 : b[n / 2] >> 4);
+    for (std::size_t n = 0; n < 16; ++n)
+      nibbles[n] = static_cast<std::uint8_t>(n % 2 ? b[n / 2] & 15 : b[n / 2] >> 4);
     QCOMPARE(int(ZoneOfNumber(nibbles, 16, Area::AreaCodeTable1)), zone);
   }
 
@@ -253,12 +257,12 @@ class TestBilling : public QObject {
     PutBytes(Area::TariffTable + 0x30 + 30 * 2, {0x00, 0x01});            // what zone 30 would read
     PutBytes(Area::DiscountHours, {0x22, 0x00, 0x06, 0x00});              // band 1: 22:00-06:00
 
-    const int day = PutCall(0, QStringLiteral("221234"), 12, 0, 120);    // zone 5, 12 s: 11
-    const int night = PutCall(1, QStringLiteral("221234"), 23, 30, 120); // zone 5, band 1: 6
-    const int capped = PutCall(2, QStringLiteral("229999"), 12, 0, 30);  // zone 3: 3001 -> 1999
+    const int day = PutCall(0, QStringLiteral("221234"), 12, 0, 120);     // zone 5, 12 s: 11
+    const int night = PutCall(1, QStringLiteral("221234"), 23, 30, 120);  // zone 5, band 1: 6
+    const int capped = PutCall(2, QStringLiteral("229999"), 12, 0, 30);   // zone 3: 3001 -> 1999
     const int zone30 = PutCall(3, QStringLiteral("771234"), 12, 0, 30);
     const int zone1 = PutCall(4, QStringLiteral("111234"), 12, 0, 30);
-    const int none = PutCall(5, QStringLiteral("555"), 12, 0, 30);       // zone 17, no period: 0
+    const int none = PutCall(5, QStringLiteral("555"), 12, 0, 30);  // zone 17, no period: 0
 
     const RetariffResult r = RetariffCalls();
     QCOMPARE(DecodeCall(day).pulses, 11);
@@ -319,10 +323,14 @@ class TestBilling : public QObject {
     ConfigImage[0x59FF] = 0x42;  // newest entry 2, in the unused last byte of entry 63
     const QStringList lines = WorkReportLines();
     QCOMPARE(lines.size(), 64);
-    QCOMPARE(lines[0], QStringLiteral("01   2024/03/07   godz. 09:05   Ab: 701  -> (01) Połączenie z numerem skróconym 91.."));
-    QCOMPARE(lines[1], QStringLiteral("02   2024/03/07   godz. 08:00              (21) -- wlaczenie zasilania (ON)--"));
+    QCOMPARE(lines[0],
+             QStringLiteral(
+                 "01   2024/03/07   godz. 09:05   Ab: 701  -> (01) Połączenie z numerem skróconym 91.."));
+    QCOMPARE(lines[1],
+             QStringLiteral("02   2024/03/07   godz. 08:00              (21) -- wlaczenie zasilania (ON)--"));
     QCOMPARE(lines[2], QStringLiteral("03  ------------------------"));
-    QCOMPARE(lines[3], QStringLiteral("04   2024/02/29   godz. 17:45   Ab: 104  -> (12) Nie przeszkadzać 760"));
+    QCOMPARE(lines[3],
+             QStringLiteral("04   2024/02/29   godz. 17:45   Ab: 104  -> (12) Nie przeszkadzać 760"));
     QCOMPARE(lines[4], QStringLiteral("05  ------------------------"));
     TRaport report;
     report.show();

@@ -103,14 +103,22 @@ class TestCallRecord : public QObject {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("subscriber");
     // byte 1 port, byte 8 year (+ day-high bit 7), byte 9 month/day, byte 13 zone
-    QTest::newRow("no zone shows Txa, year 69") << "0020000000000000 45110000003F0000" << "Txa"
-                                                << "2069/01/01" << "700";
-    QTest::newRow("zone 25, year 70") << "003F000000000000 4611000000250000" << "25" << "1970/01/01"
+    QTest::newRow("no zone shows Txa, year 69") << "0020000000000000 45110000003F0000"
+                                                << "Txa"
+                                                << "2069/01/01"
+                                                << "700";
+    QTest::newRow("zone 25, year 70") << "003F000000000000 4611000000250000"
+                                      << "25"
+                                      << "1970/01/01"
                                       << "731";
-    QTest::newRow("day without its high bit") << "0020000000000000 0121000000000000" << "00"
-                                              << "2001/01/02" << "700";
-    QTest::newRow("day 18 with its high bit") << "0020000000000000 8121000000000000" << "00"
-                                              << "2001/01/18" << "700";
+    QTest::newRow("day without its high bit") << "0020000000000000 0121000000000000"
+                                              << "00"
+                                              << "2001/01/02"
+                                              << "700";
+    QTest::newRow("day 18 with its high bit") << "0020000000000000 8121000000000000"
+                                              << "00"
+                                              << "2001/01/18"
+                                              << "700";
   }
   void shortRecordFields() {
     QFETCH(QString, hex);
@@ -204,9 +212,12 @@ class TestCallRecord : public QObject {
     QTest::addColumn<double>("total");
     QTest::addColumn<QString>("vat");
     QTest::addColumn<QString>("gross");
-    QTest::newRow("22 % of 100.00") << 22 << 100.0 << "     22.00" << "    122.00";
-    QTest::newRow("0 %") << 0 << 57.31 << "      0.00" << "     57.31";
-    QTest::newRow("7 % of 4.20") << 7 << 4.20 << "      0.29" << "      4.49";
+    QTest::newRow("22 % of 100.00") << 22 << 100.0 << "     22.00"
+                                    << "    122.00";
+    QTest::newRow("0 %") << 0 << 57.31 << "      0.00"
+                         << "     57.31";
+    QTest::newRow("7 % of 4.20") << 7 << 4.20 << "      0.29"
+                                 << "      4.49";
   }
   void vat() {
     QFETCH(int, percent);

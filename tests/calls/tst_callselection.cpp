@@ -133,7 +133,8 @@ class TestCallSelection : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("zero is 0xA") << "0221" << QByteArray("a221000000000000") << "0221";
     QTest::newRow("empty") << "" << QByteArray("0000000000000000") << "";
-    QTest::newRow("sixteen digits") << "12345678901234567" << QByteArray("123456789a123456") << "1234567890123456";
+    QTest::newRow("sixteen digits") << "12345678901234567" << QByteArray("123456789a123456")
+                                    << "1234567890123456";
     // Only digits are stored, so the field shows what filters.
     QTest::newRow("non-digit first") << "p12" << QByteArray("1200000000000000") << "12";
     QTest::newRow("separators") << "0-22 1" << QByteArray("a221000000000000") << "0221";
@@ -312,16 +313,46 @@ class TestCallSelection : public QObject {
     QTest::addColumn<int>("hhmm");
     QTest::addColumn<bool>("passes");
     // Calls of May 2001.
-    QTest::newRow("daily window: before") << "" << "08:00" << "" << "17:30" << 9 << 759 << false;
-    QTest::newRow("daily window: from") << "" << "08:00" << "" << "17:30" << 9 << 800 << true;
-    QTest::newRow("daily window: to") << "" << "08:00" << "" << "17:30" << 9 << 1730 << true;
-    QTest::newRow("daily window: after") << "" << "08:00" << "" << "17:30" << 9 << 1731 << false;
-    QTest::newRow("first day before the time") << "2001/05/03" << "08:00" << "" << "" << 3 << 759 << false;
-    QTest::newRow("next day at the same time") << "2001/05/03" << "08:00" << "" << "" << 4 << 759 << true;
-    QTest::newRow("day before the from-date") << "2001/05/03" << "08:00" << "" << "" << 2 << 1200 << false;
-    QTest::newRow("last day after the time") << "" << "" << "2001/05/20" << "12:00" << 20 << 1201 << false;
-    QTest::newRow("day before the last") << "" << "" << "2001/05/20" << "12:00" << 19 << 2300 << true;
-    QTest::newRow("after the to-date") << "" << "" << "2001/05/20" << "" << 21 << 0 << false;
+    QTest::newRow("daily window: before") << ""
+                                          << "08:00"
+                                          << ""
+                                          << "17:30" << 9 << 759 << false;
+    QTest::newRow("daily window: from") << ""
+                                        << "08:00"
+                                        << ""
+                                        << "17:30" << 9 << 800 << true;
+    QTest::newRow("daily window: to") << ""
+                                      << "08:00"
+                                      << ""
+                                      << "17:30" << 9 << 1730 << true;
+    QTest::newRow("daily window: after") << ""
+                                         << "08:00"
+                                         << ""
+                                         << "17:30" << 9 << 1731 << false;
+    QTest::newRow("first day before the time") << "2001/05/03"
+                                               << "08:00"
+                                               << ""
+                                               << "" << 3 << 759 << false;
+    QTest::newRow("next day at the same time") << "2001/05/03"
+                                               << "08:00"
+                                               << ""
+                                               << "" << 4 << 759 << true;
+    QTest::newRow("day before the from-date") << "2001/05/03"
+                                              << "08:00"
+                                              << ""
+                                              << "" << 2 << 1200 << false;
+    QTest::newRow("last day after the time") << ""
+                                             << ""
+                                             << "2001/05/20"
+                                             << "12:00" << 20 << 1201 << false;
+    QTest::newRow("day before the last") << ""
+                                         << ""
+                                         << "2001/05/20"
+                                         << "12:00" << 19 << 2300 << true;
+    QTest::newRow("after the to-date") << ""
+                                       << ""
+                                       << "2001/05/20"
+                                       << "" << 21 << 0 << false;
   }
   void timeAndDateWindows() {
     QFETCH(QString, from);
@@ -366,16 +397,25 @@ class TestCallSelection : public QObject {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("passes");
-    QTest::newRow("long: prefix") << 1 << "022" << "0221234567" << true;
-    QTest::newRow("long: other prefix") << 1 << "023" << "0221234567" << false;
-    QTest::newRow("long: whole number") << 1 << "0221234567" << "0221234567" << true;
-    QTest::newRow("long: more than 12 digits") << 1 << "0048" << "00481234567890" << true;
-    QTest::newRow("long: 16 digits") << 1 << "12" << "1234567890123456" << true;
-    QTest::newRow("short: prefix") << 0 << "022" << "0221234567" << true;
+    QTest::newRow("long: prefix") << 1 << "022"
+                                  << "0221234567" << true;
+    QTest::newRow("long: other prefix") << 1 << "023"
+                                        << "0221234567" << false;
+    QTest::newRow("long: whole number") << 1 << "0221234567"
+                                        << "0221234567" << true;
+    QTest::newRow("long: more than 12 digits") << 1 << "0048"
+                                               << "00481234567890" << true;
+    QTest::newRow("long: 16 digits") << 1 << "12"
+                                     << "1234567890123456" << true;
+    QTest::newRow("short: prefix") << 0 << "022"
+                                   << "0221234567" << true;
     // The date bytes after the short number read 19 11: they are not part of it.
-    QTest::newRow("short: longer than the number") << 0 << "1219" << "12" << false;
-    QTest::newRow("long: longer than the number") << 1 << "1201" << "12" << false;
-    QTest::newRow("empty number") << 1 << "1" << "" << false;
+    QTest::newRow("short: longer than the number") << 0 << "1219"
+                                                   << "12" << false;
+    QTest::newRow("long: longer than the number") << 1 << "1201"
+                                                  << "12" << false;
+    QTest::newRow("empty number") << 1 << "1"
+                                  << "" << false;
   }
   void prefix() {
     QFETCH(int, layout);

@@ -48,7 +48,8 @@ void LoadFixture(std::uint8_t layout) {
   SetSubscriberDirNumber(1, 25);
   SetSubscriberDirNumber(5, 1000);
   const char* description = "Biuro";
-  for (int i = 0; description[i]; ++i) ConfigImage[Area::ExchangeDescription + i] = static_cast<std::uint8_t>(description[i]);
+  for (int i = 0; description[i]; ++i)
+    ConfigImage[Area::ExchangeDescription + i] = static_cast<std::uint8_t>(description[i]);
 
   Call a;
   a.trunk = 0, a.port = 0, a.month = 5, a.day = 3, a.hour = 8, a.minute = 15, a.minutes = 2, a.seconds = 3;
@@ -83,15 +84,23 @@ QString ExportCost(const char* total, const char* gross) {
 }
 
 // Long layout rows.
-const QString kLongA = QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15 nr-......0221234567 00:02`03  0012         1.44 zl ");
-const QString kLongB = QStringLiteral("0002 Lm03 Ab025 2001/05/03 09:00 nr-.......601234567 00:10`00  0012         4.20 zl ");
-const QString kLongC = QStringLiteral("0003 Lm01 Ab1000 2001/05/04 10:30 nr-....048221234567 00:45`00  1500       180.00 zl ");
-const QString kLongD = QStringLiteral("0004 Lm03 Ab700 2001/05/04 23:59 nr-.............112 00:00`05  0001         0.35 zl ");
+const QString kLongA =
+    QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15 nr-......0221234567 00:02`03  0012         1.44 zl ");
+const QString kLongB =
+    QStringLiteral("0002 Lm03 Ab025 2001/05/03 09:00 nr-.......601234567 00:10`00  0012         4.20 zl ");
+const QString kLongC =
+    QStringLiteral("0003 Lm01 Ab1000 2001/05/04 10:30 nr-....048221234567 00:45`00  1500       180.00 zl ");
+const QString kLongD =
+    QStringLiteral("0004 Lm03 Ab700 2001/05/04 23:59 nr-.............112 00:00`05  0001         0.35 zl ");
 // Short layout rows.
-const QString kShortA = QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15 nr-..0221234567 02`03 25 <0012>      1.44 zl");
-const QString kShortB = QStringLiteral("0002 Lm03 Ab025 2001/05/03 09:00 nr-...601234567 10`00 Txa <0012>      1.44 zl");
-const QString kShortC = QStringLiteral("0003 Lm01 Ab1000 2001/05/04 10:30 nr-048221234567 45`00 03 <1500>    180.00 zl");
-const QString kShortD = QStringLiteral("0004 Lm03 Ab700 2001/05/04 23:59 nr-.........112 00`05 17 <0001>      0.12 zl");
+const QString kShortA =
+    QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15 nr-..0221234567 02`03 25 <0012>      1.44 zl");
+const QString kShortB =
+    QStringLiteral("0002 Lm03 Ab025 2001/05/03 09:00 nr-...601234567 10`00 Txa <0012>      1.44 zl");
+const QString kShortC =
+    QStringLiteral("0003 Lm01 Ab1000 2001/05/04 10:30 nr-048221234567 45`00 03 <1500>    180.00 zl");
+const QString kShortD =
+    QStringLiteral("0004 Lm03 Ab700 2001/05/04 23:59 nr-.........112 00`05 17 <0001>      0.12 zl");
 
 QString ExportRule(const char* total) { return Line('-', 58) + Sp(7) + QString::fromLatin1(total); }
 
@@ -143,25 +152,28 @@ class TestListing : public QObject {
     const QString shortCost = ExportCost("    183.00", "    223.26");
     QTest::newRow("long, in order") << 1 << 0 << QStringList{kLongA, kLongB, kLongC, kLongD, " "} << longCost;
     QTest::newRow("long, by trunk line")
-        << 1 << 2
-        << QStringList{kLongA, kLongC, ExportRule("    181.44 zl"), " ", kLongB, kLongD, ExportRule("      4.55 zl"),
-                       " ", " "}
+        << 1 << 2 << QStringList{kLongA, kLongC, ExportRule("    181.44 zl"), " ",
+                                 kLongB, kLongD, ExportRule("      4.55 zl"), " ",
+                                 " "}
         << longCost;
     QTest::newRow("long, by subscriber")
         << 1 << 1
         << QStringList{kLongB, ExportRule("      4.20 zl"), " ", kLongA, ExportRule("      1.44 zl"), " ",
-                       kLongD, ExportRule("      0.35 zl"), " ", kLongC, ExportRule("    180.00 zl"), " ", " "}
+                       kLongD, ExportRule("      0.35 zl"), " ", kLongC, ExportRule("    180.00 zl"), " ",
+                       " "}
         << longCost;
-    QTest::newRow("short, in order") << 0 << 0 << QStringList{kShortA, kShortB, kShortC, kShortD, " "} << shortCost;
+    QTest::newRow("short, in order") << 0 << 0 << QStringList{kShortA, kShortB, kShortC, kShortD, " "}
+                                     << shortCost;
     QTest::newRow("short, by trunk line")
-        << 0 << 2
-        << QStringList{kShortA, kShortC, ExportRule("    181.44 zl"), " ", kShortB, kShortD,
-                       ExportRule("      1.56 zl"), " ", " "}
+        << 0 << 2 << QStringList{kShortA, kShortC, ExportRule("    181.44 zl"), " ",
+                                 kShortB, kShortD, ExportRule("      1.56 zl"), " ",
+                                 " "}
         << shortCost;
     QTest::newRow("short, by subscriber")
         << 0 << 1
         << QStringList{kShortB, ExportRule("      1.44 zl"), " ", kShortA, ExportRule("      1.44 zl"), " ",
-                       kShortD, ExportRule("      0.12 zl"), " ", kShortC, ExportRule("    180.00 zl"), " ", " "}
+                       kShortD, ExportRule("      0.12 zl"), " ", kShortC, ExportRule("    180.00 zl"), " ",
+                       " "}
         << shortCost;
   }
   // Every call listed once in the order of its grouping, each group followed by
@@ -188,7 +200,9 @@ class TestListing : public QObject {
     LoadFixture(LongLayout);
     CallSelection.grouping = GroupByTrunk;
     const QStringList lines = PrintedRows(BuildListing());
-    QCOMPARE(lines[0], QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15  nr-......0221234567 00:02`03 0012      1.44 zl"));
+    QCOMPARE(
+        lines[0],
+        QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15  nr-......0221234567 00:02`03 0012      1.44 zl"));
     QCOMPARE(lines[2], Line('-', 56) + Sp(7) + QStringLiteral("    181.44 zl"));
     QCOMPARE(lines[3], QStringLiteral(" "));
     QCOMPARE(lines[lines.size() - 2], Line('=', 80));
@@ -197,8 +211,9 @@ class TestListing : public QObject {
 
     LoadFixture(ShortLayout);
     const QStringList shortLines = PrintedRows(BuildListing());
-    QCOMPARE(shortLines[0],
-             QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15  nr-..0221234567 02`03 25 <0012>         1.44 zl"));
+    QCOMPARE(
+        shortLines[0],
+        QStringLiteral("0001 Lm01 Ab101 2001/05/03 08:15  nr-..0221234567 02`03 25 <0012>         1.44 zl"));
     QCOMPARE(shortLines[2], Line('-', 62) + Sp(7) + QStringLiteral("    181.44 zl"));
     QCOMPARE(shortLines[shortLines.size() - 2], Line('=', 82));
     QVERIFY(shortLines.last().startsWith(Sp(18) + QStringLiteral("KOSZT")));
@@ -212,7 +227,8 @@ class TestListing : public QObject {
                           "Ilosc rozmow:                 00004", "Koszt rozmow:                185.99 zl",
                           "    Vat(22%):                 40.92 zl", Line('=', 38),
                           "       RAZEM:                226.91 zl"}));
-    QCOMPARE(StatusLine(l), QStringLiteral("Koszt rozmow:                185.99 zl+VAT(22%) =     226.91 zl   "));
+    QCOMPARE(StatusLine(l),
+             QStringLiteral("Koszt rozmow:                185.99 zl+VAT(22%) =     226.91 zl   "));
   }
 
   // An empty buffer, or a selection that lists nothing, gives a count of 00000
@@ -283,10 +299,16 @@ class TestListing : public QObject {
       GroupSubscriber = GroupTrunk = NotGrouping;
       std::vector<int> listed;
       for (const DecodedCall& c : l.calls) listed.push_back(c.index);
-      QVERIFY2(listed.size() == expected.size(), qPrintable(QStringLiteral("grouping %1: %2 for %3").arg(grouping).arg(listed.size()).arg(expected.size())));
+      QVERIFY2(listed.size() == expected.size(), qPrintable(QStringLiteral("grouping %1: %2 for %3")
+                                                                .arg(grouping)
+                                                                .arg(listed.size())
+                                                                .arg(expected.size())));
       for (std::size_t k = 0; k < listed.size(); ++k)
         QVERIFY2(listed[k] == expected[k], qPrintable(QStringLiteral("grouping %1 row %2: %3 for %4")
-                                                          .arg(grouping).arg(k).arg(listed[k]).arg(expected[k])));
+                                                          .arg(grouping)
+                                                          .arg(k)
+                                                          .arg(listed[k])
+                                                          .arg(expected[k])));
       QVERIFY(!listed.empty());
     }
   }

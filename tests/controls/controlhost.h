@@ -63,9 +63,7 @@ inline char* toString(const Rgb& c) {
   return qstrdup(QByteArray("$") + QByteArray::number(c.value, 16).rightJustified(6, '0').toUpper());
 }
 
-inline Rgb PixelAt(const QImage& image, int x, int y) {
-  return FromQColor(QColor(image.pixel(x, y)));
-}
+inline Rgb PixelAt(const QImage& image, int x, int y) { return FromQColor(QColor(image.pixel(x, y))); }
 inline Rgb PixelAt(QWidget* w, int x, int y) { return PixelAt(Grab(w), x, y); }
 
 // Pixels of `area` within `tolerance` of `colour` in every channel: text is

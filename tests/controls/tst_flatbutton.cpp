@@ -232,7 +232,7 @@ class TestFlatButton : public ControlHost::Fixture {
     flat->SetDown(true);
     speed->SetDown(true);
     elsewhere->SetDown(true);
-    QVERIFY(flat->Down());  // a flat button is not in the speed buttons' group
+    QVERIFY(flat->Down());       // a flat button is not in the speed buttons' group
     QVERIFY(elsewhere->Down());  // nor is a button of another parent
     other->SetDown(true);
     QVERIFY(!speed->Down());
@@ -291,7 +291,7 @@ class TestFlatButton : public ControlHost::Fixture {
     b->SetModalResult(mrOk);
     connect(b, &QAbstractButton::clicked, &dialog, [b] { delete b; });
     dialog.open();
-    ClickAt(b);  // nothing of the button is touched after its handlers
+    ClickAt(b);                   // nothing of the button is touched after its handlers
     QVERIFY(dialog.isVisible());  // the result went with the button
   }
 
@@ -382,16 +382,13 @@ class TestFlatButton : public ControlHost::Fixture {
     b.SetUseAdvColors(true);
     QVERIFY(b.ParentColor());
     const TColor parent = b.Color();
-    QCOMPARE(Rgb(b.ColorBorder()),
-             Rgb(CalcAdvancedColor(parent, 0, 50, TColorCalcType::darken)));
-    QCOMPARE(Rgb(b.ColorFocused()),
-             Rgb(CalcAdvancedColor(parent, 0, 10, TColorCalcType::lighten)));
+    QCOMPARE(Rgb(b.ColorBorder()), Rgb(CalcAdvancedColor(parent, 0, 50, TColorCalcType::darken)));
+    QCOMPARE(Rgb(b.ColorFocused()), Rgb(CalcAdvancedColor(parent, 0, 10, TColorCalcType::lighten)));
     QPalette pal = host_->palette();
     pal.setColor(QPalette::Window, QColor(0x20, 0x40, 0x60));
     host_->setPalette(pal);
     QCOMPARE(Rgb(b.Color()), Rgb(0x604020));
-    QCOMPARE(Rgb(b.ColorDown()),
-             Rgb(CalcAdvancedColor(0x604020, 0, 10, TColorCalcType::darken)));
+    QCOMPARE(Rgb(b.ColorDown()), Rgb(CalcAdvancedColor(0x604020, 0, 10, TColorCalcType::darken)));
   }
 };
 

@@ -38,8 +38,8 @@ class TestFlatCheck : public ControlHost::Fixture {
   }
 
   void checkedFromCode() {
-    for (FlatCheckButton* b : std::initializer_list<FlatCheckButton*>{
-             new TFlatCheckBox(host_.get()), new TFlatRadioButton(host_.get())}) {
+    for (FlatCheckButton* b : std::initializer_list<FlatCheckButton*>{new TFlatCheckBox(host_.get()),
+                                                                      new TFlatRadioButton(host_.get())}) {
       QSignalSpy toggled(b, &QAbstractButton::toggled);
       QSignalSpy clicked(b, &QAbstractButton::clicked);
       b->SetChecked(false);  // the value it has: nothing at all

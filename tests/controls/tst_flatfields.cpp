@@ -114,13 +114,10 @@ class TestFlatFields : public ControlHost::Fixture {
     e.SetColorFlat(0x123456);
     e.SetUseAdvColors(true);  // takes the parent's colour again
     QVERIFY(e.ParentColor());
-    QCOMPARE(Rgb(e.ColorFocused()),
-             Rgb(CalcAdvancedColor(kParentColor, 0, 10, TColorCalcType::lighten)));
-    QCOMPARE(Rgb(e.ColorBorder()),
-             Rgb(CalcAdvancedColor(kParentColor, 0, 50, TColorCalcType::darken)));
+    QCOMPARE(Rgb(e.ColorFocused()), Rgb(CalcAdvancedColor(kParentColor, 0, 10, TColorCalcType::lighten)));
+    QCOMPARE(Rgb(e.ColorBorder()), Rgb(CalcAdvancedColor(kParentColor, 0, 50, TColorCalcType::darken)));
     e.SetAdvColorBorder(0);  // 0 keeps what is there
-    QCOMPARE(Rgb(e.ColorBorder()),
-             Rgb(CalcAdvancedColor(kParentColor, 0, 50, TColorCalcType::darken)));
+    QCOMPARE(Rgb(e.ColorBorder()), Rgb(CalcAdvancedColor(kParentColor, 0, 50, TColorCalcType::darken)));
   }
 
   void comboDefaults() {

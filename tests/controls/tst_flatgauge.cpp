@@ -36,13 +36,10 @@ class TestFlatGauge : public ControlHost::Fixture {
     QTest::addColumn<int>("progress");
     QTest::newRow("progress above max") << QStringList{"progress 150"} << 0 << 100 << 100;
     QTest::newRow("progress below min") << QStringList{"progress -5"} << 0 << 100 << 0;
-    QTest::newRow("max pulls progress down")
-        << QStringList{"progress 60", "max 40"} << 0 << 40 << 40;
-    QTest::newRow("min pushes progress up")
-        << QStringList{"progress 20", "min 30"} << 30 << 100 << 30;
+    QTest::newRow("max pulls progress down") << QStringList{"progress 60", "max 40"} << 0 << 40 << 40;
+    QTest::newRow("min pushes progress up") << QStringList{"progress 20", "min 30"} << 30 << 100 << 30;
     QTest::newRow("min above max stops at max") << QStringList{"min 200"} << 100 << 100 << 100;
-    QTest::newRow("max below min stops at min")
-        << QStringList{"min 10", "max 5"} << 10 << 10 << 10;
+    QTest::newRow("max below min stops at min") << QStringList{"min 10", "max 5"} << 10 << 10 << 10;
     QTest::newRow("transfer sets its range")
         << QStringList{"progress 0", "max 4096", "progress 1024"} << 0 << 4096 << 1024;
   }

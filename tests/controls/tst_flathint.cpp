@@ -24,8 +24,7 @@ class TestFlatHint : public ControlHost::Fixture {
         << QPoint(100, 100) << int(TArrowPos::NW) << QRect(112, 112, 100, 30);
     QTest::newRow("top right: to the left")
         << QPoint(1000, 100) << int(TArrowPos::NE) << QRect(895, 105, 100, 30);
-    QTest::newRow("bottom left: above")
-        << QPoint(100, 900) << int(TArrowPos::SW) << QRect(105, 865, 100, 30);
+    QTest::newRow("bottom left: above") << QPoint(100, 900) << int(TArrowPos::SW) << QRect(105, 865, 100, 30);
     QTest::newRow("bottom right: above, to the left")
         << QPoint(1000, 900) << int(TArrowPos::SE) << QRect(895, 865, 100, 30);
     QTest::newRow("middle belongs to the right and lower halves")
@@ -49,8 +48,7 @@ class TestFlatHint : public ControlHost::Fixture {
     QCOMPARE(HintWindowSize(font, 200, shortHint),
              QSize(fm.boundingRect(QRect(0, 0, 178, 0), Qt::TextWordWrap, shortHint).width() + 22,
                    fm.height() + 6));
-    const QString longHint =
-        QStringLiteral("Minimalny czas Flash ktory bedzie akceptowany przez centrale");
+    const QString longHint = QStringLiteral("Minimalny czas Flash ktory bedzie akceptowany przez centrale");
     const QSize wrapped = HintWindowSize(font, 200, longHint);
     QVERIFY(wrapped.width() <= 200);
     QVERIFY(wrapped.height() >= 2 * fm.height() + 6);

@@ -326,7 +326,8 @@ class TestFlatMore : public ControlHost::Fixture {
     TFlatSound::SetPlayer([&](const QByteArray& wave) { played << wave; });
     TFlatSound sound;
     QCOMPARE(sound.Event(), seBtnClick);
-    for (int e = seBtnClick; e <= sePanelExpand; ++e) QCOMPARE(TFlatSound::SoundOf(e), QStringLiteral("ENC_001"));
+    for (int e = seBtnClick; e <= sePanelExpand; ++e)
+      QCOMPARE(TFlatSound::SoundOf(e), QStringLiteral("ENC_001"));
     QVERIFY(TFlatSound::SoundOf(5).isEmpty());
     const QByteArray wave = TFlatSound::Wave(QStringLiteral("ENC_001"));
     QCOMPARE(wave.size(), 4918);

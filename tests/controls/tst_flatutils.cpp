@@ -87,12 +87,10 @@ class TestFlatUtils : public QObject {
     // and came out darker than the face itself.
     QTest::newRow("face, hover") << TColor(0xE1EAEB) << 10 << true << TColor(0xFAFBFC);
     QTest::newRow("white stays white") << TColor(0xFFFFFF) << 10 << true << TColor(0xFFFFFF);
-    QTest::newRow("dark grey lightens past 100") << TColor(0x2B2B2B) << 90 << true
-                                                 << TColor(0x959595);
+    QTest::newRow("dark grey lightens past 100") << TColor(0x2B2B2B) << 90 << true << TColor(0x959595);
     QTest::newRow("face, pressed") << TColor(0xE1EAEB) << 10 << false << TColor(0xE0EAEB);
     QTest::newRow("face, border") << TColor(0xE1EAEB) << 50 << false << TColor(0xADC6C9);
-    QTest::newRow("darkens to black, no further") << TColor(0x101010) << 50 << false
-                                                  << TColor(0x000000);
+    QTest::newRow("darkens to black, no further") << TColor(0x101010) << 50 << false << TColor(0x000000);
     QTest::newRow("keeps the hue") << TColor(0x996633) << 30 << true << TColor(0xC89259);
   }
   void advancedColor() {
@@ -145,8 +143,8 @@ class TestFlatUtils : public QObject {
     const int th = caption.isEmpty() ? 0 : fm.height();
     QRect text;
     QPoint at;
-    CalcButtonLayout(fm, client, offset, TButtonLayout(layout), spacing, margin, glyph, numGlyphs,
-                     caption, text, at);
+    CalcButtonLayout(fm, client, offset, TButtonLayout(layout), spacing, margin, glyph, numGlyphs, caption,
+                     text, at);
     const bool vertical = layout == blGlyphTop || layout == blGlyphBottom;
     const int size = vertical ? client.height() : client.width();
     const int g = vertical ? gh : gw, t = vertical ? th : tw;
@@ -166,10 +164,10 @@ class TestFlatUtils : public QObject {
     const int glyphAcross = (across - (vertical ? gw : gh) + 1) / 2;
     const int textAcross = (across - (vertical ? tw : th) + 1) / 2;
     const QPoint origin = client.topLeft() + offset;
-    const QPoint wantGlyph = origin + (vertical ? QPoint(glyphAcross, glyphAlong)
-                                                : QPoint(glyphAlong, glyphAcross));
-    const QPoint wantText = origin + (vertical ? QPoint(textAcross, textAlong)
-                                               : QPoint(textAlong, textAcross));
+    const QPoint wantGlyph =
+        origin + (vertical ? QPoint(glyphAcross, glyphAlong) : QPoint(glyphAlong, glyphAcross));
+    const QPoint wantText =
+        origin + (vertical ? QPoint(textAcross, textAlong) : QPoint(textAlong, textAcross));
     QCOMPARE(at, wantGlyph);
     if (!caption.isEmpty()) {
       QCOMPARE(text.topLeft(), wantText);
@@ -185,8 +183,7 @@ class TestFlatUtils : public QObject {
     const QFontMetrics fm{QFont()};
     QRect a, b;
     QPoint p;
-    CalcButtonLayout(fm, QRect(0, 0, 97, 33), {}, blGlyphLeft, 4, -1, QImage(), 1, "&Zamknij", a,
-                     p);
+    CalcButtonLayout(fm, QRect(0, 0, 97, 33), {}, blGlyphLeft, 4, -1, QImage(), 1, "&Zamknij", a, p);
     CalcButtonLayout(fm, QRect(0, 0, 97, 33), {}, blGlyphLeft, 4, -1, QImage(), 1, "Zamknij", b, p);
     QCOMPARE(a, b);
   }

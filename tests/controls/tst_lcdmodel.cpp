@@ -53,8 +53,7 @@ class TestLcdModel : public QObject {
         << int(Lcd::smDependant) << 1 << QStringList{"ab", "", "abcdefg"}
         << QStringList{"ab      ", "", "abcdefg "};
     QTest::newRow("missing lines come in as blanks")
-        << int(Lcd::smIndependant) << 3 << QStringList{"x"}
-        << QStringList{"x    ", "     ", "     "};
+        << int(Lcd::smIndependant) << 3 << QStringList{"x"} << QStringList{"x    ", "     ", "     "};
     QTest::newRow("no text at all") << int(Lcd::smDependant) << 2 << QStringList{}
                                     << QStringList{"      ", "      "};
   }

@@ -48,13 +48,11 @@ class TestLcdScreen : public QObject {
     QTest::addColumn<int>("pixels");
     QTest::addColumn<int>("border");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("new screen") << 1 << 10 << int(Lcd::mat5x7) << int(Lcd::pix2x2) << 3
-                                << QSize(157, 28);
+    QTest::newRow("new screen") << 1 << 10 << int(Lcd::mat5x7) << int(Lcd::pix2x2) << 3 << QSize(157, 28);
     QTest::newRow("clock") << 1 << 5 << int(Lcd::mat5x7) << int(Lcd::pix2x2) << 4 << QSize(84, 30);
-    QTest::newRow("about box") << 1 << 38 << int(Lcd::mat5x7) << int(Lcd::pix2x2) << 4
-                               << QSize(579, 30);
-    QTest::newRow("exchange display") << 2 << 40 << int(Lcd::Hitachi2) << int(Lcd::pix1x1) << 3
-                                      << QSize(407, 47);
+    QTest::newRow("about box") << 1 << 38 << int(Lcd::mat5x7) << int(Lcd::pix2x2) << 4 << QSize(579, 30);
+    QTest::newRow("exchange display")
+        << 2 << 40 << int(Lcd::Hitachi2) << int(Lcd::pix1x1) << 3 << QSize(407, 47);
   }
   void sizeFollowsGrid() {
     QFETCH(int, lines);
@@ -157,8 +155,7 @@ class TestLcdScreen : public QObject {
     lcd.AddRawLine(QByteArray("\xC2\xDF", 2));
     lcd.AddLine(QStringLiteral("zł"));
     QCOMPARE(lcd.Lines(), (QByteArrayList{QByteArray("\xC2\xDF"), QByteArray("z?")}));
-    QCOMPARE(lcd.Model().DisplayText(),
-             (QByteArrayList{QByteArray("\xC2\xDF  "), QByteArray("z?  ")}));
+    QCOMPARE(lcd.Model().DisplayText(), (QByteArrayList{QByteArray("\xC2\xDF  "), QByteArray("z?  ")}));
     lcd.ClearLines();
     QCOMPARE(lcd.Model().DisplayText(), (QByteArrayList{"    ", "    "}));
   }
@@ -205,8 +202,8 @@ class TestLcdScreen : public QObject {
     lcd.AddRawLine(QByteArray("A\xC2"));  // A and a beta with its descender
     const QImage image = Shot(lcd);
     const QColor red(255, 0, 0), green(0, 255, 0);
-    QCOMPARE(image.pixelColor(4 + 2, 4), red);          // A, row 1
-    QCOMPARE(image.pixelColor(4, 4 + 2 * 9), green);   // A, row 10
+    QCOMPARE(image.pixelColor(4 + 2, 4), red);           // A, row 1
+    QCOMPARE(image.pixelColor(4, 4 + 2 * 9), green);     // A, row 10
     QCOMPARE(image.pixelColor(4 + 10, 4 + 2 * 9), red);  // beta, row 10
   }
 

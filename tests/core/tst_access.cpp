@@ -110,7 +110,8 @@ class TestAccess : public QObject {
     QCOMPARE(v.GetBuild(), parts[3]);
     std::uint32_t packed = 0;
     QString text;
-    QVERIFY(TExeVersion::GetFileVersionField(v.Filename(), QStringLiteral("FileVersion"), &text, &packed) > 0);
+    QVERIFY(TExeVersion::GetFileVersionField(v.Filename(), QStringLiteral("FileVersion"), &text, &packed) >
+            0);
     QCOMPARE(packed >> 24, parts[0].toUInt());
     // while UseCurrent is on, another file name is ignored
     v.SetFilename(QStringLiteral("/bin/sh"));

@@ -178,7 +178,7 @@ class TestFiles : public QObject {
     WriteAll(path, saved.left(100));
     QVERIFY(LoadNumbersList(path, nullptr));
     QCOMPARE(int(NumbersList[99]), 99);
-    QCOMPARE(int(NumbersList[100]), 0);    // the rest of the 4,096 is cleared
+    QCOMPARE(int(NumbersList[100]), 0);  // the rest of the 4,096 is cleared
     QCOMPARE(int(NumbersList[4095]), 0);
     QCOMPARE(int(NumbersList[4096]), 0xAB);  // beyond what the file carries
   }

@@ -56,9 +56,12 @@ class TestImage : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("codes");
     const QList<int> none{-1};
-    QTest::newRow("area code") << int(DigitCoding::AreaCode) << "0123456789*" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
-    QTest::newRow("prefix") << int(DigitCoding::Prefix) << "09*#,px" << QList<int>{0, 9, 0xA, 0xB, 0xC, 0xD, -1};
-    QTest::newRow("key") << int(DigitCoding::Key) << "190*#,px" << QList<int>{1, 9, 0xA, 0xB, 0xC, 0xD, 0xE, -1};
+    QTest::newRow("area code") << int(DigitCoding::AreaCode) << "0123456789*"
+                               << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
+    QTest::newRow("prefix") << int(DigitCoding::Prefix) << "09*#,px"
+                            << QList<int>{0, 9, 0xA, 0xB, 0xC, 0xD, -1};
+    QTest::newRow("key") << int(DigitCoding::Key) << "190*#,px"
+                         << QList<int>{1, 9, 0xA, 0xB, 0xC, 0xD, 0xE, -1};
     QTest::newRow("lcr") << int(DigitCoding::Lcr) << "190*#,p" << QList<int>{1, 9, 10, 11, 12, 13, 14};
   }
   void digitCodings() {
@@ -128,7 +131,8 @@ class TestImage : public QObject {
     ClearDdiTable();
     QCOMPARE(int(ConfigImage[Area::DoorPhones - 1]), 0);
     QCOMPARE(int(ConfigImage[Area::DoorPhones + 15]), 0xFF);
-    const int group[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
+    const int group[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0,
+                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
     for (int i = 0; i < 16; ++i) QCOMPARE(int(ConfigImage[Area::GroupMembers + i]), group[i]);
     QCOMPARE(int(ConfigImage[Area::DdiTable + 79]), 0xFF);
     QCOMPARE(int(ConfigImage[Area::DdiTable + 80]), 0);

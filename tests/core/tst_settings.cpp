@@ -14,7 +14,8 @@ class TestSettings : public QObject {
 
   static void SetPorts(int n) {
     QList<SerialPortEntry> ports;
-    for (int i = 0; i < n; ++i) ports.append({QStringLiteral("ttyS%1").arg(i), QStringLiteral("ttyS%1").arg(i)});
+    for (int i = 0; i < n; ++i)
+      ports.append({QStringLiteral("ttyS%1").arg(i), QStringLiteral("ttyS%1").arg(i)});
     SetSerialPorts(ports);
   }
 
@@ -27,21 +28,31 @@ class TestSettings : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("file");
     const QString prog = QStringLiteral("/usr/bin/ve40");
-    QTest::newRow("nothing") << QStringList{prog} << -1 << "" << "";
-    QTest::newRow("k file") << QStringList{prog, "k", "a.k40"} << -1 << "k" << "a.k40";
-    QTest::newRow("K same as k") << QStringList{prog, "K", "a.k40"} << -1 << "k" << "a.k40";
-    QTest::newRow("r file") << QStringList{prog, "R", "b.r40"} << -1 << "r" << "b.r40";
-    QTest::newRow("k last: no file") << QStringList{prog, "k"} << -1 << "" << "";
-    QTest::newRow("level 8") << QStringList{prog, "5KORVIT5"} << 8 << "" << "";
-    QTest::newRow("level 4") << QStringList{prog, "4871"} << 4 << "" << "";
-    QTest::newRow("later code wins") << QStringList{prog, "5korvit5", "4871"} << 4 << "" << "";
-    QTest::newRow("later code wins 2") << QStringList{prog, "4871", "5korvit5"} << 8 << "" << "";
-    QTest::newRow("after the file nothing counts")
-        << QStringList{prog, "k", "a.k40", "5korvit5"} << -1 << "k" << "a.k40";
+    QTest::newRow("nothing") << QStringList{prog} << -1 << ""
+                             << "";
+    QTest::newRow("k file") << QStringList{prog, "k", "a.k40"} << -1 << "k"
+                            << "a.k40";
+    QTest::newRow("K same as k") << QStringList{prog, "K", "a.k40"} << -1 << "k"
+                                 << "a.k40";
+    QTest::newRow("r file") << QStringList{prog, "R", "b.r40"} << -1 << "r"
+                            << "b.r40";
+    QTest::newRow("k last: no file") << QStringList{prog, "k"} << -1 << ""
+                                     << "";
+    QTest::newRow("level 8") << QStringList{prog, "5KORVIT5"} << 8 << ""
+                             << "";
+    QTest::newRow("level 4") << QStringList{prog, "4871"} << 4 << ""
+                             << "";
+    QTest::newRow("later code wins") << QStringList{prog, "5korvit5", "4871"} << 4 << ""
+                                     << "";
+    QTest::newRow("later code wins 2") << QStringList{prog, "4871", "5korvit5"} << 8 << ""
+                                       << "";
+    QTest::newRow("after the file nothing counts") << QStringList{prog, "k", "a.k40", "5korvit5"} << -1 << "k"
+                                                   << "a.k40";
     QTest::newRow("name with blanks used whole")
         << QStringList{prog, "r", "my calls/januar 2026 with a long name.r40"} << -1 << "r"
         << "my calls/januar 2026 with a long name.r40";
-    QTest::newRow("only A-Z fold") << QStringList{prog, "5KORVİT5"} << -1 << "" << "";
+    QTest::newRow("only A-Z fold") << QStringList{prog, "5KORVİT5"} << -1 << ""
+                                   << "";
   }
   void commandLine() {
     QFETCH(QStringList, args);

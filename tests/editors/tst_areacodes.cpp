@@ -71,14 +71,20 @@ class TestAreaCodes : public QObject {
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("line");
-    QTest::newRow("22 zone 05") << "22" << "05" << Hex("ffffff2205") << " 001\t......22   \t\t05";
-    QTest::newRow("612 right-aligned") << "612" << "12" << Hex("fffff61212") << " 001\t.....612   \t\t12";
-    QTest::newRow("eight digits") << "48223344" << "39" << Hex("4822334439") << " 001\t48223344   \t\t39";
-    QTest::newRow("longer text cut to 8") << "1234567890" << "1" << Hex("1234567810") << " 001\t12345678   \t\t10";
-    QTest::newRow("star is a filler") << "2*2" << "" << Hex("fffff2f200") << " 001\t.....2.2   \t\t00";
-    QTest::newRow("empty") << "" << "00" << Hex("ffffffff00") << " 001\t........   \t\t00";
-    QTest::newRow("zone tens above 3") << "9" << "75" << Hex("fffffff935")
-                                       << " 001\t.......9   \t\t35";
+    QTest::newRow("22 zone 05") << "22"
+                                << "05" << Hex("ffffff2205") << " 001\t......22   \t\t05";
+    QTest::newRow("612 right-aligned") << "612"
+                                       << "12" << Hex("fffff61212") << " 001\t.....612   \t\t12";
+    QTest::newRow("eight digits") << "48223344"
+                                  << "39" << Hex("4822334439") << " 001\t48223344   \t\t39";
+    QTest::newRow("longer text cut to 8") << "1234567890"
+                                          << "1" << Hex("1234567810") << " 001\t12345678   \t\t10";
+    QTest::newRow("star is a filler") << "2*2"
+                                      << "" << Hex("fffff2f200") << " 001\t.....2.2   \t\t00";
+    QTest::newRow("empty") << ""
+                           << "00" << Hex("ffffffff00") << " 001\t........   \t\t00";
+    QTest::newRow("zone tens above 3") << "9"
+                                       << "75" << Hex("fffffff935") << " 001\t.......9   \t\t35";
   }
   void typedEntry() {
     QFETCH(QString, code);

@@ -56,8 +56,8 @@ class TestCharging : public QObject {
     QTest::newRow("0 shows nothing") << 1 << "0" << QByteArray("\x00\x00\x00", 3) << "";
     QTest::newRow("10000 refused") << 1 << "10000" << QByteArray("\x00\x12\x34", 3) << "0012.34";
     QTest::newRow("negative refused") << 1 << "-1" << QByteArray("\x00\x12\x34", 3) << "0012.34";
-    QTest::newRow("far too big refused") << 1 << QString(60, QLatin1Char('9')) << QByteArray("\x00\x12\x34", 3)
-                                         << "0012.34";
+    QTest::newRow("far too big refused")
+        << 1 << QString(60, QLatin1Char('9')) << QByteArray("\x00\x12\x34", 3) << "0012.34";
     QTest::newRow("firmware below 2.0") << 0 << "1.5" << QByteArray("\x00\x01\x50", 3) << "0001.50";
   }
   void price() {
@@ -166,7 +166,7 @@ class TestCharging : public QObject {
       QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Ulga2a"))->text(), QStringLiteral("00:00"));
       Type(&d, QStringLiteral("Ulga2b"), QStringLiteral("07:30"));
       Type(&d, QStringLiteral("Ulga4a"), QStringLiteral("9"));  // short: read within the text
-      Choose(&d, QStringLiteral("Lista"), 4);  // the empty item shows the weekdays
+      Choose(&d, QStringLiteral("Lista"), 4);                   // the empty item shows the weekdays
       QCOMPARE(Child<QComboBox>(&d, QStringLiteral("Lista"))->currentIndex(), 0);
       QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Ulga2a"))->text(), QStringLiteral("22:05"));
     });

@@ -62,9 +62,7 @@ class TestEditorSends : public QObject {
  private Q_SLOTS:
   void initTestCase() { LinkFixture::CreateLinkForms(); }
   void cleanupTestCase() { LinkFixture::DeleteLinkForms(); }
-  void init() {
-    QVERIFY(StartSendTest(fake));
-  }
+  void init() { QVERIFY(StartSendTest(fake)); }
   void cleanup() { LinkFixture::EndTest(fake); }
 
   void sends_data() {
@@ -122,7 +120,8 @@ class TestEditorSends : public QObject {
     const auto d = MakeDialog(QStringLiteral("Data"));
     const QDateTime before = QDateTime::currentDateTime();
     ExecWith(d.get(), [&] {
-      QCOMPARE(Child<QLabel>(d.get(), QStringLiteral("MojaD"))->text(), ClockDateText(QDateTime::currentDateTime()));
+      QCOMPARE(Child<QLabel>(d.get(), QStringLiteral("MojaD"))->text(),
+               ClockDateText(QDateTime::currentDateTime()));
       Click(d.get(), QStringLiteral("KRT"));
     });
     const QDateTime after = QDateTime::currentDateTime();
@@ -205,8 +204,8 @@ class TestEditorSends : public QObject {
 
   void openAndCloseChangesNothing_data() {
     QTest::addColumn<QString>("dialog");
-    for (const char* name : {"UprAb", "Linie", "ZmianaVat", "Cena", "Taryfy", "Ulgi", "KopiaW", "Kopia", "Noc",
-                             "Swieta", "Dzwonki", "Ogranicz", "Data", "Inne", "Brama"})
+    for (const char* name : {"UprAb", "Linie", "ZmianaVat", "Cena", "Taryfy", "Ulgi", "KopiaW", "Kopia",
+                             "Noc", "Swieta", "Dzwonki", "Ogranicz", "Data", "Inne", "Brama"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
   void openAndCloseChangesNothing() {
@@ -263,7 +262,7 @@ class TestEditorSends : public QObject {
 
   // Looking through every terminal, line and period writes nothing either.
   void browsingChangesNothing() {
-    SetSubscriberDirNumber(9, 750);  // a number outside the accepted ranges, from a file
+    SetSubscriberDirNumber(9, 750);                       // a number outside the accepted ranges, from a file
     SetSubscriberDirNumber(12, SubscriberDirNumber(13));  // two terminals share a number
     const auto before = ConfigImage;
     const auto u = std::make_unique<TUprAb>();

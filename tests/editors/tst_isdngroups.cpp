@@ -19,7 +19,9 @@ using namespace EditorTest;
 
 namespace {
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
-void Put(int offset, const QByteArray& bytes) { std::copy(bytes.begin(), bytes.end(), ConfigImage.begin() + offset); }
+void Put(int offset, const QByteArray& bytes) {
+  std::copy(bytes.begin(), bytes.end(), ConfigImage.begin() + offset);
+}
 QString Text(QWidget* d, const char* name) { return Child<QLineEdit>(d, QString::fromLatin1(name))->text(); }
 }  // namespace
 
@@ -155,7 +157,8 @@ class TestIsdnGroups : public QObject {
       QCOMPARE(dzwoni->count(), 41);
       QCOMPARE(dzwoni->itemText(0), QStringLiteral("Zacisk 00     ( Ab 20 )"));
       QCOMPARE(dzwoni->itemText(40), QStringLiteral("Brak dzwonienia"));
-      QCOMPARE(Child<QComboBox>(&d, QStringLiteral("zacisk"))->itemText(31), QStringLiteral("Zacisk 31 ( Ab 51 )"));
+      QCOMPARE(Child<QComboBox>(&d, QStringLiteral("zacisk"))->itemText(31),
+               QStringLiteral("Zacisk 31 ( Ab 51 )"));
       for (int t = 0; t < 41; ++t) {
         Choose(&d, QStringLiteral("dzwoni"), t);
         QCOMPARE(Text(&d, "DDI"), t == 40 ? QStringLiteral("0000") : QString());
@@ -287,7 +290,8 @@ class TestIsdnGroups : public QObject {
     QTest::addColumn<QByteArray>("members");
     QTest::addColumn<QString>("shown");
     QTest::newRow("two") << "23,45" << Hex("0319FFFFFFFF") << "023,045,";
-    QTest::newRow("seven keep six") << "20,21,22,23,24,25,26" << Hex("000102030405") << "020,021,022,023,024,025,";
+    QTest::newRow("seven keep six") << "20,21,22,23,24,25,26" << Hex("000102030405")
+                                    << "020,021,022,023,024,025,";
     QTest::newRow("unknown leaves a gap") << "23,99,24" << Hex("03FF04FFFFFF") << "023,024,";
     QTest::newRow("other characters skipped") << "2a3 ,x45" << Hex("0319FFFFFFFF") << "023,045,";
     QTest::newRow("0 and empty parts pick no port") << "0,,x,23" << Hex("FFFFFF03FFFF") << "023,";

@@ -176,14 +176,16 @@ class TestLcr : public QObject {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QStringList>("sorted");
     QTest::addColumn<QList<int>>("marks");
-    QTest::newRow("012 0 01") << QStringList{"012", "0", "01"} << QStringList{"0", "01", "012"} << QList<int>{1, 1, 0};
-    QTest::newRow("01 012 0") << QStringList{"01", "012", "0"} << QStringList{"0", "01", "012"} << QList<int>{1, 1, 0};
+    QTest::newRow("012 0 01") << QStringList{"012", "0", "01"} << QStringList{"0", "01", "012"}
+                              << QList<int>{1, 1, 0};
+    QTest::newRow("01 012 0") << QStringList{"01", "012", "0"} << QStringList{"0", "01", "012"}
+                              << QList<int>{1, 1, 0};
     QTest::newRow("09 before 00") << QStringList{"00", "09"} << QStringList{"09", "00"} << QList<int>{0, 0};
     QTest::newRow("empty prefix first") << QStringList{"5", ""} << QStringList{"", "5"} << QList<int>{1, 0};
     QTest::newRow("no sharing") << QStringList{"22", "21", "3"} << QStringList{"21", "22", "3"}
                                 << QList<int>{0, 0, 0};
-    QTest::newRow("star after digits") << QStringList{"*1", "91", "01"} << QStringList{"91", "01", "*1"}
-                                       << QList<int>{0, 0, 0};
+    QTest::newRow("star after digits")
+        << QStringList{"*1", "91", "01"} << QStringList{"91", "01", "*1"} << QList<int>{0, 0, 0};
   }
   void order() {
     QFETCH(QStringList, typed);
@@ -210,7 +212,8 @@ class TestLcr : public QObject {
     d->Start();
     QCOMPARE(Rows(), 129);
     d->FlatButton3Click();
-    QCOMPARE(UserPrompt::ShownMessages().constLast().text, QString::fromUtf8("Można wpisać max 127 pozycji w tablicy LCR"));
+    QCOMPARE(UserPrompt::ShownMessages().constLast().text,
+             QString::fromUtf8("Można wpisać max 127 pozycji w tablicy LCR"));
     d->SelectRow(128);  // the empty row: no entry is free
     d->EdytujClick();
     QCOMPARE(UserPrompt::ShownMessages().size(), 2);
@@ -219,9 +222,12 @@ class TestLcr : public QObject {
   void storeChecksEverythingFirst_data() {
     QTest::addColumn<LcrEntryInput>("input");
     QTest::addColumn<int>("result");
-    QTest::newRow("bad user prefix") << LcrEntryInput{"1,2", "5", "6", 1, 2} << int(LcrStoreResult::BadNumber);
-    QTest::newRow("bad exchange prefix") << LcrEntryInput{"77", "5x", "6", 1, 2} << int(LcrStoreResult::BadNumber);
-    QTest::newRow("bad alternative prefix") << LcrEntryInput{"77", "5", "P", 1, 2} << int(LcrStoreResult::BadNumber);
+    QTest::newRow("bad user prefix") << LcrEntryInput{"1,2", "5", "6", 1, 2}
+                                     << int(LcrStoreResult::BadNumber);
+    QTest::newRow("bad exchange prefix")
+        << LcrEntryInput{"77", "5x", "6", 1, 2} << int(LcrStoreResult::BadNumber);
+    QTest::newRow("bad alternative prefix")
+        << LcrEntryInput{"77", "5", "P", 1, 2} << int(LcrStoreResult::BadNumber);
     QTest::newRow("duplicate") << LcrEntryInput{"12", "5", "6", 1, 2} << int(LcrStoreResult::Duplicate);
   }
   void storeChecksEverythingFirst() {
@@ -253,10 +259,10 @@ class TestLcr : public QObject {
     d->Start();
     QCOMPARE(ConfigImage[Area::LcrFlags], 0xFD);  // every fill switches "LCR H" off
     QCOMPARE(Rows(), 4);
-    const QStringList row1 = {"1", "0601", "1033", QString::fromUtf8("Wiązka 2 ( Orange )"), "",
-                              QString::fromUtf8("Brak wyjścia")};
-    const QStringList row2 = {"2", "0602", "", QString::fromUtf8("Brak wyjścia"), "99",
-                              QString::fromUtf8("Wiązka 2 ( Orange )")};
+    const QStringList row1 = {
+        "1", "0601", "1033", QString::fromUtf8("Wiązka 2 ( Orange )"), "", QString::fromUtf8("Brak wyjścia")};
+    const QStringList row2 = {
+        "2", "0602", "", QString::fromUtf8("Brak wyjścia"), "99", QString::fromUtf8("Wiązka 2 ( Orange )")};
     for (int c = 0; c < 6; ++c) {
       QCOMPARE(Cell(1, c), row1[c]);
       QCOMPARE(Cell(2, c), row2[c]);
@@ -360,9 +366,15 @@ class TestLcr : public QObject {
     QTest::addColumn<QString>("alt");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("bad user prefix") << "0,1" << "" << QString::fromUtf8("----BŁĄD----") << QString::fromUtf8("Błędny numer");
-    QTest::newRow("bad alternative") << "0" << "P1" << QString::fromUtf8("----BŁĄD----") << QString::fromUtf8("Błędny numer");
-    QTest::newRow("duplicate") << "5" << "" << QStringLiteral("UWAGA") << QString::fromUtf8("Już jest taki numer !!!");
+    QTest::newRow("bad user prefix") << "0,1"
+                                     << "" << QString::fromUtf8("----BŁĄD----")
+                                     << QString::fromUtf8("Błędny numer");
+    QTest::newRow("bad alternative") << "0"
+                                     << "P1" << QString::fromUtf8("----BŁĄD----")
+                                     << QString::fromUtf8("Błędny numer");
+    QTest::newRow("duplicate") << "5"
+                               << "" << QStringLiteral("UWAGA")
+                               << QString::fromUtf8("Już jest taki numer !!!");
   }
   void refusedEntryKeepsTheEditorOpen() {
     QFETCH(QString, user);
@@ -502,7 +514,8 @@ class TestLcr : public QObject {
     QCOMPARE(int(ConfigImage[Area::LcrFlags]), 0x01);
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
     QCOMPARE(UserPrompt::ShownMessages()[0].caption, QStringLiteral("UWAGA"));
-    QCOMPARE(UserPrompt::ShownMessages()[0].text, QString::fromUtf8("Funkcja LCR będzie działała za 1 minutę"));
+    QCOMPARE(UserPrompt::ShownMessages()[0].text,
+             QString::fromUtf8("Funkcja LCR będzie działała za 1 minutę"));
   }
 
   void sendStopsAtTheFirstFailure_data() {
@@ -515,9 +528,8 @@ class TestLcr : public QObject {
     QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
     if (przerwij) {
       fake->Behave().pace = 9600;  // the table is still going when the user stops it
-      QTimer::singleShot(100, Transmit, [] {
-        Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
-      });
+      QTimer::singleShot(100, Transmit,
+                         [] { Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
     } else {
       fake->Behave().noOk.insert(FakeExchange::Ack::Block);
     }
@@ -526,7 +538,8 @@ class TestLcr : public QObject {
     for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address >= 0x6000 || f.address == 118);
     for (const UserPrompt::Shown& s : UserPrompt::ShownMessages())
       QVERIFY(!s.text.startsWith(QStringLiteral("Funkcja LCR")));
-    QVERIFY(UserPrompt::ShownMessages().constLast().text.startsWith(QString::fromUtf8("Do centrali nie przesłano:")));
+    QVERIFY(UserPrompt::ShownMessages().constLast().text.startsWith(
+        QString::fromUtf8("Do centrali nie przesłano:")));
   }
 
   // --- A long run of random edits -------------------------------------------
@@ -556,7 +569,8 @@ class TestLcr : public QObject {
         const Fields f{number(6), number(6), pick(9), pick(9)};
         const bool bad = pick(20) == 0;
         if (used < 127)  // a full table opens no editor
-          WhenEditorShows(user, bad ? f.exchange + QStringLiteral(",") : f.exchange, f.alt, f.group1, f.group2);
+          WhenEditorShows(user, bad ? f.exchange + QStringLiteral(",") : f.exchange, f.alt, f.group1,
+                          f.group2);
         d->FlatButton3Click();
         if (!bad && used < 127 && !shadow.count(user)) shadow[user] = f;
         detail = QStringLiteral("add %1").arg(user);
@@ -569,7 +583,8 @@ class TestLcr : public QObject {
         d->SelectRow(row);
         if (!isNew || used < 127) WhenEditorShows(user, f.exchange, f.alt, f.group1, f.group2);
         d->EdytujClick();
-        if ((isNew && used < 127 && !shadow.count(user)) || (!isNew && (user == old || !shadow.count(user)))) {
+        if ((isNew && used < 127 && !shadow.count(user)) ||
+            (!isNew && (user == old || !shadow.count(user)))) {
           if (!isNew) shadow.erase(old);
           shadow[user] = f;
         }
@@ -596,8 +611,7 @@ class TestLcr : public QObject {
       QVERIFY2(n == static_cast<int>(shadow.size()), why);
       for (int e = 0; e < n; ++e) {
         const std::uint8_t* entry = ConfigImage.data() + Entry(e);
-        if (e + 1 < n)
-          QVERIFY2(std::lexicographical_compare(entry, entry + 20, entry + 64, entry + 84), why);
+        if (e + 1 < n) QVERIFY2(std::lexicographical_compare(entry, entry + 20, entry + 64, entry + 84), why);
         const QString user = Decode(entry);
         const QString next = e + 1 < n ? Decode(entry + 64) : QString();
         QVERIFY2(entry[21] == ((e + 1 < n && next.startsWith(user)) ? 1 : 0), why);

@@ -59,7 +59,8 @@ class TestOtherSettings : public QObject {
     QFETCH(int, item);
     QFETCH(int, offset);
     QFETCH(int, value);
-    if (control.startsWith(QStringLiteral("FlatComboBox"))) value <<= control.endsWith(QLatin1Char('1')) ? 2 : 5;
+    if (control.startsWith(QStringLiteral("FlatComboBox")))
+      value <<= control.endsWith(QLatin1Char('1')) ? 2 : 5;
     ConfigImage[0x25A5] = 0x03;  // least-cost routing on
     auto expected = ConfigImage;
     expected[offset] = static_cast<std::uint8_t>(value | (offset == 0x25A5 ? 0x03 : 0));
@@ -125,8 +126,8 @@ class TestOtherSettings : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("0 is 10") << "0221" << QByteArray("\xA2\x21\0\0\0\0\0", 7) << "0221";
     QTest::newRow("odd length") << "112" << QByteArray("\x11\x20\0\0\0\0\0", 7) << "112";
-    QTest::newRow("16 digits keep 14") << "1234567890123456" << QByteArray("\x12\x34\x56\x78\x9A\x12\x34", 7)
-                                       << "12345678901234";
+    QTest::newRow("16 digits keep 14")
+        << "1234567890123456" << QByteArray("\x12\x34\x56\x78\x9A\x12\x34", 7) << "12345678901234";
     QTest::newRow("star, hash, pause") << "*9#p" << QByteArray("\xB9\xCD\0\0\0\0\0", 7) << "*9#p";
     QTest::newRow("another character ends it") << "12-34" << QByteArray("\x12\0\0\0\0\0\0", 7) << "12";
     QTest::newRow("empty") << "" << QByteArray(7, '\0') << "";
@@ -207,12 +208,13 @@ class TestOtherSettings : public QObject {
     QTest::addColumn<QByteArray>("answerSlots");
     QTest::addColumn<QString>("shown");
     QTest::newRow("20,,23") << 0 << "20,,23" << QByteArray("\x00\xFF\x03\xFF\xFF\xFF", 6) << "020,023,";
-    QTest::newRow("final comma") << 1 << "020,023," << QByteArray("\x00\x03\xFF\xFF\xFF\xFF", 6) << "020,023,";
-    QTest::newRow("blanks and letters skipped") << 0 << " 2a1 , 22" << QByteArray("\x01\x02\xFF\xFF\xFF\xFF", 6)
-                                                << "021,022,";
+    QTest::newRow("final comma") << 1 << "020,023," << QByteArray("\x00\x03\xFF\xFF\xFF\xFF", 6)
+                                 << "020,023,";
+    QTest::newRow("blanks and letters skipped")
+        << 0 << " 2a1 , 22" << QByteArray("\x01\x02\xFF\xFF\xFF\xFF", 6) << "021,022,";
     QTest::newRow("unknown number") << 0 << "99,20" << QByteArray("\xFF\x00\xFF\xFF\xFF\xFF", 6) << "020,";
-    QTest::newRow("a long item matches nothing") << 1 << "4294967316,20"
-                                                 << QByteArray("\xFF\x00\xFF\xFF\xFF\xFF", 6) << "020,";
+    QTest::newRow("a long item matches nothing")
+        << 1 << "4294967316,20" << QByteArray("\xFF\x00\xFF\xFF\xFF\xFF", 6) << "020,";
     QTest::newRow("beyond ten bits") << 0 << "1044" << QByteArray("\xFF\xFF\xFF\xFF\xFF\xFF", 6) << "";
     QTest::newRow("more than six") << 0 << "20,21,22,23,24,25,26,27"
                                    << QByteArray("\x00\x01\x02\x03\x04\x05", 6) << "020,021,022,023,024,025,";

@@ -53,11 +53,16 @@ class TestPhoneSends : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QList<Block>>("blocks");
     QTest::addColumn<int>("programmings");
-    QTest::newRow("ISDN") << "i_sdn" << "KRT" << QList<Block>{{0x1B60, 256}, {0x3C00, 128}, {0x25B0, 8}} << 1;
-    QTest::newRow("system phones") << "Aparat" << "KRT" << QList<Block>{{0x2800, 3077}} << 1;
-    QTest::newRow("speed dials") << "Skrot" << "KRT" << QList<Block>{{0x2600, 256}} << 1;
-    QTest::newRow("blocking codes") << "Kody_2" << "FlatButton2" << QList<Block>{{0x2700, 192}} << 1;
-    QTest::newRow("group numbers") << "G_rupy" << "Wyslij" << QList<Block>{{0x25F0, 16}} << 1;
+    QTest::newRow("ISDN") << "i_sdn"
+                          << "KRT" << QList<Block>{{0x1B60, 256}, {0x3C00, 128}, {0x25B0, 8}} << 1;
+    QTest::newRow("system phones") << "Aparat"
+                                   << "KRT" << QList<Block>{{0x2800, 3077}} << 1;
+    QTest::newRow("speed dials") << "Skrot"
+                                 << "KRT" << QList<Block>{{0x2600, 256}} << 1;
+    QTest::newRow("blocking codes") << "Kody_2"
+                                    << "FlatButton2" << QList<Block>{{0x2700, 192}} << 1;
+    QTest::newRow("group numbers") << "G_rupy"
+                                   << "Wyslij" << QList<Block>{{0x25F0, 16}} << 1;
   }
   void sends() {
     QFETCH(QString, dialog);
@@ -72,7 +77,8 @@ class TestPhoneSends : public QObject {
     for (const Block& b : blocks)
       QCOMPARE(fake->Memory().mid(b.address, b.length), LinkFixture::ImageRange(b.address, b.length));
     for (int at = 0; at < 0x8000; ++at)  // the link's own trigger bytes aside
-      if ((at < Area::ProgrammingTrigger || at >= Area::ProgrammingTrigger + 4) && ConfigImage[at] != before[at])
+      if ((at < Area::ProgrammingTrigger || at >= Area::ProgrammingTrigger + 4) &&
+          ConfigImage[at] != before[at])
         QFAIL(qPrintable(QStringLiteral("changed at 0x%1").arg(at, 4, 16)));
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }
@@ -115,14 +121,16 @@ class TestPhoneSends : public QObject {
     ExecWith(&d, [&] { Click(&d, QStringLiteral("KRT")); });
     QCOMPARE(BlockWrites(*fake), (QList<Block>{{0x1B60, 256}}));
     QCOMPARE(UserPrompt::ShownMessages().constLast().text,
-             QString::fromUtf8("Do centrali nie przesłano:\nnumery MSN\nodbiór dzwonienia (MSN lub DDI)\nnumery TEI"));
+             QString::fromUtf8(
+                 "Do centrali nie przesłano:\nnumery MSN\nodbiór dzwonienia (MSN lub DDI)\nnumery TEI"));
   }
 
   void belowTheirLevelNothingIsSent() {
     AccessLevel = 1;
     for (const char* name : {"i_sdn", "Aparat", "G_rupy"}) {
       const auto d = MakeDialog(QString::fromLatin1(name));
-      ExecWith(d.get(), [&] { Click(d.get(), QString::fromLatin1(name == QByteArray("G_rupy") ? "Wyslij" : "KRT")); });
+      ExecWith(d.get(),
+               [&] { Click(d.get(), QString::fromLatin1(name == QByteArray("G_rupy") ? "Wyslij" : "KRT")); });
     }
     AccessLevel = 0;
     TSkrot s;

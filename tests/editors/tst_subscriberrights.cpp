@@ -121,7 +121,7 @@ class TestSubscriberRights : public QObject {
   void recordBits() {
     ExecWith(d.get(), [&] {
       Choose(d.get(), QStringLiteral("Ograniczenia"), 4);  // "Zabr1"
-      Choose(d.get(), QStringLiteral("Wydruki"), 2);  // "Linijka"
+      Choose(d.get(), QStringLiteral("Wydruki"), 2);       // "Linijka"
       Click(d.get(), QStringLiteral("Zwloka"));
       Click(d.get(), QStringLiteral("Dane"));
       Click(d.get(), QStringLiteral("UPR3"));
@@ -218,7 +218,7 @@ class TestSubscriberRights : public QObject {
       QCOMPARE(SubscriberDirNumber(t), 10 + t);
       for (int p = 0; p < 4; ++p) QCOMPARE(Image(Rec(p, t), 8), Image(Rec(p, 0), 8));
     }
-    QCOMPARE(ConfigImage[0x2552] & 0xFC, 0xFC);  // each keeps its own bits 2-7
+    QCOMPARE(ConfigImage[0x2552] & 0xFC, 0xFC);    // each keeps its own bits 2-7
     QCOMPARE(Image(0x3D10, 2), QByteArray("nn"));  // names stay
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }

@@ -27,13 +27,20 @@ QByteArray StandardGolden() {
   auto put = [&g](int offset, const QByteArray& bytes) { g.replace(offset - 0x2800, bytes.size(), bytes); };
   for (int console : {0x2800, 0x2980, 0x2B00, 0x2C80}) put(console, Hex("75AA"));
   for (int phone : {0x2E00, 0x2F40, 0x3080, 0x31C0}) {
-    put(phone + 0x00, Hex("D811")); put(phone + 0x08, Hex("D812"));
-    put(phone + 0x10, Hex("D813")); put(phone + 0x18, Hex("D814"));
-    put(phone + 0x20, Hex("D815")); put(phone + 0x28, Hex("D816"));
-    put(phone + 0x30, Hex("D817")); put(phone + 0x38, Hex("D818"));
-    put(phone + 0x50, Hex("74B0")); put(phone + 0x58, Hex("74C0"));
-    put(phone + 0xC0, Hex("9A"));   put(phone + 0xC8, Hex("D820"));
-    put(phone + 0xF8, Hex("92"));   put(phone + 0x100, Hex("D0"));
+    put(phone + 0x00, Hex("D811"));
+    put(phone + 0x08, Hex("D812"));
+    put(phone + 0x10, Hex("D813"));
+    put(phone + 0x18, Hex("D814"));
+    put(phone + 0x20, Hex("D815"));
+    put(phone + 0x28, Hex("D816"));
+    put(phone + 0x30, Hex("D817"));
+    put(phone + 0x38, Hex("D818"));
+    put(phone + 0x50, Hex("74B0"));
+    put(phone + 0x58, Hex("74C0"));
+    put(phone + 0xC0, Hex("9A"));
+    put(phone + 0xC8, Hex("D820"));
+    put(phone + 0xF8, Hex("92"));
+    put(phone + 0x100, Hex("D0"));
     put(phone + 0x108, Hex("E0"));
   }
   put(0x3300, QByteArray(256, '\xFF'));
@@ -86,8 +93,8 @@ class TestSystemPhones : public QObject {
     QTest::newRow("12x34 keeps 1 2") << "12x34" << Hex("1200000000000000") << "12";
     QTest::newRow("every key") << "1234567890*#,p" << Hex("123456789ABCDE00") << "1234567890*#,p";
     QTest::newRow("letters for * # flash pause") << "gGhHfFpP" << Hex("BBCCDDEE00000000") << "**##,,pp";
-    QTest::newRow("17 characters keep 16") << "12345678901234567" << Hex("123456789A123456")
-                                           << "1234567890123456";
+    QTest::newRow("17 characters keep 16")
+        << "12345678901234567" << Hex("123456789A123456") << "1234567890123456";
     QTest::newRow("empty") << "" << Hex("0000000000000000") << "";
     QTest::newRow("space ends") << "7 5" << Hex("7000000000000000") << "7";
   }
@@ -194,7 +201,8 @@ class TestSystemPhones : public QObject {
       });
       EnterOnLine(&d, "KeyK", 40, [] { TypeEntry(QStringLiteral("#31")); });
       EnterOnLine(&d, "LedT", 3, [] {
-        QCOMPARE(Child<QLabel>(NowySys, QStringLiteral("Napis1"))->text(), QStringLiteral("Abonent lub linia:"));
+        QCOMPARE(Child<QLabel>(NowySys, QStringLiteral("Napis1"))->text(),
+                 QStringLiteral("Abonent lub linia:"));
         TypeEntry(QStringLiteral("L12"));
       });
       EnterOnLine(&d, "LedK", 5, [] { TypeEntry(QStringLiteral("A30")); });
@@ -279,7 +287,8 @@ class TestSystemPhones : public QObject {
       auto* l = List(&d, "lista");
       QCOMPARE(l->count(), 32);
       for (int i = 0; i < 32; ++i)
-        QCOMPARE(l->item(i)->text(), QStringLiteral("91%1\t\t ________________").arg(i + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(l->item(i)->text(),
+                 QStringLiteral("91%1\t\t ________________").arg(i + 1, 2, 10, QLatin1Char('0')));
     });
     QCOMPARE(Image(0x2600, 256), QByteArray(256, '\0'));
     QCOMPARE(Image(0x2500, 0x100) + Image(0x2700, 0x100), around);

@@ -34,7 +34,9 @@ void DoubleClickLine(QWidget* d, int row) {
   Q_EMIT list->itemDoubleClicked(list->item(row));
 }
 
-QString Line(QWidget* d, int row) { return Child<QListWidget>(d, QStringLiteral("Lista"))->item(row)->text(); }
+QString Line(QWidget* d, int row) {
+  return Child<QListWidget>(d, QStringLiteral("Lista"))->item(row)->text();
+}
 
 }  // namespace
 
@@ -61,11 +63,16 @@ class TestTimeSettings : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("offset");
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("weekdays from 22:00") << "noc1a" << "22:00" << 0x1AF0 << QByteArray("\x22\x00", 2);
-    QTest::newRow("weekdays to 06:30") << "noc1b" << "06:30" << 0x1AF2 << QByteArray("\x06\x30", 2);
-    QTest::newRow("Saturday to, any separator") << "Noc2b" << "23.15" << 0x1AF6 << QByteArray("\x23\x15", 2);
-    QTest::newRow("short: read within the text") << "noc3a" << "7" << 0x1AF8 << QByteArray("\x70\x00", 2);
-    QTest::newRow("empty") << "noc3b" << "" << 0x1AFA << QByteArray("\x00\x00", 2);
+    QTest::newRow("weekdays from 22:00") << "noc1a"
+                                         << "22:00" << 0x1AF0 << QByteArray("\x22\x00", 2);
+    QTest::newRow("weekdays to 06:30") << "noc1b"
+                                       << "06:30" << 0x1AF2 << QByteArray("\x06\x30", 2);
+    QTest::newRow("Saturday to, any separator") << "Noc2b"
+                                                << "23.15" << 0x1AF6 << QByteArray("\x23\x15", 2);
+    QTest::newRow("short: read within the text") << "noc3a"
+                                                 << "7" << 0x1AF8 << QByteArray("\x70\x00", 2);
+    QTest::newRow("empty") << "noc3b"
+                           << "" << 0x1AFA << QByteArray("\x00\x00", 2);
   }
   void nightTimes() {
     QFETCH(QString, edit);
@@ -101,7 +108,8 @@ class TestTimeSettings : public QObject {
 
   void holidayPicked() {
     TSwieta d;
-    calendar->findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"))->setSelectedDate(QDate(2025, 5, 3));
+    calendar->findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"))
+        ->setSelectedDate(QDate(2025, 5, 3));
     ExecWith(&d, [&] {
       QCOMPARE(Line(&d, 6), QStringLiteral("    00/00"));
       WhenShown(calendar.get(), [&] { Click(calendar.get(), QStringLiteral("Button1")); });
@@ -159,7 +167,8 @@ class TestTimeSettings : public QObject {
       DoubleClickLine(&d, 4);
       QCOMPARE(Line(&d, 4), shown);
       // Closed another way, the entry stores nothing.
-      WhenShown(wprowadz.get(), [&] { Type(wprowadz.get(), QStringLiteral("Edytuj"), QStringLiteral("08:00")); });
+      WhenShown(wprowadz.get(),
+                [&] { Type(wprowadz.get(), QStringLiteral("Edytuj"), QStringLiteral("08:00")); });
       DoubleClickLine(&d, 5);
     });
     QCOMPARE(Image(0x1C60 + 8, 4), stored + QByteArray("\x00\x00", 2));
@@ -237,13 +246,13 @@ class TestTimeSettings : public QObject {
                                    << QByteArray("\x0A\x7F\xFF\xFF\xFF\xFF\xFF\xFF", 8) << "  0*7...........";
     QTest::newRow("all the codes") << 1 << "9#,p12" << 0x1D00 + 152
                                    << QByteArray("\x9B\xCD\x12\xFF\xFF\xFF\xFF\xFF", 8) << "  9#,p12........";
-    QTest::newRow("16 digits: the list shows 14") << 1 << "1234567890123456" << 0x1D00 + 152
-                                                  << QByteArray("\x12\x34\x56\x78\x90\x12\x34\x56", 8)
-                                                  << "  12345678901234";
-    QTest::newRow("too long for 4 bytes") << 0 << "123456789" << 0x1B00 + 76
-                                          << QByteArray("\x12\x34\x56\x78", 4) << "  12345678";
-    QTest::newRow("an unknown character ends it") << 0 << "1x2" << 0x1B00 + 76
-                                                   << QByteArray("\x1F\xFF\xFF\xFF", 4) << "  1.......";
+    QTest::newRow("16 digits: the list shows 14")
+        << 1 << "1234567890123456" << 0x1D00 + 152 << QByteArray("\x12\x34\x56\x78\x90\x12\x34\x56", 8)
+        << "  12345678901234";
+    QTest::newRow("too long for 4 bytes")
+        << 0 << "123456789" << 0x1B00 + 76 << QByteArray("\x12\x34\x56\x78", 4) << "  12345678";
+    QTest::newRow("an unknown character ends it")
+        << 0 << "1x2" << 0x1B00 + 76 << QByteArray("\x1F\xFF\xFF\xFF", 4) << "  1.......";
   }
   void prefixEntry() {
     QFETCH(int, flag);
@@ -302,16 +311,20 @@ class TestTimeSettings : public QObject {
     QTest::addColumn<QString>("time");
     QTest::newRow("Monday 2005-03-07 09:05:02")
         << QDateTime(QDate(2005, 3, 7), QTime(9, 5, 2)) << QByteArray("\2\0\5\0\x9\0\1\7\0\3\0\5\0", 13)
-        << "2005/03/07" << "09:05.02";
+        << "2005/03/07"
+        << "09:05.02";
     QTest::newRow("Sunday 2024-12-29 23:59:58")
-        << QDateTime(QDate(2024, 12, 29), QTime(23, 59, 58)) << QByteArray("\x8\5\x9\5\3\2\0\x9\2\2\1\4\2", 13)
-        << "2024/12/29" << "23:59.58";
+        << QDateTime(QDate(2024, 12, 29), QTime(23, 59, 58))
+        << QByteArray("\x8\5\x9\5\3\2\0\x9\2\2\1\4\2", 13) << "2024/12/29"
+        << "23:59.58";
     QTest::newRow("a year from 80 shows the century 19")
         << QDateTime(QDate(2085, 1, 1), QTime(0, 0, 0)) << QByteArray("\0\0\0\0\0\0\1\1\0\1\0\5\x8", 13)
-        << "1985/01/01" << "00:00.00";
+        << "1985/01/01"
+        << "00:00.00";
     QTest::newRow("the next century: the year within it")
         << QDateTime(QDate(2105, 6, 15), QTime(12, 0, 0)) << QByteArray("\0\0\0\0\2\1\1\5\1\6\0\5\0", 13)
-        << "2005/06/15" << "12:00.00";
+        << "2005/06/15"
+        << "12:00.00";
   }
   void clockDigits() {
     QFETCH(QDateTime, when);

@@ -43,7 +43,7 @@ class TestTrunkGroups : public QObject {
       QVERIFY(Child<QCheckBox>(d.get(), QStringLiteral("CB19"))->isChecked());
       Child<QCheckBox>(d.get(), QStringLiteral("CB17"))->click();
       Child<QCheckBox>(d.get(), QStringLiteral("CB64"))->click();  // group 8, line 8
-      QCOMPARE(ConfigImage[0x7FC2], 0x05);  // stored only on "Akceptuj"
+      QCOMPARE(ConfigImage[0x7FC2], 0x05);                         // stored only on "Akceptuj"
       Type(d.get(), QStringLiteral("W1"), QString::fromUtf8("Łączność"));
       Type(d.get(), QStringLiteral("W2"), QString());
       Type(d.get(), QStringLiteral("W3"), QStringLiteral("0123456789ABCDEFGH"));  // 16 taken
@@ -57,7 +57,8 @@ class TestTrunkGroups : public QObject {
     QCOMPARE(Image(0x5210, 16), QByteArray(16, '\0'));
     QCOMPARE(Image(0x5220, 16), QByteArray("0123456789ABCDEF"));
     QCOMPARE(TrunkGroupTitle(1), QString::fromUtf8("Wiązka 2 (  )"));
-    QCOMPARE(Image(0x6000, 0x1FC0), QByteArray(reinterpret_cast<const char*>(before.data()) + 0x6000, 0x1FC0));
+    QCOMPARE(Image(0x6000, 0x1FC0),
+             QByteArray(reinterpret_cast<const char*>(before.data()) + 0x6000, 0x1FC0));
     // the whole 16 characters come back on the next opening
     ExecWith(d.get(), [&] {
       QCOMPARE(Child<QLineEdit>(d.get(), QStringLiteral("W3"))->text(), QStringLiteral("0123456789ABCDEF"));

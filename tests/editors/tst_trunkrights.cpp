@@ -272,7 +272,7 @@ class TestTrunkRights : public QObject {
     TKopia k;
     ExecWith(&k, [&] {
       Choose(&k, QStringLiteral("Ktora1"), 5);  // from Lm6...
-      Choose(&k, QStringLiteral("Ktora"), 2);  // ...to Lm3
+      Choose(&k, QStringLiteral("Ktora"), 2);   // ...to Lm3
       Click(&k, QStringLiteral("Button2"));
     });
     for (int p = 0; p < 4; ++p) QCOMPARE(Image(Rec(p, 2), 8), Image(Rec(p, 5), 8));

@@ -49,10 +49,10 @@ class FakeExchange : public QObject {
     // first byte, short = "O" alone, split, late) hit acknowledgements too,
     // counted on their own from faultFrom.
     bool acksToo = false;
-    QSet<Ack> noOk;           // acknowledgements left out
-    int lateOkMs = 0;         // acknowledgements go out this late
-    int dropAfterFrames = -1; // the connection is dropped when this many frames have come
-    int pace = 0;             // baud (11 bits a byte) of the imitated line; 0 = none
+    QSet<Ack> noOk;            // acknowledgements left out
+    int lateOkMs = 0;          // acknowledgements go out this late
+    int dropAfterFrames = -1;  // the connection is dropped when this many frames have come
+    int pace = 0;              // baud (11 bits a byte) of the imitated line; 0 = none
   };
 
   struct Frame {
@@ -88,10 +88,10 @@ class FakeExchange : public QObject {
   const std::array<std::uint8_t, ClockSize>& Clock() const { return m_clock; }
 
   // What the lamp view and the display window read, put into memory.
-  void SetSubscriberBusy(int subscriber, bool busy);  // 0..31
-  void SetTrunkBusy(int line, bool busy);             // 1..8
-  void SetSubscriberName(int subscriber, const QByteArray& name);  // 16 bytes, NUL-padded
-  void SetTrunkName(int line, const QByteArray& name);             // 32 bytes, NUL-padded
+  void SetSubscriberBusy(int subscriber, bool busy);                      // 0..31
+  void SetTrunkBusy(int line, bool busy);                                 // 1..8
+  void SetSubscriberName(int subscriber, const QByteArray& name);         // 16 bytes, NUL-padded
+  void SetTrunkName(int line, const QByteArray& name);                    // 32 bytes, NUL-padded
   void SetDisplayText(const QByteArray& line1, const QByteArray& line2);  // 40 each, blank-padded
 
   Behaviour& Behave() { return m_behaviour; }

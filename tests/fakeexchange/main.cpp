@@ -22,37 +22,49 @@ int main(int argc, char** argv) {
       "A read fault (--no-reply, --no-w, --bad-sum, --short, --split, --late) hits every\n"
       "reply unless --fault-from/--fault-count narrow it."));
   p.addHelpOption();
-  const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Listen on this TCP port (default 5001; 0 = any)."),
+  const QCommandLineOption tcp(QStringLiteral("tcp"),
+                               QStringLiteral("Listen on this TCP port (default 5001; 0 = any)."),
                                QStringLiteral("port"), QStringLiteral("5001"));
   const QCommandLineOption noTcp(QStringLiteral("no-tcp"), QStringLiteral("Do not serve TCP."));
   const QCommandLineOption noPty(QStringLiteral("no-pty"), QStringLiteral("Do not open a pseudo-terminal."));
-  const QCommandLineOption load(QStringLiteral("load"), QStringLiteral("Load a *.k40 or *.r40 file into memory."),
+  const QCommandLineOption load(QStringLiteral("load"),
+                                QStringLiteral("Load a *.k40 or *.r40 file into memory."),
                                 QStringLiteral("file"));
-  const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Imitate a line of this many baud (11 bits a byte)."),
+  const QCommandLineOption pace(QStringLiteral("pace"),
+                                QStringLiteral("Imitate a line of this many baud (11 bits a byte)."),
                                 QStringLiteral("baud"));
-  const QCommandLineOption noReply(QStringLiteral("no-reply"), QStringLiteral("Leave read requests unanswered."));
-  const QCommandLineOption noW(QStringLiteral("no-w"), QStringLiteral("Begin replies with 'X' instead of 'W'."));
+  const QCommandLineOption noReply(QStringLiteral("no-reply"),
+                                   QStringLiteral("Leave read requests unanswered."));
+  const QCommandLineOption noW(QStringLiteral("no-w"),
+                               QStringLiteral("Begin replies with 'X' instead of 'W'."));
   const QCommandLineOption badSum(QStringLiteral("bad-sum"), QStringLiteral("Send a wrong sum byte."));
-  const QCommandLineOption shortReply(QStringLiteral("short"), QStringLiteral("Send only the first half of a reply."));
+  const QCommandLineOption shortReply(QStringLiteral("short"),
+                                      QStringLiteral("Send only the first half of a reply."));
   const QCommandLineOption split(QStringLiteral("split"),
                                  QStringLiteral("Send a reply in N pieces, MS apart (e.g. 3,50)."),
                                  QStringLiteral("N,MS"));
-  const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Send replies MS late."), QStringLiteral("ms"));
+  const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Send replies MS late."),
+                                QStringLiteral("ms"));
   const QCommandLineOption faultFrom(QStringLiteral("fault-from"),
-                                     QStringLiteral("First read reply (from 0) a read fault hits."), QStringLiteral("n"));
+                                     QStringLiteral("First read reply (from 0) a read fault hits."),
+                                     QStringLiteral("n"));
   const QCommandLineOption faultCount(QStringLiteral("fault-count"),
-                                      QStringLiteral("How many read replies it hits (default all)."), QStringLiteral("n"));
-  const QCommandLineOption noOk(QStringLiteral("no-ok"),
-                                QStringLiteral("Leave out the OK after: block, program, trigger or byte (repeatable)."),
-                                QStringLiteral("kind"));
+                                      QStringLiteral("How many read replies it hits (default all)."),
+                                      QStringLiteral("n"));
+  const QCommandLineOption noOk(
+      QStringLiteral("no-ok"),
+      QStringLiteral("Leave out the OK after: block, program, trigger or byte (repeatable)."),
+      QStringLiteral("kind"));
   const QCommandLineOption lateOk(QStringLiteral("late-ok"), QStringLiteral("Send every OK MS late."),
                                   QStringLiteral("ms"));
   const QCommandLineOption drop(QStringLiteral("drop-after"),
                                 QStringLiteral("Drop the connection when this many frames have come."),
                                 QStringLiteral("frames"));
-  const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Log every frame to standard error."));
-  const QCommandLineOption demo(QStringLiteral("demo"),
-                                QStringLiteral("Names, a display text and busy lamps that change every second."));
+  const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                   QStringLiteral("Log every frame to standard error."));
+  const QCommandLineOption demo(
+      QStringLiteral("demo"),
+      QStringLiteral("Names, a display text and busy lamps that change every second."));
   p.addOptions({tcp, noTcp, noPty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
                 faultCount, noOk, lateOk, drop, verbose, demo});
   p.process(app);
@@ -72,11 +84,16 @@ int main(int argc, char** argv) {
   b.faultFrom = p.value(faultFrom).toInt();
   b.faultCount = p.isSet(faultCount) ? p.value(faultCount).toInt() : -1;
   for (const QString& kind : p.values(noOk)) {
-    if (kind == QStringLiteral("block")) b.noOk.insert(FakeExchange::Ack::Block);
-    else if (kind == QStringLiteral("program")) b.noOk.insert(FakeExchange::Ack::ProgramMode);
-    else if (kind == QStringLiteral("trigger")) b.noOk.insert(FakeExchange::Ack::Trigger);
-    else if (kind == QStringLiteral("byte")) b.noOk.insert(FakeExchange::Ack::Byte);
-    else p.showHelp(2);
+    if (kind == QStringLiteral("block"))
+      b.noOk.insert(FakeExchange::Ack::Block);
+    else if (kind == QStringLiteral("program"))
+      b.noOk.insert(FakeExchange::Ack::ProgramMode);
+    else if (kind == QStringLiteral("trigger"))
+      b.noOk.insert(FakeExchange::Ack::Trigger);
+    else if (kind == QStringLiteral("byte"))
+      b.noOk.insert(FakeExchange::Ack::Byte);
+    else
+      p.showHelp(2);
   }
   b.lateOkMs = p.value(lateOk).toInt();
   b.dropAfterFrames = p.isSet(drop) ? p.value(drop).toInt() : -1;
@@ -92,7 +109,8 @@ int main(int argc, char** argv) {
   }
   QTimer lamps;
   if (p.isSet(demo)) {
-    for (int i = 0; i < 32; ++i) fake.SetSubscriberName(i, QStringLiteral("Abonent %1").arg(10 + i).toLatin1());
+    for (int i = 0; i < 32; ++i)
+      fake.SetSubscriberName(i, QStringLiteral("Abonent %1").arg(10 + i).toLatin1());
     for (int j = 1; j <= 8; ++j) fake.SetTrunkName(j, QStringLiteral("Linia miejska %1").arg(j).toLatin1());
     fake.SetDisplayText("KRT40  12:34  Pn 07/05", "Linie: 2 zajete   Abonenci: 5 zajetych");
     QObject::connect(&lamps, &QTimer::timeout, &fake, [&fake] {

@@ -30,7 +30,8 @@ QWidget* LcdSection(QWidget* parent) {
     const char* caption;
   } shapes[] = {{Lcd::psSquare, "square 4x4"}, {Lcd::psShaped, "shaped 4x4"}, {Lcd::psRound, "round 4x4"}};
   for (int i = 0; i < 3; ++i) {
-    TLCDScreen* lcd = Screen(grid, 0, i, QString::fromLatin1(shapes[i].caption), QStringLiteral("Lcd%1").arg(i));
+    TLCDScreen* lcd =
+        Screen(grid, 0, i, QString::fromLatin1(shapes[i].caption), QStringLiteral("Lcd%1").arg(i));
     lcd->SetNoOfChars(5);
     lcd->SetPixelSize(Lcd::pix4x4);
     lcd->SetPixelShape(shapes[i].shape);
@@ -44,11 +45,14 @@ QWidget* LcdSection(QWidget* parent) {
     Lcd::TDotMatrix matrix;
     const char* caption;
     const char* text;
-  } tables[] = {{Lcd::mat5x7, "5x7", "Ag 5x7 gjpqy"}, {Lcd::mat5x8, "5x8", "Ag 5x8 gjpqy"},
-                {Lcd::mat7x9, "7x9", "Ag 7x9 gjpqy"}, {Lcd::mat9x12, "9x12", "Ag 9x12 gjpqy"}};
+  } tables[] = {{Lcd::mat5x7, "5x7", "Ag 5x7 gjpqy"},
+                {Lcd::mat5x8, "5x8", "Ag 5x8 gjpqy"},
+                {Lcd::mat7x9, "7x9", "Ag 7x9 gjpqy"},
+                {Lcd::mat9x12, "9x12", "Ag 9x12 gjpqy"}};
   for (int i = 0; i < 4; ++i) {
-    TLCDScreen* lcd = Screen(grid, 1 + i / 2, i % 2 * 2, QStringLiteral("mat%1").arg(QLatin1String(tables[i].caption)),
-                             QStringLiteral("Mat%1").arg(i));
+    TLCDScreen* lcd =
+        Screen(grid, 1 + i / 2, i % 2 * 2, QStringLiteral("mat%1").arg(QLatin1String(tables[i].caption)),
+               QStringLiteral("Mat%1").arg(i));
     lcd->SetDotMatrix(tables[i].matrix);
     lcd->SetNoOfChars(13);
     lcd->SetPixelOn(0x000000);

@@ -74,8 +74,8 @@ void Place(QGridLayout* grid, int row, int column, QWidget* w, const QString& na
 
 template <typename Button>
 void Buttons(QGridLayout* grid, int row, const QString& kind, Forced& forced) {
-  const QStringList states = {"normal", "hovered", "pressed", "latched", "disabled", "glyph",
-                              "glyph, disabled", "glyph, latched", "empty"};
+  const QStringList states = {"normal", "hovered",         "pressed",        "latched", "disabled",
+                              "glyph",  "glyph, disabled", "glyph, latched", "empty"};
   const bool speed = std::is_same_v<Button, TFlatSpeedButton>;
   for (int i = 0; i < states.size(); ++i) {
     auto* b = new Button;
@@ -96,10 +96,9 @@ void Buttons(QGridLayout* grid, int row, const QString& kind, Forced& forced) {
 }
 
 template <typename Check>
-void Checks(QGridLayout* grid, int row, const QString& kind, const QString& caption,
-            Forced& forced) {
-  const QStringList states = {"unchecked", "checked", "hovered", "pressed", "disabled",
-                              "disabled, checked", "right, checked"};
+void Checks(QGridLayout* grid, int row, const QString& kind, const QString& caption, Forced& forced) {
+  const QStringList states = {"unchecked", "checked",           "hovered",       "pressed",
+                              "disabled",  "disabled, checked", "right, checked"};
   for (int i = 0; i < states.size(); ++i) {
     auto* c = new Check;
     const QString& state = states[i];
@@ -143,16 +142,15 @@ int main(int argc, char** argv) {
   Forced forced;
 
   auto* buttons = Section(page, QStringLiteral("TFlatButton, TFlatSpeedButton"),
-                          {"normal", "hovered", "pressed", "latched", "disabled", "glyph",
-                           "glyph, disabled", "glyph, latched", "no caption"});
+                          {"normal", "hovered", "pressed", "latched", "disabled", "glyph", "glyph, disabled",
+                           "glyph, latched", "no caption"});
   Buttons<TFlatButton>(buttons, 1, QStringLiteral("Button"), forced);
   Buttons<TFlatSpeedButton>(buttons, 2, QStringLiteral("Speed"), forced);
 
-  auto* checks = Section(page, QStringLiteral("TFlatCheckBox, TFlatRadioButton"),
-                         {"unchecked", "checked", "hovered", "pressed", "disabled",
-                          "disabled, checked", "right, checked"});
-  Checks<GalleryCheck>(checks, 1, QStringLiteral("Check"), QStringLiteral("LCR &wlaczony"),
-                       forced);
+  auto* checks = Section(
+      page, QStringLiteral("TFlatCheckBox, TFlatRadioButton"),
+      {"unchecked", "checked", "hovered", "pressed", "disabled", "disabled, checked", "right, checked"});
+  Checks<GalleryCheck>(checks, 1, QStringLiteral("Check"), QStringLiteral("LCR &wlaczony"), forced);
   Checks<GalleryRadio>(checks, 2, QStringLiteral("Radio"), QStringLiteral("&Kolejno"), forced);
 
   auto* fields = Section(page, QStringLiteral("TFlatEdit, TFlatComboBox"),
@@ -176,8 +174,8 @@ int main(int argc, char** argv) {
     Place(fields, 2, i, c, i == 4 ? QStringLiteral("Combo") : QStringLiteral("Combo%1").arg(i));
   }
 
-  auto* gauges = Section(page, QStringLiteral("TFlatGauge"),
-                         {"0 %", "50 %", "100 %", "Max = Min", "no text"});
+  auto* gauges =
+      Section(page, QStringLiteral("TFlatGauge"), {"0 %", "50 %", "100 %", "Max = Min", "no text"});
   for (int i = 0; i < 5; ++i) {
     auto* g = new TFlatGauge;
     g->resize(145, 25);
@@ -192,9 +190,9 @@ int main(int argc, char** argv) {
     Place(gauges, 1, i, g, QStringLiteral("Gauge%1").arg(i));
   }
 
-  auto* more = Section(page, QStringLiteral("TFlatTabControl, TFlatListBox, TFlatProgressBar, TFlatSound, TFlatAnimWnd"),
-                       {"tabs on top", "tabs below, disabled", "list", "arrow bands, 2 chosen", "disabled",
-                        "progress"});
+  auto* more = Section(
+      page, QStringLiteral("TFlatTabControl, TFlatListBox, TFlatProgressBar, TFlatSound, TFlatAnimWnd"),
+      {"tabs on top", "tabs below, disabled", "list", "arrow bands, 2 chosen", "disabled", "progress"});
   for (int i = 0; i < 2; ++i) {
     auto* t = new TFlatTabControl;
     t->resize(200, 120);
@@ -208,8 +206,8 @@ int main(int argc, char** argv) {
     }
     Place(more, 1, i, t, QStringLiteral("Tabs%1").arg(i));
   }
-  const QStringList names = {"Kowalski", "Nowak", "Wisniewski", "Wojcik", "Kaminski", "Lewandowski",
-                             "Zielinski", "Szymanski"};
+  const QStringList names = {"Kowalski", "Nowak",       "Wisniewski", "Wojcik",
+                             "Kaminski", "Lewandowski", "Zielinski",  "Szymanski"};
   for (int i = 0; i < 3; ++i) {
     auto* l = new TFlatListBox;
     l->SetItems(names.mid(0, i == 0 ? 3 : 8));
@@ -251,8 +249,10 @@ int main(int argc, char** argv) {
   QObject::connect(minimize, &QAbstractButton::clicked, anim, &TFlatAnimWnd::Minimize);
   auto* heard = new QLabel(QStringLiteral("-"));
   heard->setObjectName(QStringLiteral("AnimEvents"));
-  QObject::connect(anim, &TFlatAnimWnd::OnMinimize, heard, [heard] { heard->setText(QStringLiteral("OnMinimize")); });
-  QObject::connect(anim, &TFlatAnimWnd::OnRestore, heard, [heard] { heard->setText(QStringLiteral("OnRestore")); });
+  QObject::connect(anim, &TFlatAnimWnd::OnMinimize, heard,
+                   [heard] { heard->setText(QStringLiteral("OnMinimize")); });
+  QObject::connect(anim, &TFlatAnimWnd::OnRestore, heard,
+                   [heard] { heard->setText(QStringLiteral("OnRestore")); });
   barsLayout->addWidget(minimize, 4, 0);
   barsLayout->addWidget(heard, 4, 1);
   more->addWidget(bars, 1, 5, Qt::AlignLeft | Qt::AlignTop);

@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   about->AddLine(QStringLiteral("VE40 - programowanie centrali KRT40 .."));
   about->SetScrollActive(true);
 
-  TLCDScreen* display =
-      AddScreen(layout, QStringLiteral("Exchange display"), QStringLiteral("LCD1"));
+  TLCDScreen* display = AddScreen(layout, QStringLiteral("Exchange display"), QStringLiteral("LCD1"));
   display->SetNoOfLines(2);
   display->SetNoOfChars(40);
   display->SetDotMatrix(Lcd::Hitachi2);
@@ -58,12 +57,13 @@ int main(int argc, char** argv) {
   display->AddLine(QStringLiteral("Odczytaj wyswietlacz"));
   // Codes 145.. are katakana, 192.. Greek letters and signs (194 and up with
   // descenders).
-  display->AddRawLine(QByteArray("12:34 Wt 07/03 \x7E L1 \x91\x92\x93 "
-                                 "\xC0\xC2\xC4\xC6\xC8 gjpqy \xD0\xD1\xD4\xD7\xDF"));
+  display->AddRawLine(
+      QByteArray("12:34 Wt 07/03 \x7E L1 \x91\x92\x93 "
+                 "\xC0\xC2\xC4\xC6\xC8 gjpqy \xD0\xD1\xD4\xD7\xDF"));
 
   // Every code of the display's set, 20 a line, in large dots.
-  TLCDScreen* all = AddScreen(layout, QStringLiteral("Codes 32..223 (10-row cells)"),
-                              QStringLiteral("AllCodes"));
+  TLCDScreen* all =
+      AddScreen(layout, QStringLiteral("Codes 32..223 (10-row cells)"), QStringLiteral("AllCodes"));
   all->SetDotMatrix(Lcd::Hitachi2);
   all->SetPixelSize(Lcd::pix3x3);
   all->SetNoOfChars(20);

@@ -8,8 +8,8 @@
 #include "globals.h"
 #include "linktransport.h"
 #include "serialports.h"
-#include "tcplink.h"
 #include "tcpform.h"
+#include "tcplink.h"
 #include "testsupport.h"
 #include "transferengine.h"
 #include "transmit.h"
@@ -33,8 +33,7 @@ inline std::uint8_t MemoryByte(int address) {
 // A fake exchange whose memory holds a pattern no address repeats nearby.
 inline std::unique_ptr<FakeExchange> MakeFake() {
   auto fake = std::make_unique<FakeExchange>();
-  for (int a = 0; a < FakeExchange::MemorySize; ++a)
-    fake->Memory()[a] = static_cast<char>(MemoryByte(a));
+  for (int a = 0; a < FakeExchange::MemorySize; ++a) fake->Memory()[a] = static_cast<char>(MemoryByte(a));
   return fake;
 }
 

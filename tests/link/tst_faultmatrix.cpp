@@ -67,11 +67,26 @@ bool IsRead(int op) { return op != WriteBlock && op != WriteProgram && op != Wri
 // The image range a read fills and its first unit.
 void ReadRange(int op, int* first, int* count) {
   switch (op) {
-    case ReadConfig: *first = 0x1000; *count = 0x7400; break;
-    case ReadCalls: *first = 0x8000; *count = (kCallCount + 16 + 3) / 4 * 64; break;
-    case ReadCodesA: *first = 0x0700; *count = 0x400; break;
-    case ReadCodesB: *first = 0x1B00; *count = 0x400; break;
-    default: *first = 0; *count = 0x80; break;
+    case ReadConfig:
+      *first = 0x1000;
+      *count = 0x7400;
+      break;
+    case ReadCalls:
+      *first = 0x8000;
+      *count = (kCallCount + 16 + 3) / 4 * 64;
+      break;
+    case ReadCodesA:
+      *first = 0x0700;
+      *count = 0x400;
+      break;
+    case ReadCodesB:
+      *first = 0x1B00;
+      *count = 0x400;
+      break;
+    default:
+      *first = 0;
+      *count = 0x80;
+      break;
   }
 }
 
@@ -93,8 +108,9 @@ class TestFaultMatrix : public QObject {
                   const QString& box, bool aborted, int frames) {
     for (const char* transport : {"tcp", "pty"}) {
       if (!pty && QLatin1String(transport) == QLatin1String("pty")) continue;
-      QTest::newRow(qPrintable(QStringLiteral("%1 %2, %3")
-                                   .arg(QLatin1String(transport), QLatin1String(o.name), QLatin1String(fault))))
+      QTest::newRow(
+          qPrintable(QStringLiteral("%1 %2, %3")
+                         .arg(QLatin1String(transport), QLatin1String(o.name), QLatin1String(fault))))
           << QString::fromLatin1(transport) << o.op << o.offset << o.length << int(f) << param << result
           << box << aborted << frames;
     }
@@ -110,7 +126,8 @@ class TestFaultMatrix : public QObject {
   void initTestCase() { CreateLinkForms(); }
   void cleanupTestCase() {
     DeleteLinkForms();
-    std::sort(g_timings.begin(), g_timings.end(), [](const Timing& a, const Timing& b) { return a.ms > b.ms; });
+    std::sort(g_timings.begin(), g_timings.end(),
+              [](const Timing& a, const Timing& b) { return a.ms > b.ms; });
     qint64 total = 0;
     for (const Timing& t : g_timings) total += t.ms;
     qInfo("%lld rows, %lld ms in the faulted transfers; by time taken:", qint64(g_timings.size()), total);
@@ -181,7 +198,8 @@ class TestFaultMatrix : public QObject {
     Row(kProgram, "Przerwij after the block", false, Abort, AtFrame * 100 + 0, 0, QString(), true, 1);
     Row(kProgram, "Przerwij after programming mode", false, Abort, AtFrame * 100 + 1, 0, QString(), true, 2);
     Row(kProgram, "Przerwij after the trigger", false, Abort, AtFrame * 100 + 2, 0, QString(), true, 3);
-    Row(kProgram, "Przerwij in the programming wait", true, Abort, AtProgramming * 100, 0, QString(), true, 3);
+    Row(kProgram, "Przerwij in the programming wait", true, Abort, AtProgramming * 100, 0, QString(), true,
+        3);
     Row(kClock, "Przerwij after the first byte", false, Abort, AtFrame * 100 + 0, 0, QString(), true, -1);
     Row(kClock, "Przerwij after the 7th byte", true, Abort, AtFrame * 100 + 6, 0, QString(), true, -1);
   }
@@ -209,7 +227,8 @@ class TestFaultMatrix : public QObject {
       ConfigImage.fill(kImageFill);
     } else {
       for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 31 + 5);
-      for (std::size_t i = 0; i < ClockDigits.size(); ++i) ClockDigits[i] = static_cast<std::uint8_t>(0x21 + i);
+      for (std::size_t i = 0; i < ClockDigits.size(); ++i)
+        ClockDigits[i] = static_cast<std::uint8_t>(0x21 + i);
     }
     const QByteArray imageBefore = ImageRange(0, ConfigImageSize);
     const QByteArray exchangeBefore = fake->Memory();
@@ -260,7 +279,9 @@ class TestFaultMatrix : public QObject {
       const int at = param / 100, n = param % 100;
       switch (AbortAt(at)) {
         case AtFrame:
-          connect(fake.get(), &FakeExchange::FrameReceived, &guard, [=](int i) { if (i == n) press(); });
+          connect(fake.get(), &FakeExchange::FrameReceived, &guard, [=](int i) {
+            if (i == n) press();
+          });
           break;
         case AtFirstBytes:
           connect(fake.get(), &FakeExchange::BytesArrived, &guard, [=](int) { press(); });

@@ -20,10 +20,10 @@ class TestFrames : public QObject {
         << Wire::BlockWriteHeader(0x07F0, 17) << QByteArray("525345f0071100e6");
     QTest::newRow("header of the 8146-byte routing table")
         << Wire::BlockWriteHeader(0x6000, 8147) << QByteArray("5253450060d31fac");
-    QTest::newRow("programming mode") << Wire::ProgrammingModeFrame()
-                                      << QByteArray("52534576000500730000100063");
-    QTest::newRow("programming trigger") << Wire::ProgrammingTriggerFrame()
-                                         << QByteArray("5253457600030075575270");
+    QTest::newRow("programming mode")
+        << Wire::ProgrammingModeFrame() << QByteArray("52534576000500730000100063");
+    QTest::newRow("programming trigger")
+        << Wire::ProgrammingTriggerFrame() << QByteArray("5253457600030075575270");
     QTest::newRow("single byte") << Wire::ByteWriteFrame(3, 0x12) << QByteArray("525349031211");
     QTest::newRow("single byte, index 12") << Wire::ByteWriteFrame(12, 0x0C) << QByteArray("5253490c0c00");
     QTest::newRow("acknowledgement") << Wire::ReplyOk() << QByteArray("4f4b");
@@ -34,10 +34,16 @@ class TestFrames : public QObject {
     QTest::newRow("dial, no number") << Wire::ModemDialString(QStringLiteral("ATZ"), 1, QString())
                                      << QByteArray("41545a");
     QTest::newRow("dial, a 'p' leaves the command open")
-        << Wire::ModemDialString(QStringLiteral("AT"), 1, QStringLiteral("12p34")) << QByteArray("415444543132");
+        << Wire::ModemDialString(QStringLiteral("AT"), 1, QStringLiteral("12p34"))
+        << QByteArray("415444543132");
     QTest::newRow("dial, at most 25 digits")
         << Wire::ModemDialString(QString(), 1, QStringLiteral("1234567890123456789012345678"))
-        << QByteArray("4454" "31323334353637383930" "31323334353637383930" "3132333435" "0d00");
+        << QByteArray(
+               "4454"
+               "31323334353637383930"
+               "31323334353637383930"
+               "3132333435"
+               "0d00");
     QTest::newRow("modem escape") << Wire::ModemEscape() << QByteArray("2b2b2b");
     QTest::newRow("modem hang-up") << Wire::ModemHangUp() << QByteArray("415448300d");
     QTest::newRow("lamp request 0x50") << Wire::LampRequest(0x50) << QByteArray("5a050005");

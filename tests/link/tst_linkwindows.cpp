@@ -2,9 +2,9 @@
 // dialog's texts, the TCP settings window; and the two transports' edges.
 
 #include "blad.h"
+#include "flatbutton.h"
 #include "linkfixture.h"
 #include "transfer.h"
-#include "flatbutton.h"
 #include "transmit.h"
 
 #include <QElapsedTimer>
@@ -44,20 +44,34 @@ class TestLinkWindows : public QObject {
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("line1");
     QTest::addColumn<QString>("line2");
-    QTest::newRow("1") << 1 << "Blad transmisji" << "(brak odpowiedzi)";
-    QTest::newRow("19") << 19 << "Poziom 6 przeznaczony jest" << "do pracy bez centarli";
-    QTest::newRow("201") << 201 << "Blad transmisji" << "(brak odpowiedzi)";
-    QTest::newRow("300") << 300 << "Blad odczytu" << "(brak odpowiedzi 1)";
-    QTest::newRow("301") << 301 << "Blad odczytu" << "Bledna odpowiedz";
-    QTest::newRow("302") << 302 << "Blad odczytu" << "Blad CRC";
-    QTest::newRow("303") << 303 << "Odczyt przerwany" << "";
-    QTest::newRow("400") << 400 << "Brak potwierdzenia" << "(po przeslaniu)";
-    QTest::newRow("401") << 401 << "Blad transmisji" << "(brak odpowiedzi)";
-    QTest::newRow("402") << 402 << "Blad transmisji" << "(brak odpowiedzi)";
-    QTest::newRow("500") << 500 << "Blad odczytu" << "(blad CRC)";
-    QTest::newRow("501") << 501 << "Blad odczytu" << "(brak odpowiedzi 2)";
-    QTest::newRow("505") << 505 << "Blad odczytu" << "(brak odpowiedzi 40)";
-    QTest::newRow("-7") << -7 << "Blad transmisji" << "(brak odpowiedzi)";
+    QTest::newRow("1") << 1 << "Blad transmisji"
+                       << "(brak odpowiedzi)";
+    QTest::newRow("19") << 19 << "Poziom 6 przeznaczony jest"
+                        << "do pracy bez centarli";
+    QTest::newRow("201") << 201 << "Blad transmisji"
+                         << "(brak odpowiedzi)";
+    QTest::newRow("300") << 300 << "Blad odczytu"
+                         << "(brak odpowiedzi 1)";
+    QTest::newRow("301") << 301 << "Blad odczytu"
+                         << "Bledna odpowiedz";
+    QTest::newRow("302") << 302 << "Blad odczytu"
+                         << "Blad CRC";
+    QTest::newRow("303") << 303 << "Odczyt przerwany"
+                         << "";
+    QTest::newRow("400") << 400 << "Brak potwierdzenia"
+                         << "(po przeslaniu)";
+    QTest::newRow("401") << 401 << "Blad transmisji"
+                         << "(brak odpowiedzi)";
+    QTest::newRow("402") << 402 << "Blad transmisji"
+                         << "(brak odpowiedzi)";
+    QTest::newRow("500") << 500 << "Blad odczytu"
+                         << "(blad CRC)";
+    QTest::newRow("501") << 501 << "Blad odczytu"
+                         << "(brak odpowiedzi 2)";
+    QTest::newRow("505") << 505 << "Blad odczytu"
+                         << "(brak odpowiedzi 40)";
+    QTest::newRow("-7") << -7 << "Blad transmisji"
+                        << "(brak odpowiedzi)";
   }
   void errorBoxLines() {
     QFETCH(int, result);
@@ -85,13 +99,18 @@ class TestLinkWindows : public QObject {
     QTest::addColumn<int>("op");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("napis1");
-    QTest::newRow("tcp, codes") << "tcp" << "" << int(ReadCodesA) << "Odbieram konfiguracje..."
+    QTest::newRow("tcp, codes") << "tcp"
+                                << "" << int(ReadCodesA) << "Odbieram konfiguracje..."
                                 << "Odebrano :    960 (000) ";
-    QTest::newRow("serial port") << "pty" << "" << int(ReadDisplay) << "Odbieram wyswietlacz..."
+    QTest::newRow("serial port") << "pty"
+                                 << "" << int(ReadDisplay) << "Odbieram wyswietlacz..."
                                  << "Odebrano :     64 (000) ";
-    QTest::newRow("USB bridge") << "pty" << "USB" << int(WriteBlock) << "Wysylam dane .."
+    QTest::newRow("USB bridge") << "pty"
+                                << "USB" << int(WriteBlock) << "Wysylam dane .."
                                 << "Wysylam do centrali KRT40";
-    QTest::newRow("clock") << "tcp" << "" << int(WriteClock) << "Wysylam dane.." << "";
+    QTest::newRow("clock") << "tcp"
+                           << "" << int(WriteClock) << "Wysylam dane.."
+                           << "";
   }
   void dialogTexts() {
     QFETCH(QString, transport);
@@ -106,8 +125,8 @@ class TestLinkWindows : public QObject {
 
     QCOMPARE(Transmit->windowTitle(), caption);
     const QString port = transport == QStringLiteral("tcp") ? QStringLiteral("Port TCP")
-                         : label.isEmpty()                 ? QStringLiteral("Port ") + fake->PtyPath()
-                                                           : QStringLiteral("Port USB");
+                         : label.isEmpty()                  ? QStringLiteral("Port ") + fake->PtyPath()
+                                                            : QStringLiteral("Port USB");
     QCOMPARE(Text(Transmit, "Napis2"), port);
     QCOMPARE(Text(Transmit, "Napis1"), napis1);
 
@@ -199,7 +218,8 @@ class TestLinkWindows : public QObject {
     TCPForm->findChild<QLineEdit*>(QStringLiteral("Edit_IP"))->setText(QStringLiteral("centrala"));
     TCPForm->findChild<QPushButton*>(QStringLiteral("PolaczButton"))->click();
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
-    QCOMPARE(UserPrompt::ShownMessages()[0].text, QStringLiteral("  Wpisz poprawnie parametry polaczenia   "));
+    QCOMPARE(UserPrompt::ShownMessages()[0].text,
+             QStringLiteral("  Wpisz poprawnie parametry polaczenia   "));
     QVERIFY(!SharedTcpLink()->IsActive());
     TCPForm->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     QVERIFY(!TCPForm->isVisible());

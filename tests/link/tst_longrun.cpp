@@ -79,7 +79,19 @@ void Settle() {
   }
 }
 
-enum Fault { None, BadSum, NoW, NoReply, DropRead, AbortRead, NoOk, ShortAck, LateAck, DropWrite, AbortWrite };
+enum Fault {
+  None,
+  BadSum,
+  NoW,
+  NoReply,
+  DropRead,
+  AbortRead,
+  NoOk,
+  ShortAck,
+  LateAck,
+  DropWrite,
+  AbortWrite
+};
 
 struct Planned {
   int op = 0;
@@ -120,10 +132,22 @@ Planned Plan(int i) {
 
 void ReadRange(int op, int* first, int* count) {
   switch (op) {
-    case ReadCalls: *first = 0x8000; *count = (kCallCount + 16 + 3) / 4 * 64; break;
-    case ReadCodesA: *first = 0x0700; *count = 0x400; break;
-    case ReadCodesB: *first = 0x1B00; *count = 0x400; break;
-    default: *first = 0; *count = 0x80; break;
+    case ReadCalls:
+      *first = 0x8000;
+      *count = (kCallCount + 16 + 3) / 4 * 64;
+      break;
+    case ReadCodesA:
+      *first = 0x0700;
+      *count = 0x400;
+      break;
+    case ReadCodesB:
+      *first = 0x1B00;
+      *count = 0x400;
+      break;
+    default:
+      *first = 0;
+      *count = 0x80;
+      break;
   }
 }
 
@@ -187,7 +211,10 @@ class TestLongRun : public QObject {
     for (int i = 0; i < kTransfers; ++i) {
       const Planned p = Plan(i);
       const QByteArray tag = QStringLiteral("transfer %1 (operation %2, fault %3)")
-                                 .arg(i).arg(p.op).arg(int(p.fault)).toLatin1();
+                                 .arg(i)
+                                 .arg(p.op)
+                                 .arg(int(p.fault))
+                                 .toLatin1();
       const bool read = p.op != WriteBlock && p.op != WriteProgram && p.op != WriteClock;
 
       // Fresh data each time: a read finds a marker in its range, a send
@@ -220,8 +247,14 @@ class TestLongRun : public QObject {
           b.noOk = {FakeExchange::Ack::Block, FakeExchange::Ack::ProgramMode, FakeExchange::Ack::Trigger,
                     FakeExchange::Ack::Byte};
           break;
-        case ShortAck: b.faultFrom = 0; b.shortReply = true; break;
-        case LateAck: b.faultFrom = 0; b.lateMs = 1000; break;
+        case ShortAck:
+          b.faultFrom = 0;
+          b.shortReply = true;
+          break;
+        case LateAck:
+          b.faultFrom = 0;
+          b.lateMs = 1000;
+          break;
         case DropWrite: b.dropAfterFrames = 1; break;
         case AbortWrite: break;
       }
@@ -229,12 +262,16 @@ class TestLongRun : public QObject {
       QObject guard;
       bool stuck = false;
       if (p.fault == AbortRead) {
-        connect(fake.get(), &FakeExchange::FrameReceived, &guard, [](int n) { if (n == 1) PressPrzerwij(); });
+        connect(fake.get(), &FakeExchange::FrameReceived, &guard, [](int n) {
+          if (n == 1) PressPrzerwij();
+        });
       } else if (p.fault == AbortWrite) {
         // Pressed once the exchange has the whole frame: one cut short is
         // left half-taken there and spoils the next transfer, the fault
         // matrix's expected failure.
-        connect(fake.get(), &FakeExchange::FrameReceived, &guard, [](int n) { if (n == 0) PressPrzerwij(); });
+        connect(fake.get(), &FakeExchange::FrameReceived, &guard, [](int n) {
+          if (n == 0) PressPrzerwij();
+        });
       }
       // One timer for the whole run: a single-shot one per transfer would
       // live on for its full time and count as growth.
@@ -292,10 +329,11 @@ class TestLongRun : public QObject {
     Settle();
     const qint64 objects = g_liveObjects;
     const qint64 rss = ResidentBytes();
-    qInfo("%d transfers in %lld ms; %d faulted (%d aborted), %d error boxes; live objects %lld -> %lld; "
-          "resident %lld -> %lld KiB",
-          kTransfers, elapsed, faults, aborts, boxes, objectsAfterWarmUp, objects, rssAfterWarmUp / 1024,
-          rss / 1024);
+    qInfo(
+        "%d transfers in %lld ms; %d faulted (%d aborted), %d error boxes; live objects %lld -> %lld; "
+        "resident %lld -> %lld KiB",
+        kTransfers, elapsed, faults, aborts, boxes, objectsAfterWarmUp, objects, rssAfterWarmUp / 1024,
+        rss / 1024);
     QCOMPARE(faults, kTransfers / kFaultEvery);
     QCOMPARE(boxes, faults - aborts);
     QVERIFY2(objects <= objectsAfterWarmUp + kObjectSlack,

@@ -23,13 +23,25 @@ namespace {
 
 void AddTransportRows(const char* name, const std::function<void(QTestData&)>& columns) {
   for (const char* transport : {"tcp", "pty"}) {
-    QTestData& row = QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(transport), QLatin1String(name))));
+    QTestData& row =
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(transport), QLatin1String(name))));
     row << QString::fromLatin1(transport);
     columns(row);
   }
 }
 
-enum Fault { NoReply, NoW, BadSum, ShortReply, NoOkBlock, NoOkProgram, NoOkTrigger, NoOkByte, DropRead, DropWrite };
+enum Fault {
+  NoReply,
+  NoW,
+  BadSum,
+  ShortReply,
+  NoOkBlock,
+  NoOkProgram,
+  NoOkTrigger,
+  NoOkByte,
+  DropRead,
+  DropWrite
+};
 
 }  // namespace
 
@@ -215,7 +227,8 @@ class TestTransfer : public QObject {
     QTest::addColumn<int>("frames");
     QTest::addColumn<QString>("box");
     auto rows = [](const char* name, Fault fault, int result, int frames, const char* box) {
-      AddTransportRows(name, [=](QTestData& r) { r << int(fault) << result << frames << QString::fromUtf8(box); });
+      AddTransportRows(name,
+                       [=](QTestData& r) { r << int(fault) << result << frames << QString::fromUtf8(box); });
     };
     rows("no reply", NoReply, 501, 10, "Blad odczytu\n(brak odpowiedzi 2)");
     rows("no W", NoW, 501, 10, "Blad odczytu\n(brak odpowiedzi 2)");
@@ -243,12 +256,35 @@ class TestTransfer : public QObject {
       case NoW: b.noW = true; break;
       case BadSum: b.badSum = true; break;
       case ShortReply: b.shortReply = true; break;
-      case NoOkBlock: b.noOk = {FakeExchange::Ack::Block}; op = WriteBlock; offset = 0x800; length = 200; break;
-      case NoOkProgram: b.noOk = {FakeExchange::Ack::ProgramMode}; op = WriteProgram; offset = 0x5B0; length = 16; break;
-      case NoOkTrigger: b.noOk = {FakeExchange::Ack::Trigger}; op = WriteProgram; offset = 0x5B0; length = 16; break;
-      case NoOkByte: b.noOk = {FakeExchange::Ack::Byte}; op = WriteClock; break;
+      case NoOkBlock:
+        b.noOk = {FakeExchange::Ack::Block};
+        op = WriteBlock;
+        offset = 0x800;
+        length = 200;
+        break;
+      case NoOkProgram:
+        b.noOk = {FakeExchange::Ack::ProgramMode};
+        op = WriteProgram;
+        offset = 0x5B0;
+        length = 16;
+        break;
+      case NoOkTrigger:
+        b.noOk = {FakeExchange::Ack::Trigger};
+        op = WriteProgram;
+        offset = 0x5B0;
+        length = 16;
+        break;
+      case NoOkByte:
+        b.noOk = {FakeExchange::Ack::Byte};
+        op = WriteClock;
+        break;
       case DropRead: b.dropAfterFrames = 3; break;
-      case DropWrite: b.dropAfterFrames = 1; op = WriteBlock; offset = 0x800; length = 200; break;
+      case DropWrite:
+        b.dropAfterFrames = 1;
+        op = WriteBlock;
+        offset = 0x800;
+        length = 200;
+        break;
     }
 
     QCOMPARE(RunTransfer(op, offset, 0, length), result);
@@ -419,7 +455,7 @@ class TestTransfer : public QObject {
       b.noOk = {FakeExchange::Ack::Block};
       QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 400);  // not confirmed by the first one's OK
       b.noOk.clear();
-      QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 0);   // and the line works on
+      QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 96), 0);  // and the line works on
     }
   }
 
@@ -559,7 +595,8 @@ class TestTransfer : public QObject {
   void tcpWithoutServer_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("nobody listening") << "127.0.0.1" << QStringList{QStringLiteral("Brak polaczenia z serwerem")};
+    QTest::newRow("nobody listening")
+        << "127.0.0.1" << QStringList{QStringLiteral("Brak polaczenia z serwerem")};
     QTest::newRow("not an address") << "abc"
                                     << QStringList{QStringLiteral("  Wpisz poprawnie parametry polaczenia  "),
                                                    QStringLiteral("Brak polaczenia z serwerem")};
@@ -593,9 +630,8 @@ class TestTransfer : public QObject {
     Connect(transport);
     connect(fake.get(), &FakeExchange::FrameReceived, this, [this](int i) {
       if (fake->Frames()[i].bytes == Wire::ProgrammingTriggerFrame()) {
-        QTimer::singleShot(200, Transmit, [] {
-          Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
-        });
+        QTimer::singleShot(200, Transmit,
+                           [] { Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click(); });
       }
     });
 

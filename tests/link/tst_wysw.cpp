@@ -131,7 +131,8 @@ class TestWysw : public QObject {
   }
 
   void longTextIsCut() {
-    ExchangeDisplay::StoreCommand(QStringLiteral("100"), QString(), QString(), QString(100, QLatin1Char('x')));
+    ExchangeDisplay::StoreCommand(QStringLiteral("100"), QString(), QString(),
+                                  QString(100, QLatin1Char('x')));
     QCOMPARE(ImageRange(0x810, 80), QByteArray(80, 'x'));
     QCOMPARE(ConfigImage[0x860], std::uint8_t{0});
   }
@@ -157,9 +158,9 @@ class TestWysw : public QObject {
 
     Child<QAbstractButton>("FlatButton2")->click();
 
-    const QByteArrayList expected = silent ? QByteArrayList{"---", QByteArray(40, '-')}
-                                           : QByteArrayList{QByteArray("KRT40  12:34").leftJustified(40, ' '),
-                                                            "Linia 2"};
+    const QByteArrayList expected =
+        silent ? QByteArrayList{"---", QByteArray(40, '-')}
+               : QByteArrayList{QByteArray("KRT40  12:34").leftJustified(40, ' '), "Linia 2"};
     QCOMPARE(lcd->Lines(), expected);
     QCOMPARE(UserPrompt::ShownMessages().isEmpty(), !silent);
   }

@@ -35,18 +35,22 @@ const std::vector<Row>& Rows() {
       {"WriteLineRight", [](TMWPrintObject& p) { p.WriteLineRight(3, QStringLiteral("x")); },
        Join({{commTab}, kWrite, {commTab}})},
       {"WriteLineColumn", [](TMWPrintObject& p) { p.WriteLineColumn(1, -2, QStringLiteral("x")); }, kWrite},
-      {"WriteLineColumnCenter", [](TMWPrintObject& p) { p.WriteLineColumnCenter(1, -2, QStringLiteral("x")); },
+      {"WriteLineColumnCenter",
+       [](TMWPrintObject& p) { p.WriteLineColumnCenter(1, -2, QStringLiteral("x")); },
        Join({{commTab}, kWrite, {commTab}})},
       {"WriteLineColumnRight", [](TMWPrintObject& p) { p.WriteLineColumnRight(1, -2, QStringLiteral("x")); },
        Join({{commTab}, kWrite, {commTab}})},
       {"column outside 1..20 writes nothing", [](TMWPrintObject& p) { p.WriteLineColumn(21, -2, "x"); }, {}},
       {"NextLine", [](TMWPrintObject& p) { p.NextLine(); }, {commNewLine}},
       {"SetTopOfPage", [](TMWPrintObject& p) { p.SetTopOfPage(); }, {commTopOfPage}},
-      {"DrawBox", [](TMWPrintObject& p) { p.DrawBox(1, 1, 2, 2, 3); },
+      {"DrawBox",
+       [](TMWPrintObject& p) { p.DrawBox(1, 1, 2, 2, 3); },
        {commBColor, commLineWidth, commFrameRect, commLineWidth, commBColor}},
-      {"DrawBoxShade", [](TMWPrintObject& p) { p.DrawBoxShade(1, 1, 2, 2, 3, Qt::yellow); },
+      {"DrawBoxShade",
+       [](TMWPrintObject& p) { p.DrawBoxShade(1, 1, 2, 2, 3, Qt::yellow); },
        {commLineWidth, commBColor, commFillRect, commBColor, commFrameRect, commLineWidth, commBColor}},
-      {"DrawBoxShaded", [](TMWPrintObject& p) { p.DrawBoxShaded(1, 1, 2, 2, 3, 200); },
+      {"DrawBoxShaded",
+       [](TMWPrintObject& p) { p.DrawBoxShaded(1, 1, 2, 2, 3, 200); },
        {commLineWidth, commBColor, commFillRect, commBColor, commFrameRect, commLineWidth, commBColor}},
       {"SaveCurrentY, RestoreCurrentY",
        [](TMWPrintObject& p) {
@@ -56,20 +60,27 @@ const std::vector<Row>& Rows() {
        {commSaveY, commRestoreY}},
       {"SetAutoPaging", [](TMWPrintObject& p) { p.SetAutoPaging(false); }, {commAutoPageFalse}},
       {"SetFontInfo", [](TMWPrintObject& p) { p.SetFontInfo(HeaderFont()); }, {commFont}},
-      {"SetFontInformation", [](TMWPrintObject& p) { p.SetFontInformation("Arial", 10, fsBold); }, {commFont}},
+      {"SetFontInformation",
+       [](TMWPrintObject& p) { p.SetFontInformation("Arial", 10, fsBold); },
+       {commFont}},
       {"SetFontColor", [](TMWPrintObject& p) { p.SetFontColor(Qt::red); }, {commFColor}},
       {"SetMargins", [](TMWPrintObject& p) { p.SetMargins(1, 10, 1, 7); }, {commMargins}},
       {"SetDetailTopBottom", [](TMWPrintObject& p) { p.SetDetailTopBottom(1, 9); }, {commDetailArea}},
       {"CreateColumn", [](TMWPrintObject& p) { p.CreateColumn(2, 3, 1); }, {commColumn}},
-      {"SetHeaderInfo", [](TMWPrintObject& p) { p.SetHeaderInfo(1, 0.5f, "h", 0, HeaderFont()); },
+      {"SetHeaderInfo",
+       [](TMWPrintObject& p) { p.SetHeaderInfo(1, 0.5f, "h", 0, HeaderFont()); },
        {commHeaderInf}},
       {"SetFooterInformation",
-       [](TMWPrintObject& p) { p.SetFooterInformation(10, 10, "f", 2, "Arial", 8, 0); }, {commFooterInf}},
-      {"header line 11 is ignored", [](TMWPrintObject& p) { p.SetHeaderInfo(11, 0.5f, "h", 0, HeaderFont()); },
+       [](TMWPrintObject& p) { p.SetFooterInformation(10, 10, "f", 2, "Arial", 8, 0); },
+       {commFooterInf}},
+      {"header line 11 is ignored",
+       [](TMWPrintObject& p) { p.SetHeaderInfo(11, 0.5f, "h", 0, HeaderFont()); },
        {}},
-      {"SetHeaderDimensions", [](TMWPrintObject& p) { p.SetHeaderDimensions(0.5f, 0.5f, 8, 1, true, 2, 200); },
+      {"SetHeaderDimensions",
+       [](TMWPrintObject& p) { p.SetHeaderDimensions(0.5f, 0.5f, 8, 1, true, 2, 200); },
        {commHeaderDim}},
-      {"SetFooterDim", [](TMWPrintObject& p) { p.SetFooterDim(0.5f, 10, 8, 10.5f, true, 2, Qt::white); },
+      {"SetFooterDim",
+       [](TMWPrintObject& p) { p.SetFooterDim(0.5f, 10, 8, 10.5f, true, 2, Qt::white); },
        {commFooterDim}},
       {"SetPageNumberInfo",
        [](TMWPrintObject& p) { p.SetPageNumberInfo(10, "Strona %d", 1, true, HeaderFont()); },
@@ -111,7 +122,8 @@ const std::vector<Row>& Rows() {
          p.SetPageNumberInfo(10, "Strona %d", 1, true, HeaderFont());
          p.WritePageNumber();
        },
-       Join({{commPageNumber, commFont, commAutoPageFalse, commWritePage, commTab}, kWrite,
+       Join({{commPageNumber, commFont, commAutoPageFalse, commWritePage, commTab},
+             kWrite,
              {commTab, commAutoPageTrue, commFont}})},
       {"WritePageNumber at the left margin",
        [](TMWPrintObject& p) {
@@ -120,7 +132,8 @@ const std::vector<Row>& Rows() {
          p.SetPageNumberInfo(10, "Strona %d", 0, false, HeaderFont());
          p.WritePageNumber();
        },
-       Join({{commAutoPageFalse, commPageNumber, commFont, commAutoPageFalse, commWritePage}, kWrite,
+       Join({{commAutoPageFalse, commPageNumber, commFont, commAutoPageFalse, commWritePage},
+             kWrite,
              {commAutoPageFalse, commFont}})},
       {"WritePageNumber without PrintPageNumbers",
        [](TMWPrintObject& p) {
@@ -140,8 +153,8 @@ const std::vector<Row>& Rows() {
          p.SetFooterInfo(1, 10, "f", 2, HeaderFont());
          p.WriteFooter();
        },
-       Join({{commFooterDim, commFooterInf, commLineWidth, commBColor, commFillRect, commBColor, commFrameRect,
-              commLineWidth, commBColor, commFont},
+       Join({{commFooterDim, commFooterInf, commLineWidth, commBColor, commFillRect, commBColor,
+              commFrameRect, commLineWidth, commBColor, commFont},
              kWrite,
              {commFont}})},
       {"WriteHeader: a black box is only framed",
@@ -201,7 +214,8 @@ class TestPrintCommands : public QObject {
 
   void recordedSequences_data() {
     QTest::addColumn<int>("row");
-    for (int i = 0; i < static_cast<int>(Rows().size()); ++i) QTest::newRow(Rows()[static_cast<std::size_t>(i)].name) << i;
+    for (int i = 0; i < static_cast<int>(Rows().size()); ++i)
+      QTest::newRow(Rows()[static_cast<std::size_t>(i)].name) << i;
   }
 
   void recordedSequences() {
@@ -240,9 +254,12 @@ class TestPrintCommands : public QObject {
     p.NewPage();
     QCOMPARE(p.Document()->GetCount(), 2);
     QCOMPARE(p.TotalPageCount(), 2);
-    const auto oldPage = Join({{commFont}, kWrite, {commFont},  // header line
-                               {commFont},                      // the footer's font restored
-                               {commFont, commAutoPageFalse, commWritePage, commTab}, kWrite,
+    const auto oldPage = Join({{commFont},
+                               kWrite,
+                               {commFont},  // header line
+                               {commFont},  // the footer's font restored
+                               {commFont, commAutoPageFalse, commWritePage, commTab},
+                               kWrite,
                                {commTab, commAutoPageTrue, commFont},  // page number
                                {commAutoPageFalse, commLine, commAutoPageTrue}});
     QCOMPARE(Codes(p.Document()->Get(1), before), oldPage);

@@ -65,14 +65,14 @@ class TestPrintObject : public QObject {
     QTest::addColumn<QList<float>>("expected");  // in inches
     QTest::newRow("inside the page") << int(mtInches) << QList<float>{0.5f, 10.25f, 0.6f, 7.6f}
                                      << QList<float>{0.5f, 10.25f, 0.6f, 7.6f};
-    QTest::newRow("left and right wider than the page") << int(mtInches) << QList<float>{0.5f, 10.25f, 1, 8}
-                                                        << QList<float>{0.5f, 10.25f, 0, 8.5f};
-    QTest::newRow("left 0, right negative") << int(mtInches) << QList<float>{0.5f, 10.25f, 0, -1}
-                                            << QList<float>{0.5f, 10.25f, 0, 8.5f};
-    QTest::newRow("top and bottom as high as the page") << int(mtInches) << QList<float>{1, 10, 0.6f, 7.6f}
-                                                        << QList<float>{0, 11, 0.6f, 7.6f};
-    QTest::newRow("right beyond the paper is clamped") << int(mtInches) << QList<float>{0.5f, 10.25f, 0.2f, 8.3f}
-                                                       << QList<float>{0.5f, 10.25f, 0.2f, 8.3f};
+    QTest::newRow("left and right wider than the page")
+        << int(mtInches) << QList<float>{0.5f, 10.25f, 1, 8} << QList<float>{0.5f, 10.25f, 0, 8.5f};
+    QTest::newRow("left 0, right negative")
+        << int(mtInches) << QList<float>{0.5f, 10.25f, 0, -1} << QList<float>{0.5f, 10.25f, 0, 8.5f};
+    QTest::newRow("top and bottom as high as the page")
+        << int(mtInches) << QList<float>{1, 10, 0.6f, 7.6f} << QList<float>{0, 11, 0.6f, 7.6f};
+    QTest::newRow("right beyond the paper is clamped")
+        << int(mtInches) << QList<float>{0.5f, 10.25f, 0.2f, 8.3f} << QList<float>{0.5f, 10.25f, 0.2f, 8.3f};
     QTest::newRow("millimetres") << int(mtMM) << QList<float>{12.7f, 260.35f, 15.24f, 193.04f}
                                  << QList<float>{0.5f, 10.25f, 0.6f, 7.6f};
     QTest::newRow("layout pixels") << int(mtPixels) << QList<float>{48, 984, 57.6f, 729.6f}
@@ -96,7 +96,8 @@ class TestPrintObject : public QObject {
     p.SetMargins(given[0], given[1], given[2], given[3]);
     const auto m = p.GetMargins();
     const QList<float> got{m.Top, m.Bottom, m.Left, m.Right};
-    for (int i = 0; i < 4; ++i) QVERIFY2(std::abs(got[i] - expected[i]) < 1e-4f, qPrintable(QString::number(i)));
+    for (int i = 0; i < 4; ++i)
+      QVERIFY2(std::abs(got[i] - expected[i]) < 1e-4f, qPrintable(QString::number(i)));
     p.Abort();
   }
 
@@ -447,16 +448,26 @@ class TestPrintObject : public QObject {
   void formatPageNumber_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("expected");  // "-" for a format that is refused
-    QTest::newRow("plain") << "Strona %d" << "Strona 7";
-    QTest::newRow("width") << "%3d." << "  7.";
-    QTest::newRow("left") << "%-3d|" << "7  |";
-    QTest::newRow("digits") << "%.3d" << "007";
-    QTest::newRow("percent") << "100%% %u" << "100% 7";
-    QTest::newRow("no number") << "Strona" << "Strona";
-    QTest::newRow("a string") << "Strona %s" << "-";
-    QTest::newRow("two numbers") << "%d %d" << "-";
-    QTest::newRow("a lone percent") << "Strona %" << "-";
-    QTest::newRow("huge width") << "%999999999d" << "-";
+    QTest::newRow("plain") << "Strona %d"
+                           << "Strona 7";
+    QTest::newRow("width") << "%3d."
+                           << "  7.";
+    QTest::newRow("left") << "%-3d|"
+                          << "7  |";
+    QTest::newRow("digits") << "%.3d"
+                            << "007";
+    QTest::newRow("percent") << "100%% %u"
+                             << "100% 7";
+    QTest::newRow("no number") << "Strona"
+                               << "Strona";
+    QTest::newRow("a string") << "Strona %s"
+                              << "-";
+    QTest::newRow("two numbers") << "%d %d"
+                                 << "-";
+    QTest::newRow("a lone percent") << "Strona %"
+                                    << "-";
+    QTest::newRow("huge width") << "%999999999d"
+                                << "-";
   }
 
   void formatPageNumber() {
@@ -491,8 +502,8 @@ class TestPrintObject : public QObject {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("at blanks") << "aaa bbb ccc ddd" << 8 << QStringList{"aaa bbb", "ccc ddd"};
     QTest::newRow("fits") << "aaa bbb" << 20 << QStringList{"aaa bbb"};
-    QTest::newRow("a word wider than the line") << "abcdefghijklmnop" << 5
-                                                << QStringList{"abcde", "fghij", "klmno", "p"};
+    QTest::newRow("a word wider than the line")
+        << "abcdefghijklmnop" << 5 << QStringList{"abcde", "fghij", "klmno", "p"};
     QTest::newRow("long word after a short one") << "ab cdefghij" << 5 << QStringList{"ab", "cdefg", "hij"};
     QTest::newRow("empty") << "" << 5 << QStringList{""};
   }
@@ -535,8 +546,8 @@ class TestPrintObject : public QObject {
     QCOMPARE(LastCount(p), before);
 
     // The short cell is written on the first row, beside the wrapped one.
-    p.WriteLineColumnArray(2, {1, 2}, {0, 2}, {QStringLiteral("jeden"), QStringLiteral("dwa trzy cztery")}, true,
-                           false);
+    p.WriteLineColumnArray(2, {1, 2}, {0, 2}, {QStringLiteral("jeden"), QStringLiteral("dwa trzy cztery")},
+                           true, false);
     const auto texts = Commands<TMWText>(LastPage(p), commText);
     QCOMPARE(texts.size(), std::size_t(4));
     QCOMPARE(texts[0]->Text, QStringLiteral("jeden"));
@@ -585,9 +596,9 @@ class TestPrintObject : public QObject {
     while (p.TotalPageCount() < 12) WriteBody(p, 1);
     p.Quit();
     // The words of "Strona 1 z 12" on page 1, from pdftotext's boxes.
-    const QString boxes = QString::fromUtf8(Run(QStringLiteral("pdftotext"),
-        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-         pdf, QStringLiteral("-")}));
+    const QString boxes = QString::fromUtf8(Run(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                      QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")}));
     const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\""));
     double left = 1e9, right = 0;
     for (auto m = word.globalMatch(boxes); m.hasNext();) {
@@ -628,7 +639,7 @@ class TestPrintObject : public QObject {
     };
     QVERIFY(red(96 + 24, 192 + 12));
     QVERIFY(!red(96 + 60, 192 + 12));
-    QVERIFY(red(408, 480 + 48));   // the middle of the centred one
+    QVERIFY(red(408, 480 + 48));     // the middle of the centred one
     QVERIFY(red(312 + 4, 480 + 4));  // (8.5 - 2) / 2 = 3.25 inches from the left
     QVERIFY(!red(312 - 4, 528));
   }

@@ -67,7 +67,8 @@ class TestPreview : public QObject {
       QCOMPARE(f.GetCurrentPage().size(), size);
       QCOMPARE(f.GetPageNumber(), 1);
       QCOMPARE(f.findChild<QPushButton*>(QStringLiteral("CloseBtn"))->text(), QStringLiteral("&Zamknij"));
-      QCOMPARE(f.findChild<QWidget*>(QStringLiteral("LastPage"))->toolTip(), QStringLiteral("ostatnia strona (1)"));
+      QCOMPARE(f.findChild<QWidget*>(QStringLiteral("LastPage"))->toolTip(),
+               QStringLiteral("ostatnia strona (1)"));
     });
     QVERIFY(!PreviewForm);
   }

@@ -92,8 +92,10 @@ class TestDialogs : public QObject {
     ConfigImage[0x1FF0] = 0x01;
     Tdruk d;
     const int result = ExecWith(&d, [&d] {
-      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Seryjny"))->text(), QStringLiteral("Numer seryjny: 12AB/2007"));
-      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("bufor"))->text(), QStringLiteral("Rozmiar bufora rozmów: 2500"));
+      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Seryjny"))->text(),
+               QStringLiteral("Numer seryjny: 12AB/2007"));
+      QCOMPARE(d.findChild<QLabel*>(QStringLiteral("bufor"))->text(),
+               QStringLiteral("Rozmiar bufora rozmów: 2500"));
       auto* opis = d.findChild<QLineEdit*>(QStringLiteral("Opis"));
       opis->setText(QStringLiteral("Hotel Pod Lipami"));
       d.findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
@@ -184,7 +186,8 @@ class TestDialogs : public QObject {
   void codePrompt() {
     TKod d;
     WriteDefaultLevelCodes();
-    for (int i = 0; i < 8; ++i) ConfigImage[Area::StoredAccessCode + i] = FactoryStoredCode()[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 8; ++i)
+      ConfigImage[Area::StoredAccessCode + i] = FactoryStoredCode()[static_cast<std::size_t>(i)];
     const int result = ExecWith(&d, [&d] {
       auto* password = d.findChild<QLineEdit*>(QStringLiteral("Password"));
       QVERIFY(password->text().isEmpty());
@@ -232,7 +235,9 @@ class TestDialogs : public QObject {
     ExecWith(&d, [&d] {
       QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Nazwa"))->text(), QStringLiteral("VE40"));
       QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Opis"))->text(), QStringLiteral("ZENKAR"));
-      QVERIFY(d.findChild<QLabel*>(QStringLiteral("Version2"))->text().startsWith(QStringLiteral("Wersja ") + VersionMajor + QLatin1Char('.')));
+      QVERIFY(d.findChild<QLabel*>(QStringLiteral("Version2"))
+                  ->text()
+                  .startsWith(QStringLiteral("Wersja ") + VersionMajor + QLatin1Char('.')));
       QVERIFY(!d.findChild<QLabel*>(QStringLiteral("Image4"))->pixmap().isNull());  // the JPEG decoded
       d.Pokaz();
       QVERIFY(d.findChild<QLabel*>(QStringLiteral("Obrazek2"))->isVisible());
@@ -247,13 +252,13 @@ class TestDialogs : public QObject {
     CreateForms({QStringLiteral("ve40")});
     // Every form the program keeps, by its class, in the order they are made.
     const QStringList expected = {
-        "TOprogM",   "Tdruk",     "TFlicznik",  "Twybierz",     "TBlad1",     "TData",     "TNKierunkowy",
-        "TZapytanie", "TUprAb",   "TLinie",     "TKod",         "TKtoryPort", "TZmianaVat", "TNoc",
-        "TCena",     "TTaryfy",   "TKtoryL",    "TSwieta",      "TUlgi",      "TDzwonki",  "TOgranicz",
-        "TWprowadz", "TBrama",    "TInne",      "TNowySys",     "TSkrot",     "TStat",     "TKopia",
-        "TKopiuj",   "TWysw",     "TLampki",    "TKopiaW",      "TKody_2",    "Tdoste_p",  "TWersjaCT",
-        "TDascii",   "TAparat",   "TRaport",    "TG_rupy",      "TZmiana_kodu", "Ti_sdn",  "TTransmit",
-        "THolidaysCal", "TTCPForm", "TLCRForm", "TAdd_LCR",     "TWiazkiForm"};
+        "TOprogM",      "Tdruk",    "TFlicznik", "Twybierz", "TBlad1",       "TData",      "TNKierunkowy",
+        "TZapytanie",   "TUprAb",   "TLinie",    "TKod",     "TKtoryPort",   "TZmianaVat", "TNoc",
+        "TCena",        "TTaryfy",  "TKtoryL",   "TSwieta",  "TUlgi",        "TDzwonki",   "TOgranicz",
+        "TWprowadz",    "TBrama",   "TInne",     "TNowySys", "TSkrot",       "TStat",      "TKopia",
+        "TKopiuj",      "TWysw",    "TLampki",   "TKopiaW",  "TKody_2",      "Tdoste_p",   "TWersjaCT",
+        "TDascii",      "TAparat",  "TRaport",   "TG_rupy",  "TZmiana_kodu", "Ti_sdn",     "TTransmit",
+        "THolidaysCal", "TTCPForm", "TLCRForm",  "TAdd_LCR", "TWiazkiForm"};
     QStringList order;
     for (QObject* o : MainWindow->children()) {
       const QString cls = QString::fromLatin1(o->metaObject()->className());
@@ -270,24 +275,42 @@ class TestDialogs : public QObject {
   void editorMenuItems_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
-    QTest::newRow("Uprawnienia abonentów") << "U1" << "UprAb";
-    QTest::newRow("Uprawnienia linii miejskich") << "Uprawnienialiniimiejskich1" << "Linie";
-    QTest::newRow("Stawka VAT") << "VAT1" << "ZmianaVat";
-    QTest::newRow("Cena impulsu") << "Cenaimpulsu1" << "Cena";
-    QTest::newRow("Taryfy") << "Taryfy1" << "Taryfy";
-    QTest::newRow("Godziny ulg") << "Godzinyulg1" << "Ulgi";
-    QTest::newRow("Data i czas") << "DataCzas1" << "Data";
-    QTest::newRow("Praca nocna i weekendowa") << "Noc2" << "Noc";
-    QTest::newRow("Dzwonki szkolne") << "Dzwonkiszkolne1" << "Dzwonki";
-    QTest::newRow("Bramofony") << "B1" << "Brama";
-    QTest::newRow("Inne ustawienia") << "Inneustwienia1" << "Inne";
-    QTest::newRow("Numery dozwolone/zabronione") << "Numerydozwolonezabronione1" << "Ogranicz";
-    QTest::newRow("Dni świąteczne") << "Dni1" << "Swieta";
-    QTest::newRow("Funkcje ISDN") << "FunkcjeISDN1" << "i_sdn";
-    QTest::newRow("Aparaty systemowe") << "Aparatysystemowe1" << "Aparat";
-    QTest::newRow("Numery skrócone") << "Skroty" << "Skrot";
-    QTest::newRow("Kody blokowania telefonów") << "Blok6" << "Kody_2";
-    QTest::newRow("Numery grupowe") << "Numerygrupowe1" << "G_rupy";
+    QTest::newRow("Uprawnienia abonentów") << "U1"
+                                           << "UprAb";
+    QTest::newRow("Uprawnienia linii miejskich") << "Uprawnienialiniimiejskich1"
+                                                 << "Linie";
+    QTest::newRow("Stawka VAT") << "VAT1"
+                                << "ZmianaVat";
+    QTest::newRow("Cena impulsu") << "Cenaimpulsu1"
+                                  << "Cena";
+    QTest::newRow("Taryfy") << "Taryfy1"
+                            << "Taryfy";
+    QTest::newRow("Godziny ulg") << "Godzinyulg1"
+                                 << "Ulgi";
+    QTest::newRow("Data i czas") << "DataCzas1"
+                                 << "Data";
+    QTest::newRow("Praca nocna i weekendowa") << "Noc2"
+                                              << "Noc";
+    QTest::newRow("Dzwonki szkolne") << "Dzwonkiszkolne1"
+                                     << "Dzwonki";
+    QTest::newRow("Bramofony") << "B1"
+                               << "Brama";
+    QTest::newRow("Inne ustawienia") << "Inneustwienia1"
+                                     << "Inne";
+    QTest::newRow("Numery dozwolone/zabronione") << "Numerydozwolonezabronione1"
+                                                 << "Ogranicz";
+    QTest::newRow("Dni świąteczne") << "Dni1"
+                                    << "Swieta";
+    QTest::newRow("Funkcje ISDN") << "FunkcjeISDN1"
+                                  << "i_sdn";
+    QTest::newRow("Aparaty systemowe") << "Aparatysystemowe1"
+                                       << "Aparat";
+    QTest::newRow("Numery skrócone") << "Skroty"
+                                     << "Skrot";
+    QTest::newRow("Kody blokowania telefonów") << "Blok6"
+                                               << "Kody_2";
+    QTest::newRow("Numery grupowe") << "Numerygrupowe1"
+                                    << "G_rupy";
   }
   void editorMenuItems() {
     QFETCH(QString, item);

@@ -25,7 +25,6 @@
 
 #include <memory>
 
-
 class TestEditorMenus : public QObject {
   Q_OBJECT
 
@@ -35,9 +34,12 @@ class TestEditorMenus : public QObject {
   void itemsOpenTheirWindows_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("LCR") << "LCR1" << "LCRForm";
-    QTest::newRow("Numery kierunkowe") << "Numerykierunkowe1" << "NKierunkowy";
-    QTest::newRow("CTI") << "MenuCTI" << "CTIForm as CTIForm";
+    QTest::newRow("LCR") << "LCR1"
+                         << "LCRForm";
+    QTest::newRow("Numery kierunkowe") << "Numerykierunkowe1"
+                                       << "NKierunkowy";
+    QTest::newRow("CTI") << "MenuCTI"
+                         << "CTIForm as CTIForm";
   }
   void itemsOpenTheirWindows() {
     QFETCH(QString, item);

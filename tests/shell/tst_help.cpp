@@ -84,23 +84,37 @@ const QList<Menu>& MainMenus() {
   static const QList<Menu> menus = {
       {"&Zbiory",
        {"&Laduj konfigurację z dysku", "Zapisz konfigurację na dysku", "Ładuj rozmowy z dysku",
-        "Zapisz rozmowy na dysku", "Odbierz konfigurację z KRT", "Odbierz rozmowy z KRT",
-        "Koniec programu"}},
+        "Zapisz rozmowy na dysku", "Odbierz konfigurację z KRT", "Odbierz rozmowy z KRT", "Koniec programu"}},
       {"Rozmowy", {}},
       {"Liczniki", {}},
       {"Inne",
        {"Statystyka połączeń odebranych", "Wyświetlacz centrali", "Zajętość abonentów",
         "Kody blokowania telefonów", "Raport z pracy centrali", "CTI"}},
       {"Funkcje",
-       {"Informacja", "Data i czas", "Praca nocna i weekendowa", "Cena impulsu",
-        "Dzwonki szkolne", "Bramofony", "Inne ustawienia", "Numery skrócone",
-        "Aparaty systemowe", "Numery grupowe", "Funkcje ISDN", "LCR", "Uprawnienia abonentów",
-        "Uprawnienia linii miejskich", "Numery dozwolone/zabronione", "Numery kierunkowe",
-        "Taryfy", "Godziny ulg", "Dni świąteczne", "Kod"}},
+       {"Informacja",
+        "Data i czas",
+        "Praca nocna i weekendowa",
+        "Cena impulsu",
+        "Dzwonki szkolne",
+        "Bramofony",
+        "Inne ustawienia",
+        "Numery skrócone",
+        "Aparaty systemowe",
+        "Numery grupowe",
+        "Funkcje ISDN",
+        "LCR",
+        "Uprawnienia abonentów",
+        "Uprawnienia linii miejskich",
+        "Numery dozwolone/zabronione",
+        "Numery kierunkowe",
+        "Taryfy",
+        "Godziny ulg",
+        "Dni świąteczne",
+        "Kod"}},
       {"Zerowania",
-       {"Przesłanie pełnej konfiguracji", "Zerowanie kodów indywidualnych",
-        "Zerowanie statystyki ", "Zerowanie bufora rozmów", "Zerowanie liczników",
-        "Zerowanie wybranego licznika", "Zmiana kodu dostępu do KRT", "Zerowanie centrali"}},
+       {"Przesłanie pełnej konfiguracji", "Zerowanie kodów indywidualnych", "Zerowanie statystyki ",
+        "Zerowanie bufora rozmów", "Zerowanie liczników", "Zerowanie wybranego licznika",
+        "Zmiana kodu dostępu do KRT", "Zerowanie centrali"}},
       {"&Okna", {"Kaskadowo", "Obok siebie", "Minimalizuj wszystkie", "Zamknij wszystkie"}},
       {"Dodatki", {"Re-taryfikacja"}},
       {"Ustawienia",
@@ -160,12 +174,10 @@ class TestHelp : public QObject {
         const QUrl target = base.resolved(QUrl(ref));
         const QString file = target.fileName();
         const bool inHelp = target.scheme() == QLatin1String("qrc") &&
-                            target.path() == QStringLiteral("/help/") + file &&
-                            !PageBytes(file).isEmpty();
+                            target.path() == QStringLiteral("/help/") + file && !PageBytes(file).isEmpty();
         if (!inHelp) {
           broken.append(t.page + QStringLiteral(" -> ") + ref);
-        } else if (target.hasFragment() &&
-                   !AnchorNames(*Document(file)).contains(target.fragment())) {
+        } else if (target.hasFragment() && !AnchorNames(*Document(file)).contains(target.fragment())) {
           broken.append(t.page + QStringLiteral(" -> ") + ref + QStringLiteral(" (no anchor)"));
         }
       }
@@ -218,15 +230,24 @@ class TestHelp : public QObject {
   void indexFindsPartialKeys_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("page");
-    QTest::newRow("tcp") << "tcp" << "polaczenie.html";
-    QTest::newRow("port 5001") << "5001" << "polaczenie.html";
-    QTest::newRow("bł") << "bł" << "bledy.html";
-    QTest::newRow("BL, no diacritics") << "BL" << "bledy.html";
-    QTest::newRow("k40") << "k40" << "pliki.html";
-    QTest::newRow("wykaz.num") << "wykaz.n" << "pliki.html";
-    QTest::newRow("inside a keyword") << "bez centr" << "poziomy.html";
-    QTest::newRow("zenkar") << "Zenk" << "zenkar.html";
-    QTest::newRow("level 6") << "praca bez" << "poziomy.html";
+    QTest::newRow("tcp") << "tcp"
+                         << "polaczenie.html";
+    QTest::newRow("port 5001") << "5001"
+                               << "polaczenie.html";
+    QTest::newRow("bł") << "bł"
+                        << "bledy.html";
+    QTest::newRow("BL, no diacritics") << "BL"
+                                       << "bledy.html";
+    QTest::newRow("k40") << "k40"
+                         << "pliki.html";
+    QTest::newRow("wykaz.num") << "wykaz.n"
+                               << "pliki.html";
+    QTest::newRow("inside a keyword") << "bez centr"
+                                      << "poziomy.html";
+    QTest::newRow("zenkar") << "Zenk"
+                            << "zenkar.html";
+    QTest::newRow("level 6") << "praca bez"
+                             << "poziomy.html";
   }
   void indexFindsPartialKeys() {
     QFETCH(QString, key);

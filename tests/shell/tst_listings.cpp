@@ -100,9 +100,12 @@ class TestListings : public QObject {
   void windowsOfTheMenu_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("Liczniki") << "L1" << "Flicznik";
-    QTest::newRow("Statystyka") << "Statystykapolaczenodebranych1" << "Stat";
-    QTest::newRow("Raport") << "Raportzpracycentrali1" << "Raport";
+    QTest::newRow("Liczniki") << "L1"
+                              << "Flicznik";
+    QTest::newRow("Statystyka") << "Statystykapolaczenodebranych1"
+                                << "Stat";
+    QTest::newRow("Raport") << "Raportzpracycentrali1"
+                            << "Raport";
   }
   void windowsOfTheMenu() {
     QFETCH(QString, item);
@@ -147,11 +150,13 @@ class TestListings : public QObject {
     QCOMPARE(DecodeCall(CallRecordOffset(0)).pulses, done ? 1999 : 10);
     const auto& shown = UserPrompt::ShownMessages();
     QCOMPARE(shown.size(), int(buttons.size()) + (done ? 1 : 0));
-    QCOMPARE(shown[0].text, QStringLiteral("Nastąpi przetaryfikowanie rozmów aktualnie załadowanych !\nKontynuowac ?"));
+    QCOMPARE(shown[0].text,
+             QStringLiteral("Nastąpi przetaryfikowanie rozmów aktualnie załadowanych !\nKontynuowac ?"));
     if (done) {
       QCOMPARE(shown.last().caption, QStringLiteral("..UWAGA.."));
-      QCOMPARE(shown.last().text, QStringLiteral("Retaryfikacja zakończona !\nRozmów z liczbą impulsów ograniczoną do "
-                                                 "1999: 2"));
+      QCOMPARE(shown.last().text,
+               QStringLiteral("Retaryfikacja zakończona !\nRozmów z liczbą impulsów ograniczoną do "
+                              "1999: 2"));
     }
   }
 };

@@ -21,10 +21,18 @@
 #include <memory>
 
 namespace {
-const QStringList kLevelItems = {"OdczytrozmwzKRT1", "FileOpenItem", "DyskRozmowy", "RozmowyR",
-                                 "VAT1", "Raportzpracycentrali1", "Wyswietlaczcentrali1",
-                                 "Zerowania1", "Retaryfikacja1", "Blok6",
-                                 "Zerowaniecentrali1", "dostep"};
+const QStringList kLevelItems = {"OdczytrozmwzKRT1",
+                                 "FileOpenItem",
+                                 "DyskRozmowy",
+                                 "RozmowyR",
+                                 "VAT1",
+                                 "Raportzpracycentrali1",
+                                 "Wyswietlaczcentrali1",
+                                 "Zerowania1",
+                                 "Retaryfikacja1",
+                                 "Blok6",
+                                 "Zerowaniecentrali1",
+                                 "dostep"};
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -66,7 +74,8 @@ class TestMainWindow : public QObject {
       QVERIFY2(a->isEnabled() == (enabled[i] == QLatin1Char('1')), qPrintable(kLevelItems[i]));
     }
     QCOMPARE(w->MenuItem(QStringLiteral("ORBALIN1"))->isVisible(), service);
-    for (const char* name : {"WindowCascadeItem", "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem"})
+    for (const char* name :
+         {"WindowCascadeItem", "WindowTileItem", "WindowArrangeItem", "WindowMinimizeItem"})
       QCOMPARE(w->MenuItem(QString::fromLatin1(name))->isEnabled(), listings > 0);
     // items that no level gates
     QVERIFY(w->MenuItem(QStringLiteral("Zapisznadysku1"))->isEnabled());
@@ -86,16 +95,20 @@ class TestMainWindow : public QObject {
                                 "Odbierz konfigurację z KRT", "Odbierz rozmowy z KRT", "-", "-",
                                 "Koniec programu"}));
     QCOMPARE(w->MenuItem(QStringLiteral("RozmowyR"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+R")));
-    QCOMPARE(w->MenuItem(QStringLiteral("FileOpenItem"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    QCOMPARE(w->MenuItem(QStringLiteral("FileOpenItem"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Alt+L")));
   }
 
   // The display, busy-lamp and port items each open their window modally.
   void linkWindowItems_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("form");
-    QTest::newRow("display") << "Wyswietlaczcentrali1" << "Wysw";
-    QTest::newRow("busy lamps") << "Zaj2" << "Lampki";
-    QTest::newRow("ports") << "RS232" << "KtoryPort";
+    QTest::newRow("display") << "Wyswietlaczcentrali1"
+                             << "Wysw";
+    QTest::newRow("busy lamps") << "Zaj2"
+                                << "Lampki";
+    QTest::newRow("ports") << "RS232"
+                           << "KtoryPort";
   }
   void linkWindowItems() {
     QFETCH(QString, item);

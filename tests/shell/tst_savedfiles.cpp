@@ -73,18 +73,18 @@ class TestSavedFiles : public QObject {
     const QByteArray full = SavedImage();
 
     QStringList seen;
-    const UpdateOutcome outcome =
-        UpdateConfigFiles(TestSupport::Dir(), pick, [&](int n, const QString& name) {
-          seen << QStringLiteral("%1 %2").arg(n).arg(name);
-        });
-    QCOMPARE(seen, (QStringList{QStringLiteral("1 B.K40"), QStringLiteral("2 a.k40"), QStringLiteral("3 c.k40")}));
+    const UpdateOutcome outcome = UpdateConfigFiles(
+        TestSupport::Dir(), pick,
+        [&](int n, const QString& name) { seen << QStringLiteral("%1 %2").arg(n).arg(name); });
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("1 B.K40"), QStringLiteral("2 a.k40"), QStringLiteral("3 c.k40")}));
     QCOMPARE(outcome.found, 3);
     QCOMPARE(outcome.failed.size(), 1);
     QVERIFY(outcome.failed[0].startsWith(QStringLiteral("c.k40")));
     QVERIFY(ConfigImage == imageBefore);
 
-    for (const auto& [name, seed, size] : {std::tuple{QStringLiteral("a.k40"), 3, 0x8000},
-                                           std::tuple{QStringLiteral("B.K40"), 7, 0x1C20}}) {
+    for (const auto& [name, seed, size] :
+         {std::tuple{QStringLiteral("a.k40"), 3, 0x8000}, std::tuple{QStringLiteral("B.K40"), 7, 0x1C20}}) {
       QByteArray expected = SavedFile(seed).left(size);
       for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {
         if (!pick[s]) continue;
@@ -120,12 +120,14 @@ class TestSavedFiles : public QObject {
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<int>("zone");
     QTest::addColumn<QByteArray>("record");
-    QTest::newRow("22, zone 7") << QByteArray("\x22\x00\x00\x00", 4) << 7 << QByteArray("\xFF\xFF\xFF\x22\x07");
-    QTest::newRow("zero digits, zone 25") << QByteArray("\xA2\x2A\x00\x00", 4) << 25
-                                          << QByteArray("\xFF\xFF\x02\x20\x25");
-    QTest::newRow("eight digits, high bits dropped") << QByteArray("\x12\x34\x56\x7A", 4) << 0xE3
-                                                      << QByteArray("\x12\x34\x56\x70\x03");
-    QTest::newRow("unused") << QByteArray("\x00\x00\x00\x00", 4) << 0 << QByteArray("\xFF\xFF\xFF\xFF\x00", 5);
+    QTest::newRow("22, zone 7") << QByteArray("\x22\x00\x00\x00", 4) << 7
+                                << QByteArray("\xFF\xFF\xFF\x22\x07");
+    QTest::newRow("zero digits, zone 25")
+        << QByteArray("\xA2\x2A\x00\x00", 4) << 25 << QByteArray("\xFF\xFF\x02\x20\x25");
+    QTest::newRow("eight digits, high bits dropped")
+        << QByteArray("\x12\x34\x56\x7A", 4) << 0xE3 << QByteArray("\x12\x34\x56\x70\x03");
+    QTest::newRow("unused") << QByteArray("\x00\x00\x00\x00", 4) << 0
+                            << QByteArray("\xFF\xFF\xFF\xFF\x00", 5);
   }
   void import() {
     QFETCH(QByteArray, code);
@@ -139,8 +141,8 @@ class TestSavedFiles : public QObject {
     QVERIFY(ImportAreaCodes(PathIn(QStringLiteral("x.k20")), nullptr));
     QCOMPARE(Record(9).toHex(), record.toHex());
     QCOMPARE(Record(0).toHex(), QByteArray("ffffffff00"));
-    QVERIFY(std::equal(ConfigImage.begin() + Area::AreaCodeTable1,
-                       ConfigImage.begin() + Area::AreaCodeTable2, ConfigImage.begin() + Area::AreaCodeTable2));
+    QVERIFY(std::equal(ConfigImage.begin() + Area::AreaCodeTable1, ConfigImage.begin() + Area::AreaCodeTable2,
+                       ConfigImage.begin() + Area::AreaCodeTable2));
     QCOMPARE(int(ConfigImage[Area::AreaCodeTable2 + Area::AreaCodeTableLength]),
              (Area::AreaCodeTable2 + Area::AreaCodeTableLength) * 13 % 256 + 5);
   }
@@ -158,8 +160,8 @@ class TestSavedFiles : public QObject {
     // Bytes 2 and 3 were not read: their 0 is a digit 0 here, so nothing moves.
     QCOMPARE(Record(1).toHex(), QByteArray("33ff000011"));
     QCOMPARE(Record(2).toHex(), QByteArray("0000000011"));
-    QVERIFY(std::equal(ConfigImage.begin() + Area::AreaCodeTable1,
-                       ConfigImage.begin() + Area::AreaCodeTable2, ConfigImage.begin() + Area::AreaCodeTable2));
+    QVERIFY(std::equal(ConfigImage.begin() + Area::AreaCodeTable1, ConfigImage.begin() + Area::AreaCodeTable2,
+                       ConfigImage.begin() + Area::AreaCodeTable2));
   }
 
   void importMissingFileChangesNothing() {

@@ -52,7 +52,9 @@ QList<QPair<int, int>> BlockWrites(const FakeExchange& fake) {
   return writes;
 }
 
-QByteArray Memory(const FakeExchange& fake, int address, int count) { return fake.Memory().mid(address, count); }
+QByteArray Memory(const FakeExchange& fake, int address, int count) {
+  return fake.Memory().mid(address, count);
+}
 
 }  // namespace
 
@@ -92,9 +94,9 @@ class TestSequences : public QObject {
     UserPrompt::QueueButton(QMessageBox::Ok);
     ConfigImage[Area::LcrTable + 5] = 0x12;  // the table changed since its checksum
     w->OnFullConfig();
-    const QList<QPair<int, int>> expected = {{0x0800, 96},   {0x1B60, 256},  {0x3C00, 1024}, {0x2000, 1024},
-                                             {0x25C0, 24},   {0x05B0, 16},   {0x1000, 4080}, {0x2400, 480},
-                                             {0x25A0, 16},   {0x25F0, 3605}, {0x6000, 8146}, {0x5200, 256}};
+    const QList<QPair<int, int>> expected = {{0x0800, 96}, {0x1B60, 256},  {0x3C00, 1024}, {0x2000, 1024},
+                                             {0x25C0, 24}, {0x05B0, 16},   {0x1000, 4080}, {0x2400, 480},
+                                             {0x25A0, 16}, {0x25F0, 3605}, {0x6000, 8146}, {0x5200, 256}};
     QCOMPARE(BlockWrites(*fake), expected);
     QCOMPARE(FramesOf(*fake, Kind::ByteWrite), 13);  // the clock between them
     QCOMPARE(fake->ProgrammingCount(), 5);
@@ -260,7 +262,8 @@ class TestSequences : public QObject {
   }
 
   void meterPromptCancelledOrUnknown() {
-    WhenShown(QStringLiteral("KtoryL"), [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
+    WhenShown(QStringLiteral("KtoryL"),
+              [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
     w->ZerujLx();
     QVERIFY(fake->Frames().isEmpty());
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
@@ -305,7 +308,8 @@ class TestSequences : public QObject {
   void exchangeResetStopsOnAbort() {
     for (int i = 0; i < 3; ++i) UserPrompt::QueueButton(QMessageBox::Ok);
     WhenShown(QStringLiteral("Transmit"), [](QWidget* d) {
-      QTimer::singleShot(100, d, [d] { d->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
+      QTimer::singleShot(100, d,
+                         [d] { d->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); });
     });
     w->Zerowaniecentrali1Click();
     QVERIFY(Transmit->UserAbort());
@@ -335,20 +339,22 @@ class TestSequences : public QObject {
     });
     w->zmienKod();
     QCOMPARE(AccessLevel, level);
-    QCOMPARE(w->findChild<QAbstractButton*>(QStringLiteral("kluczyk"))->text(), QStringLiteral("Poziom %1").arg(level));
+    QCOMPARE(w->findChild<QAbstractButton*>(QStringLiteral("kluczyk"))->text(),
+             QStringLiteral("Poziom %1").arg(level));
     // the code areas A go back; the areas B keep what the exchange sent
-    QCOMPARE(LinkFixture::ImageRange(0x0600, 2000), QByteArray(reinterpret_cast<const char*>(before.data() + 0x600), 2000));
+    QCOMPARE(LinkFixture::ImageRange(0x0600, 2000),
+             QByteArray(reinterpret_cast<const char*>(before.data() + 0x600), 2000));
     QCOMPARE(LinkFixture::ImageRange(0x1B00, 1024), Memory(*fake, 0x1B00, 1024));
-    if (level == 0) QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Podano zly kod !"));
+    if (level == 0)
+      QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Podano zly kod !"));
   }
 
   void failedCodeReadLeavesNoMarks() {
     fake->Behave().noReply = true;
     AccessLevel = 0;
     const auto before = ConfigImage;
-    WhenShown(QStringLiteral("Kod"), [](QWidget* d) {
-      d->findChild<QAbstractButton*>(QStringLiteral("FlatButton1"))->click();
-    });
+    WhenShown(QStringLiteral("Kod"),
+              [](QWidget* d) { d->findChild<QAbstractButton*>(QStringLiteral("FlatButton1"))->click(); });
     w->zmienKod();
     QVERIFY(ConfigImage == before);  // no 0xFE left at 0x1B10, 0x1B18, 0x1B20, 0x1B28
   }

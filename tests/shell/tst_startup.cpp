@@ -180,7 +180,8 @@ class TestStartup : public QObject {
     UserPrompt::QueueFileName(PathIn(QStringLiteral("a.r40")));
     w.ladujR();
     QCOMPARE(CallCount, 3);
-    const QString status = QStringLiteral("Ilosc rozmów : 0003       Plik: ( %1 )").arg(PathIn(QStringLiteral("a.r40")));
+    const QString status =
+        QStringLiteral("Ilosc rozmów : 0003       Plik: ( %1 )").arg(PathIn(QStringLiteral("a.r40")));
     QCOMPARE(w.NapisekText(), status);
     const auto image = ConfigImage;
     UserPrompt::ClearScript();
@@ -212,7 +213,8 @@ class TestStartup : public QObject {
     QCOMPARE(CallCount, 0);
     // a cancelled chooser does nothing
     w.FileOpenItemClick();
-    QCOMPARE(w.NapisekText(), QStringLiteral("Brak rozmów       Plik: ( %1 )").arg(PathIn(QStringLiteral("z.k40"))));
+    QCOMPARE(w.NapisekText(),
+             QStringLiteral("Brak rozmów       Plik: ( %1 )").arg(PathIn(QStringLiteral("z.k40"))));
   }
 
   void firmwareBuildFromMenu() {
