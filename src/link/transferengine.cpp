@@ -18,6 +18,10 @@ constexpr int kClockAckAttempts = 20;
 constexpr int kModemGuardTicks = 10;
 constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
 constexpr int kQuietMarginMs = 200;
+// An exchange forgets a frame left unfinished for this long; a line is clean
+// again only after it, or a half block cut by "Przerwij" would take the next
+// requests for its data.
+constexpr int kExchangeFrameResetMs = 1000;
 constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 
 int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
@@ -250,9 +254,10 @@ void TransferEngine::StartSettle(int firstInterval) {
   m_link->StartDrain(quiet, 4 * quiet);
 }
 
-// The longest an answer may take after the frame it answers: a read reply
+// The longest an answer may take after the frame it answers (a read reply
 // after its request, an "OK" after the last piece of a block, a clock
-// digit's "OK" after its attempts.
+// digit's "OK" after its attempts), and at least the exchange's reset of an
+// unfinished frame.
 int TransferEngine::SettleQuietMs() const {
   const ReadTimeouts& row = Row();
   const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
@@ -260,7 +265,7 @@ int TransferEngine::SettleQuietMs() const {
   const int ack = row.perByteMs * kAckSize + row.constantMs;
   const int blockAck = kLastPieceWaitMs + ack;
   const int clockAck = kClockAckAttempts * ack;
-  return std::max({reply, blockAck, clockAck}) + kQuietMarginMs;
+  return std::max({reply, blockAck, clockAck, kExchangeFrameResetMs}) + kQuietMarginMs;
 }
 
 // Before a frame that is answered: whatever is in already cannot be its answer.
