@@ -60,6 +60,10 @@ void SetUpDialog(QDialog* dialog, const QString& name, const QString& title) {
 
 void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKeeper(dialog)); }
 
+void BlockChildSignals(QWidget* dialog, bool block) {
+  for (QWidget* w : dialog->findChildren<QWidget*>()) w->blockSignals(block);
+}
+
 void OnEnter(QWidget* widget, const std::function<void()>& action) {
   widget->installEventFilter(new EnterAction(widget, action));
 }

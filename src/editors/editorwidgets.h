@@ -31,6 +31,9 @@ void KeepOpenOnEscape(QDialog* dialog);
 // Return or Enter in `widget` runs `action` and goes no further: a list's
 // Enter edits its line rather than pressing the dialog's default button.
 void OnEnter(QWidget* widget, const std::function<void()>& action);
+// Blocks or unblocks the signals of every control of the dialog, while a
+// refresh fills them from the image.
+void BlockChildSignals(QWidget* dialog, bool block);
 
 // The dialogs' buttons are at least this high, and this wide unless said.
 inline constexpr int ButtonWidth = 75;

@@ -287,10 +287,6 @@ int TLinie::CheckedMode() const {
   return 3;
 }
 
-void TLinie::BlockSignals(bool block) {
-  for (QWidget* w : findChildren<QWidget*>()) w->blockSignals(block);
-}
-
 void TLinie::ShowMelodyList() {
   const QSignalBlocker b(melodia);
   melodia->clear();
@@ -316,7 +312,7 @@ void TLinie::Startuj() {
 void TLinie::TrunkRightsRefresh() {
   m_period = std::max(0, Pora->currentIndex());
   m_line = std::max(0, Linia->currentIndex());
-  BlockSignals(true);
+  BlockChildSignals(this, true);
   const int r = Record();
   const int s = Settings();
   const std::uint8_t b6 = ConfigImage[r + 6];
@@ -350,7 +346,7 @@ void TLinie::TrunkRightsRefresh() {
     DZ[k]->setText(RingingSlotText(slot));
     OP[k]->setCurrentIndex(slot >> 6);
   }
-  BlockSignals(false);
+  BlockChildSignals(this, false);
 }
 
 void TLinie::StoreTypedSlots() {

@@ -91,7 +91,6 @@ class TLinie : public QDialog {
   int CheckedMode() const;
   void StoreTypedSlots();
   void ShowMelodyList();
-  void BlockSignals(bool block);
 
   QComboBox* Linia;
   TUpDown* Krok;

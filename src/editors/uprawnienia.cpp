@@ -287,10 +287,6 @@ bool TUprAb::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TUprAb::BlockSignals(bool block) {
-  for (QWidget* w : findChildren<QWidget*>()) w->blockSignals(block);
-}
-
 void TUprAb::start() {
   KRT->setEnabled(AccessLevel >= 2);
   Taryfikuj->setEnabled(AccessLevel > 2);
@@ -307,13 +303,13 @@ void TUprAb::start() {
 void TUprAb::SubscriberRightsRefresh() {
   m_period = std::max(0, Pora->currentIndex());
   m_port = Zacisk->currentIndex();
-  BlockSignals(true);
+  BlockChildSignals(this, true);
   if (!HasRecord()) {
     // The blank item: nothing to show and nothing to edit.
     for (QCheckBox* b : findChildren<QCheckBox*>()) b->setChecked(false);
     for (QComboBox* c : {Ograniczenia, Wydruki}) c->setCurrentIndex(-1);
     for (QLineEdit* e : {Numer, OpisWew, NumerACM}) e->clear();
-    BlockSignals(false);
+    BlockChildSignals(this, false);
     return;
   }
   const int r = Record();
@@ -353,7 +349,7 @@ void TUprAb::SubscriberRightsRefresh() {
   ShowBits(LM, ConfigImage[r]);
   ShowBits(W0, ConfigImage[r + 1]);
   ShowBits(W8, ConfigImage[r + 2]);
-  BlockSignals(false);
+  BlockChildSignals(this, false);
 }
 
 void TUprAb::StoreTrunkBoxes(int period, int terminal) {

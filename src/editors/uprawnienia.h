@@ -84,7 +84,6 @@ class TUprAb : public QDialog {
   void StoreNumber(int terminal, int number);
   void SetByte3Bits(int first, int count, int value);
   void SetByte7Bit(int bit, bool on);
-  void BlockSignals(bool block);
 
   QComboBox* Zacisk;
   TUpDown* Krok;
