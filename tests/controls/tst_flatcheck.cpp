@@ -136,8 +136,13 @@ class TestFlatCheck : public ControlHost::Fixture {
     radio->SetChecked(true);
     QVERIFY(r->state().checked);
     QAccessibleInterface* b = QAccessible::queryAccessibleInterface(box);
-    QVERIFY(b);
+    QVERIFY(b && b->actionInterface());
     QCOMPARE(b->role(), QAccessible::CheckBox);
+    // Its toggle action changes the state and says so with toggled().
+    QSignalSpy toggled(box, &QAbstractButton::toggled);
+    b->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box->Checked());
+    QCOMPARE(toggled.count(), 1);
   }
 
   // However a flat radio button becomes checked, the one checked before in
