@@ -1,6 +1,6 @@
 // The editors' typed fields: the subscriber number asked for before a meter is
-// reset, and the directory-number and terminal look-ups beneath it, over any
-// text and any subscriber numbers in the image.
+// reset, and the directory-number look-up beneath it, over any text and any
+// subscriber numbers in the image.
 //
 // Input: 64 bytes of subscriber numbers, then texts (a length byte and its bytes).
 
@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bool ok = false;
       FUZZ_CHECK(SubscriberDirNumber(choice) == ParseDirNumber(typed, &ok) && ok);
     }
-    (void)TerminalForTypedNumber(typed);
   }
   return 0;
 }

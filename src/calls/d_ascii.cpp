@@ -72,6 +72,8 @@ void TDascii::SetItemIndex(int index) {
   if (QAbstractButton* b = m_portButtons->button(index)) b->setChecked(true);
 }
 
+void TDascii::reject() { done(ResultCancel); }
+
 void TDascii::Start() {
   // A port outside LPT1..LPT4 (a hand-edited setting) shows as LPT1.
   SetItemIndex(AsciiPrinterPort >= 0 && AsciiPrinterPort < PrinterPortCount ? AsciiPrinterPort : 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The printer-port choice of the plain-text listing: LPT1 to LPT4. The port
-// is stored in AsciiPrinterPort whenever the dialog closes, whichever button
-// closed it; "Drukuj" (1) goes on to print, "&Rezygnuj" (2) does not.
+// is stored in AsciiPrinterPort whenever the dialog closes, however it was
+// closed; only "Drukuj" (1) goes on to print. "&Rezygnuj", Esc and the close
+// box give 2 and print nothing.
 
 #include <QDialog>
 
@@ -21,6 +22,9 @@ class TDascii : public QDialog {
 
   int ItemIndex() const;
   void SetItemIndex(int index);
+
+  // Esc and the window's close box give "&Rezygnuj".
+  void reject() override;
 
  public Q_SLOTS:
   void Start();    // on opening: the stored port

@@ -229,7 +229,8 @@ void TMDIChild::WriteText(bool toPort) {
   QString target;
   if (toPort) {
     if (!Dascii) new TDascii(window());
-    if (Dascii->exec() == TDascii::ResultCancel) return;
+    // Only "Drukuj" prints: a dialog closed any other way is a cancel.
+    if (Dascii->exec() != TDascii::ResultPrint) return;
   } else {
     target = UserPrompt::SaveFileName(this, kSaveX);
     if (target.isEmpty()) return;

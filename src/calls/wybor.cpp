@@ -70,7 +70,11 @@ void Twybierz::BuildWindow() {
     m_sysButtons->addButton(radio, i);
     sysLayout->addWidget(radio);
   }
-  connect(m_sysButtons, &QButtonGroup::idClicked, this, &Twybierz::ZmienTyp);
+  // Stored on every change, whatever made it; of the two toggles a switch
+  // gives, only the button that becomes checked counts.
+  connect(m_sysButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) ZmienTyp(id);
+  });
 
   // Decoration only: the searching picture beside the grouping choice.
   Animate1 = new QLabel(this);

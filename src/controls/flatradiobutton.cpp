@@ -1,21 +1,100 @@
 #include "flatradiobutton.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
-TFlatRadioButton::TFlatRadioButton(QWidget* parent) : FlatCheckButton(parent, 0x000000, false) {}
+namespace {
+
+// What assistive technologies see of a flat radio button: a radio button,
+// whose toggle and press actions check it as a click does. The class
+// library's own button interface would announce a check box (the control is
+// not auto-exclusive) and, toggled, uncheck a checked one.
+class FlatRadioAccessible : public QAccessibleWidget {
+ public:
+  explicit FlatRadioAccessible(TFlatRadioButton* button)
+      : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
+      QString name = Button()->text();
+      // The accelerator's mark is no part of the name; "&&" is one "&".
+      name.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+      name.remove(QLatin1Char('&'));
+      name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+      return name;
+    }
+    return QAccessibleWidget::text(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = Button()->isChecked();
+    s.pressed = Button()->isDown();
+    return s;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names;
+    if (Button()->isEnabled()) names << toggleAction() << pressAction();
+    return names + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == toggleAction() || action == pressAction()) {
+      Button()->click();  // does nothing while disabled
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  TFlatRadioButton* Button() const { return static_cast<TFlatRadioButton*>(widget()); }
+};
+
+QAccessibleInterface* FlatRadioAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(TFlatRadioButton::staticMetaObject.className()) && object->isWidgetType())
+    return new FlatRadioAccessible(static_cast<TFlatRadioButton*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+TFlatRadioButton::TFlatRadioButton(QWidget* parent) : FlatCheckButton(parent, 0x000000, false) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(FlatRadioAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+}
 
 void TFlatRadioButton::SetChecked(bool value) {
   if (value == Checked()) return;
-  SetTabStop(value);
-  StoreChecked(value);
-  if (!value) return;
-  if (QWidget* parent = parentWidget()) {
-    for (QObject* child : parent->children()) {
-      auto* other = qobject_cast<TFlatRadioButton*>(child);
-      if (other && other != this && other->groupIndex_ == groupIndex_) other->SetChecked(false);
-    }
+  StoreChecked(value);  // the group follows in checkStateSet()
+  if (value) Q_EMIT clicked(true);
+}
+
+void TFlatRadioButton::checkStateSet() {
+  FlatCheckButton::checkStateSet();
+  SetTabStop(Checked());
+  if (Checked()) UncheckGroup();
+}
+
+void TFlatRadioButton::nextCheckState() {
+  if (Checked()) return;
+  UncheckGroup();
+  SetTabStop(true);
+  // Inside a click the class library sets the state without checkStateSet().
+  StoreChecked(true);
+}
+
+void TFlatRadioButton::UncheckGroup() {
+  QWidget* parent = parentWidget();
+  if (!parent) return;
+  for (QObject* child : parent->children()) {
+    auto* other = qobject_cast<TFlatRadioButton*>(child);
+    if (other && other != this && other->groupIndex_ == groupIndex_) other->SetChecked(false);
   }
-  Q_EMIT clicked(true);
 }
 
 void TFlatRadioButton::Toggle() {

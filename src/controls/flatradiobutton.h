@@ -1,9 +1,12 @@
 #pragma once
 // A radio button: a 10 x 10 circle, with a dot when checked, beside a
-// word-wrapped caption. Checking one unchecks every other TFlatRadioButton of
-// the same GroupIndex under the same parent; only checking fires clicked().
-// A checked button is reached with Tab, an unchecked one is not. Alt + the
-// accelerator only focuses it.
+// word-wrapped caption. However it becomes checked (a click, SetChecked,
+// setChecked, toggle(), the accessibility interface), every other
+// TFlatRadioButton of the same GroupIndex under the same parent is unchecked,
+// each change giving toggled(); only SetChecked(true) and a click fire
+// clicked(). A checked button is reached with Tab, an unchecked one is not.
+// Alt + the accelerator only focuses it. Assistive technologies see a radio
+// button.
 
 #include "flatcheckbutton.h"
 
@@ -31,7 +34,14 @@ class TFlatRadioButton : public FlatCheckButton {
   QRect MarkBox() const override;
   void DrawMark(QPainter& p, const QRect& box, const QColor& fill) const override;
   void focusInEvent(QFocusEvent* e) override;
+  // setChecked() and toggle() come through here, signals blocked or not.
+  void checkStateSet() override;
+  // QAbstractButton::click() and animateClick(): a checked button stays so.
+  void nextCheckState() override;
 
  private:
+  // The other buttons of the group, unchecked.
+  void UncheckGroup();
+
   int groupIndex_ = 0;
 };

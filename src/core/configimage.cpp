@@ -43,15 +43,6 @@ int ParseDirNumber(const QString& text, bool* ok) {
   return value;
 }
 
-int TerminalForTypedNumber(const QString& text) {
-  if (text.trimmed().isEmpty()) return NoTerminal;
-  const int wanted = ParseDirNumber(text) & 0x3FF;
-  for (int t = 0; t < 32; ++t) {
-    if (SubscriberDirNumber(t) == wanted) return t;
-  }
-  return -1;
-}
-
 static void FillImage(int offset, int length, std::uint8_t value) {
   std::fill_n(ConfigImage.begin() + offset, length, value);
 }

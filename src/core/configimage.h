@@ -94,9 +94,6 @@ void SetSubscriberDirNumber(int terminal, int number);
 bool IsValidDirNumber(int number);
 // Reads a typed directory number the way the dialogs do: leading decimal digits.
 int ParseDirNumber(const QString& text, bool* ok = nullptr);
-// The terminal whose number equals the typed one (AND 0x3FF): NoTerminal for an
-// empty text, -1 when no terminal has it.
-int TerminalForTypedNumber(const QString& text);
 
 // Start-up presets of the image: door phones, group-number slots and the
 // called-number ringing targets 0..39 set to 0xFF (empty).

@@ -31,6 +31,8 @@ bool Updatable(const QString& path, QString* error) {
 
 bool UpdateOne(const QString& path, const std::array<bool, 4>& chosen, QString* error) {
   if (!Updatable(path, error)) return false;
+  // With nothing to write the file stays as it is, its time stamp included.
+  if (std::none_of(chosen.begin(), chosen.end(), [](bool c) { return c; })) return true;
   QByteArray bytes;
   {
     QFile f(path);

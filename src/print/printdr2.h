@@ -31,6 +31,10 @@ class TPrintBarForm : public QDialog {
   // True while its cancel button's handler runs.
   bool Busy() const { return m_busy; }
 
+  // The window belongs to its job and closes with it: Esc or a close request
+  // would only hide it, and with it the one button that stops the job.
+  void reject() override {}
+
  public Q_SLOTS:
   void CancelBtnClick();
 

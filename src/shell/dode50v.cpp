@@ -579,24 +579,38 @@ void DODE50V::ShowHintInStatusBar(const QString& hint) { Linia->showMessage(hint
 // ---------------------------------------------------------------------------
 // Files
 
-bool DODE50V::LoadConfigFile(const QString& path) {
+// Loads an image file, saying in a message why nothing was loaded. A file
+// that holds no byte changes nothing and is not taken for a loaded one: the
+// record count and the status keep naming what the image holds.
+static bool LoadImageReported(QWidget* parent, const QString& path, qsizetype limit, const QString& what,
+                              qsizetype* loaded) {
   QString error;
-  if (!LoadImageFile(path, ConfigFileLimit, &error)) {
-    UserPrompt::FileError(this, QStringLiteral("Nie można odczytać pliku konfiguracji"), path, error);
+  if (!LoadImageFile(path, limit, &error, loaded)) {
+    UserPrompt::FileError(parent, what, path, error);
     return false;
   }
+  if (*loaded == 0) {
+    UserPrompt::FileError(parent, what, path, QStringLiteral("Plik jest pusty."));
+    return false;
+  }
+  return true;
+}
+
+bool DODE50V::LoadConfigFile(const QString& path) {
+  qsizetype loaded = 0;
+  if (!LoadImageReported(this, path, ConfigFileLimit, QStringLiteral("Nie można odczytać pliku konfiguracji"),
+                         &loaded))
+    return false;
   CallCount = 0;
   SetNapisek(NoCallsFileStatus(path));
   return true;
 }
 
 bool DODE50V::LoadCallFile(const QString& path, int blanksBeforeFile) {
-  QString error;
   qsizetype loaded = 0;
-  if (!LoadImageFile(path, CallFileLoadLimit, &error, &loaded)) {
-    UserPrompt::FileError(this, QStringLiteral("Nie można odczytać pliku rozmów"), path, error);
+  if (!LoadImageReported(this, path, CallFileLoadLimit, QStringLiteral("Nie można odczytać pliku rozmów"),
+                         &loaded))
     return false;
-  }
   // Never more calls than the file holds: the rest would be stale records.
   CallCount = std::min(CallCountFromImage(), CallsInFileLength(loaded));
   SetNapisek(CallCount == 0 ? NoCallsFileStatus(path) : CallsFileStatus(CallCount, path, blanksBeforeFile));

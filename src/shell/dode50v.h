@@ -60,7 +60,8 @@ class DODE50V : public QMainWindow {
   MainClock& Clock() { return m_clock; }
 
   // Loads and saves behind the file menu, also used by the start-up file.
-  // A file that cannot be read or written is reported and changes nothing.
+  // A file that cannot be read or written, or one to load that holds no
+  // byte, is reported and changes nothing (nor the record count and status).
   bool LoadConfigFile(const QString& path);
   bool LoadCallFile(const QString& path, int blanksBeforeFile = 7);
   bool SaveConfigFile(const QString& path);

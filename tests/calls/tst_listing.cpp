@@ -67,6 +67,14 @@ void LoadFixture(std::uint8_t layout) {
   for (const Call& call : {a, b, c, d}) Put(i++, ForLayout(layout, call));
 }
 
+// A printer on LPT2: the device the port's text goes to, empty.
+QString AttachPrinter() {
+  QDir().mkpath(TestSupport::PathIn(QStringLiteral("dev/usb")));
+  const QString lp1 = TestSupport::PathIn(QStringLiteral("dev/usb/lp1"));
+  TestSupport::WriteAll(lp1, {});
+  return lp1;
+}
+
 // The exported lines without the date line (line 3).
 QStringList WithoutDate(QStringList lines) {
   lines.removeAt(3);
@@ -373,9 +381,7 @@ class TestListing : public QObject {
   // no file is made for it.
   void printerPort() {
     LoadFixture(LongLayout);
-    QDir().mkpath(TestSupport::PathIn(QStringLiteral("dev/usb")));
-    const QString lp1 = TestSupport::PathIn(QStringLiteral("dev/usb/lp1"));
-    TestSupport::WriteAll(lp1, {});
+    const QString lp1 = AttachPrinter();
     auto w = Window();
     TDascii dascii;
     auto choose = [&](int port, int button) {
@@ -403,6 +409,42 @@ class TestListing : public QObject {
     QVERIFY(UserPrompt::ShownMessages()[0].text.contains(QStringLiteral("LPT3")));
     QVERIFY(!QFile::exists(TestSupport::PathIn(QStringLiteral("dev/lp2"))));
     QVERIFY(!QFile::exists(TestSupport::PathIn(QStringLiteral("dev/usb/lp2"))));
+  }
+
+  // Every way of leaving the port choice other than "Drukuj" is a cancel:
+  // nothing reaches the port, and the port chosen is kept all the same.
+  void printerPortCancelled_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Rezygnuj") << "FlatButton2";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close";
+  }
+  void printerPortCancelled() {
+    QFETCH(QString, how);
+    LoadFixture(LongLayout);
+    const QString lp1 = AttachPrinter();
+    auto w = Window();
+    TDascii dascii;
+    bool stuck = false;
+    QTimer::singleShot(0, &dascii, [&] {
+      dascii.findChild<QAbstractButton*>(PrinterPortName(1))->click();
+      if (how == QStringLiteral("Esc"))
+        QTest::keyClick(&dascii, Qt::Key_Escape);
+      else if (how == QStringLiteral("close"))
+        dascii.close();
+      else
+        dascii.findChild<QAbstractButton*>(how)->click();
+    });
+    QTimer::singleShot(10000, &dascii, [&] {
+      stuck = dascii.isVisible();
+      dascii.done(TDascii::ResultCancel);
+    });
+    Child<QAbstractButton>(w.get(), "DrukAsc")->click();
+    QVERIFY(!stuck);
+    QVERIFY(ReadFile(lp1).isEmpty());
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QCOMPARE(AsciiPrinterPort, 1);
+    QCOMPARE(dascii.result(), TDascii::ResultCancel);
   }
 
   void printerPortDevices() {

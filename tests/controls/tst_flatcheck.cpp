@@ -5,6 +5,7 @@
 #include "flatcheckbox.h"
 #include "flatradiobutton.h"
 
+#include <QAccessible>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -120,29 +121,103 @@ class TestFlatCheck : public ControlHost::Fixture {
     QVERIFY(other->Checked());
   }
 
-  void radioGroups() {
+  // What assistive technologies are told: the radio button's role and its
+  // caption without the accelerator's mark; the check box stays a check box.
+  void accessibleRoles() {
+    auto* radio = new TFlatRadioButton(host_.get());
+    radio->setText(QStringLiteral("Zawsze od &1 LM"));
+    auto* box = new TFlatCheckBox(host_.get());
+    QAccessibleInterface* r = QAccessible::queryAccessibleInterface(radio);
+    QVERIFY(r);
+    QCOMPARE(r->role(), QAccessible::RadioButton);
+    QCOMPARE(r->text(QAccessible::Name), QStringLiteral("Zawsze od 1 LM"));
+    QVERIFY(r->state().checkable);
+    QVERIFY(!r->state().checked);
+    radio->SetChecked(true);
+    QVERIFY(r->state().checked);
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(b && b->actionInterface());
+    QCOMPARE(b->role(), QAccessible::CheckBox);
+    // Its toggle action changes the state and says so with toggled().
+    QSignalSpy toggled(box, &QAbstractButton::toggled);
+    b->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box->Checked());
+    QCOMPARE(toggled.count(), 1);
+  }
+
+  // However a flat radio button becomes checked, the one checked before in
+  // its group (same parent, same GroupIndex) is unchecked, and both tell it
+  // with toggled(); other groups, other parents and plain radio buttons are
+  // left alone. Only SetChecked and a click also fire clicked().
+  void radioExclusiveByAnyPath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("SetChecked") << "SetChecked" << 1;
+    QTest::newRow("setChecked") << "setChecked" << 0;
+    QTest::newRow("setChecked, signals blocked") << "blocked" << 0;
+    QTest::newRow("toggle") << "toggle" << 0;
+    QTest::newRow("click") << "click" << 1;
+    QTest::newRow("QAbstractButton::click") << "base click" << 1;
+    QTest::newRow("accessible toggle") << "Toggle" << 1;
+    QTest::newRow("accessible press") << "Press" << 1;
+  }
+  void radioExclusiveByAnyPath() {
+    QFETCH(QString, path);
+    QFETCH(int, clicks);
     auto* od1 = new TFlatRadioButton(host_.get());
     auto* od2 = new TFlatRadioButton(host_.get());
     auto* otherGroup = new TFlatRadioButton(host_.get());
     auto* plain = new QRadioButton(host_.get());
     auto* elsewhere = new TFlatRadioButton(new QWidget(host_.get()));
     otherGroup->SetGroupIndex(1);
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{od1, otherGroup, elsewhere})
-      static_cast<FlatCheckButton*>(b)->SetChecked(true);
+    for (TFlatRadioButton* b : {od1, otherGroup, elsewhere}) b->SetChecked(true);
     plain->setChecked(true);
-    QSignalSpy clicks1(od1, &QAbstractButton::clicked);
-    QSignalSpy clicks2(od2, &QAbstractButton::clicked);
-    od2->SetChecked(true);
-    QVERIFY(!od1->Checked());
+    QSignalSpy toggled1(od1, &QAbstractButton::toggled);
+    QSignalSpy toggled2(od2, &QAbstractButton::toggled);
+    QSignalSpy clicked1(od1, &QAbstractButton::clicked);
+    QSignalSpy clicked2(od2, &QAbstractButton::clicked);
+
+    if (path == QStringLiteral("SetChecked")) {
+      od2->SetChecked(true);
+    } else if (path == QStringLiteral("setChecked")) {
+      od2->setChecked(true);
+    } else if (path == QStringLiteral("blocked")) {
+      const QSignalBlocker block1(od1);
+      const QSignalBlocker block2(od2);
+      od2->setChecked(true);
+    } else if (path == QStringLiteral("toggle")) {
+      od2->toggle();
+    } else if (path == QStringLiteral("click")) {
+      od2->click();
+    } else if (path == QStringLiteral("base click")) {
+      static_cast<QAbstractButton*>(od2)->click();
+    } else {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(od2);
+      QVERIFY(a && a->actionInterface());
+      const QString action = path == QStringLiteral("Toggle") ? QAccessibleActionInterface::toggleAction()
+                                                              : QAccessibleActionInterface::pressAction();
+      QVERIFY(a->actionInterface()->actionNames().contains(action));
+      a->actionInterface()->doAction(action);
+      // Acting on it again leaves it checked, as a click on it would.
+      a->actionInterface()->doAction(action);
+    }
     QVERIFY(od2->Checked());
+    QVERIFY(!od1->Checked());
     QVERIFY(otherGroup->Checked());
     QVERIFY(elsewhere->Checked());
     QVERIFY(plain->isChecked());
-    QCOMPARE(clicks1.count(), 0);  // unchecking does not click
-    QCOMPARE(clicks2.count(), 1);
     // Only the checked button of a group is on the Tab chain.
     QVERIFY(od2->TabStop());
     QVERIFY(!od1->TabStop());
+    const bool signalled = path != QStringLiteral("blocked");
+    QCOMPARE(toggled1.count(), signalled ? 1 : 0);
+    QCOMPARE(toggled2.count(), signalled ? 1 : 0);
+    if (signalled) {
+      QCOMPARE(toggled1[0][0].toBool(), false);
+      QCOMPARE(toggled2[0][0].toBool(), true);
+    }
+    QCOMPARE(clicked1.count(), 0);  // unchecking does not click
+    QCOMPARE(clicked2.count(), clicks);
   }
 
   void radioClicks() {

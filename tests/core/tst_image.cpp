@@ -41,16 +41,6 @@ class TestImage : public QObject {
     QCOMPARE(IsValidDirNumber(ParseDirNumber(typed)), valid);
   }
 
-  void typedNumberFindsTerminal() {
-    for (int t = 0; t < 32; ++t) SetSubscriberDirNumber(t, 100 + t);
-    QCOMPARE(TerminalForTypedNumber(QStringLiteral("105")), 5);
-    QCOMPARE(TerminalForTypedNumber(QString()), NoTerminal);
-    QCOMPARE(TerminalForTypedNumber(QStringLiteral("  ")), NoTerminal);
-    QCOMPARE(TerminalForTypedNumber(QStringLiteral("999")), -1);
-    // The typed number is compared in its low ten bits: 1129 & 0x3FF = 105.
-    QCOMPARE(TerminalForTypedNumber(QStringLiteral("1129")), 5);
-  }
-
   void digitCodings_data() {
     QTest::addColumn<int>("coding");
     QTest::addColumn<QString>("typed");

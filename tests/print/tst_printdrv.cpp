@@ -320,6 +320,10 @@ class TestPrintObject : public QObject {
     QCOMPARE(BarPrn, &p);
     QCOMPARE(PrintBarForm->DisplayText(), QStringLiteral("Przygotowanie......."));
     QCOMPARE(PrintBarForm->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->isVisible(), cancelButton);
+    // Neither Esc nor a close request hides it while its job runs.
+    QTest::keyClick(PrintBarForm, Qt::Key_Escape);
+    PrintBarForm->close();
+    QVERIFY(PrintBarForm->isVisible());
     for (int i = 0; i < 10; ++i) p.Increment();
     QCOMPARE(PrintBarForm->Position(), 50);  // not beyond the maximum
     p.Quit();

@@ -6,10 +6,13 @@
 #include "b_rama.h"
 #include "configimage.h"
 #include "czas.h"
+#include "d_ascii.h"
 #include "d_zwonki.h"
 #include "dode50v.h"
 #include "dostep.h"
+#include "files.h"
 #include "flatbutton.h"
+#include "flatcheckbox.h"
 #include "flatedit.h"
 #include "globals.h"
 #include "grupy.h"
@@ -29,6 +32,7 @@
 #include "program.h"
 #include "s_krot.h"
 #include "s_wieta.h"
+#include "savedfiles.h"
 #include "tablicatar.h"
 #include "testsupport.h"
 #include "u_lgi.h"
@@ -36,9 +40,11 @@
 #include "uprawnienia.h"
 #include "ustawnoc.h"
 #include "v_ersja.h"
+#include "wybor.h"
 #include "zmiana_vat.h"
 #include "zmianakodu.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +150,89 @@ class TestDialogs : public QObject {
     QCOMPARE(int(ExchangeVersionFlag), flag);
     QCOMPARE(w->MenuItem(QStringLiteral("MenuCTI"))->isVisible(), cti);
     FirmwareVersion = 3;
+  }
+
+  // Every check box and radio button of the selection, printer-port,
+  // firmware-range and file-update dialogs counts on any change of its state,
+  // not only on a click: each is toggled from code while its dialog is open
+  // (as the accessibility interface does), and what it stands for is read
+  // once the dialog has closed.
+  void switchesStoreEveryChange_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");  // object name or caption
+    QTest::addColumn<int>("stored");
+    QTest::newRow("Kolejno") << "wybierz"
+                             << "Kolejno" << 0;
+    QTest::newRow("w/g abonentów") << "wybierz"
+                                   << "Posortowane w/g abonentów" << 1;
+    QTest::newRow("w/g linii") << "wybierz"
+                               << "Posortowane w/g linii" << 2;
+    QTest::newRow("pomin") << "wybierz"
+                           << "pomin" << 1;
+    QTest::newRow("tylko") << "wybierz"
+                           << "tylko" << 1;
+    for (int port = 0; port < 4; ++port)
+      QTest::addRow("LPT%d", port + 1) << "Dascii" << QStringLiteral("LPT%1").arg(port + 1) << port;
+    for (int item = 0; item < 4; ++item)
+      QTest::addRow("WersjaP%d", item) << "WersjaCT" << QStringLiteral("WersjaP%1").arg(item) << item;
+    for (std::size_t s = 0; s < kUpdateSections.size(); ++s)
+      QTest::newRow(kUpdateSections[s].checkBox)
+          << "Kopiuj" << QString::fromLatin1(kUpdateSections[s].checkBox) << int(1 << s);
+  }
+  void switchesStoreEveryChange() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(int, stored);
+    // A start that differs from what the toggle must store.
+    CallSelection.grouping = (stored + 1) % 3;
+    AsciiPrinterPort = (stored + 1) % 4;
+    FirmwareVersion = (stored + 1) % 4;
+    for (int i = 0; i < ConfigImageSize; ++i) ConfigImage[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    const QByteArray blank(int(ConfigFileLimit), '\0');
+    TestSupport::WriteAll(TestSupport::PathIn(QStringLiteral("a.k40")), blank);
+
+    std::unique_ptr<QDialog> d;
+    if (dialog == QStringLiteral("wybierz"))
+      d = std::make_unique<Twybierz>(w.get());
+    else if (dialog == QStringLiteral("Dascii"))
+      d = std::make_unique<TDascii>(w.get());
+    else if (dialog == QStringLiteral("WersjaCT"))
+      d = std::make_unique<TWersjaCT>(w.get());
+    else
+      d = std::make_unique<TKopiuj>(w.get());
+    bool toggled = false;
+    ExecWith(d.get(), [&] {
+      for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (b->objectName() != control && b->text() != control) continue;
+        b->toggle();
+        toggled = b->isChecked();
+      }
+      if (dialog == QStringLiteral("Kopiuj"))
+        d->findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
+      d->reject();
+    });
+    QVERIFY(toggled);
+
+    int now = -1;
+    if (control == QStringLiteral("pomin"))
+      now = CallSelection.skipListed;
+    else if (control == QStringLiteral("tylko"))
+      now = CallSelection.onlyListed;
+    else if (dialog == QStringLiteral("wybierz"))
+      now = CallSelection.grouping;
+    else if (dialog == QStringLiteral("Dascii"))
+      now = AsciiPrinterPort;
+    else if (dialog == QStringLiteral("WersjaCT"))
+      now = FirmwareVersion;
+    else {  // the sections the update wrote into the file
+      const QByteArray file = TestSupport::ReadAll(TestSupport::PathIn(QStringLiteral("a.k40")));
+      now = 0;
+      for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {
+        const UpdateSection& sec = kUpdateSections[s];
+        if (file.mid(sec.offset, sec.length) != blank.mid(sec.offset, sec.length)) now |= 1 << s;
+      }
+    }
+    QCOMPARE(now, stored);
   }
 
   void subscriberChoice_data() {

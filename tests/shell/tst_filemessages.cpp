@@ -1,5 +1,5 @@
-// The main window's file commands when the file system says no: every refused
-// load or save is reported in a message naming the file, and nothing of the
+// The main window's file commands when the file system says no, or a file to
+// load holds nothing: every refused load or save is reported in a message naming the file, and nothing of the
 // image, the record count or the status line changes.
 
 #include "dode50v.h"
@@ -37,14 +37,20 @@ class TestFileMessages : public QObject {
  private Q_SLOTS:
   void init() { TestSupport::ResetState(); }
 
-  void loadOfFolderIsRefused_data() {
+  // A folder cannot be read; an empty file can, but holds nothing to load
+  // and must not be named as loaded.
+  void refusedLoadChangesNothing_data() {
     QTest::addColumn<bool>("calls");
+    QTest::addColumn<bool>("empty");
     QTest::addColumn<QString>("what");
-    QTest::newRow("k40") << false << "Nie można odczytać pliku konfiguracji";
-    QTest::newRow("r40") << true << "Nie można odczytać pliku rozmów";
+    QTest::newRow("k40") << false << false << "Nie można odczytać pliku konfiguracji";
+    QTest::newRow("r40") << true << false << "Nie można odczytać pliku rozmów";
+    QTest::newRow("empty k40") << false << true << "Nie można odczytać pliku konfiguracji";
+    QTest::newRow("empty r40") << true << true << "Nie można odczytać pliku rozmów";
   }
-  void loadOfFolderIsRefused() {
+  void refusedLoadChangesNothing() {
     QFETCH(bool, calls);
+    QFETCH(bool, empty);
     QFETCH(QString, what);
     DODE50V w(QStringList{kProg});
     // State worth keeping: a call file loaded before.
@@ -60,19 +66,22 @@ class TestFileMessages : public QObject {
     const auto image = ConfigImage;
     UserPrompt::ClearScript();
 
-    const QString folder = Folder(calls ? QStringLiteral("dir.r40") : QStringLiteral("dir.k40"));
-    UserPrompt::QueueFileName(folder);
+    const QString name = calls ? QStringLiteral("dir.r40") : QStringLiteral("dir.k40");
+    const QString target = empty ? PathIn(name) : Folder(name);
+    if (empty) WriteAll(target, {});
+    UserPrompt::QueueFileName(target);
     if (calls)
       w.ladujR();
     else
       w.FileOpenItemClick();
     QCOMPARE(UserPrompt::ShownMessages().size(), 2);  // the chooser, then the error
     const UserPrompt::Shown& shown = UserPrompt::ShownMessages().constLast();
-    QVERIFY2(shown.text.startsWith(what + u'\n' + folder), qPrintable(shown.text));
+    QVERIFY2(shown.text.startsWith(what + u'\n' + target), qPrintable(shown.text));
+    if (empty) QVERIFY2(shown.text.endsWith(QStringLiteral("Plik jest pusty.")), qPrintable(shown.text));
     QCOMPARE(CallCount, 2);
     QCOMPARE(w.NapisekText(), status);
     QVERIFY(ConfigImage == image);
-    QVERIFY(FolderIntact(folder));
+    if (!empty) QVERIFY(FolderIntact(target));
   }
 
   void saveOntoFolderIsRefused_data() {

@@ -220,7 +220,7 @@ class TestHelp : public QObject {
   void mainWindowMenusHavePages() {
     DODE50V w(QStringList{QStringLiteral("ve40")});
     const QList<QAction*> menus = w.menuBar()->actions();
-    if (menus.isEmpty()) QSKIP("the main window has no menu bar yet");
+    QVERIFY2(!menus.isEmpty(), "the main window has no menu bar");
     for (const QAction* a : menus) {
       if (a->isSeparator()) continue;
       QVERIFY2(!PageWithTitle(MenuCaption(a->text())).isEmpty(), qPrintable(a->text()));

@@ -10,7 +10,9 @@
 #include "testsupport.h"
 #include "userprompt.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QtTest>
 
@@ -53,6 +55,7 @@ class TestSavedFiles : public QObject {
   // Three "*.k40" (one named in capitals, one read-only) and two other files:
   // the chosen sections go into the writable two as a full save would put
   // them, nothing else of them changes, the rest is untouched, the image too.
+  // With no section chosen no file is rewritten, not even its time stamp.
   void updateFolder_data() {
     QTest::addColumn<QList<bool>>("chosen");
     QTest::newRow("all four") << QList<bool>{true, true, true, true};
@@ -67,6 +70,12 @@ class TestSavedFiles : public QObject {
     WriteAll(PathIn(QStringLiteral("c.k40")), SavedFile(11));
     WriteAll(PathIn(QStringLiteral("d.k20")), SavedFile(5));
     WriteAll(PathIn(QStringLiteral("e.k400")), SavedFile(5));
+    const QDateTime saved(QDate(2001, 5, 3), QTime(8, 15));
+    const QStringList all = {"a.k40", "B.K40", "c.k40", "d.k20", "e.k400"};
+    for (const QString& name : all) {
+      QFile f(PathIn(name));
+      QVERIFY(f.open(QIODevice::ReadOnly) && f.setFileTime(saved, QFileDevice::FileModificationTime));
+    }
     QFile::setPermissions(PathIn(QStringLiteral("c.k40")), QFile::ReadOwner | QFile::ReadGroup);
     FillImage();
     const auto imageBefore = ConfigImage;
@@ -97,6 +106,11 @@ class TestSavedFiles : public QObject {
     QCOMPARE(ReadAll(PathIn(QStringLiteral("c.k40"))), SavedFile(11));
     QCOMPARE(ReadAll(PathIn(QStringLiteral("d.k20"))), SavedFile(5));
     QCOMPARE(ReadAll(PathIn(QStringLiteral("e.k400"))), SavedFile(5));
+    const bool written = chosen.contains(true);
+    for (const QString& name : all) {
+      const bool rewritten = written && (name == QStringLiteral("a.k40") || name == QStringLiteral("B.K40"));
+      QVERIFY2((QFileInfo(PathIn(name)).lastModified() == saved) != rewritten, qPrintable(name));
+    }
   }
 
   void rightAlign_data() {
