@@ -6,53 +6,13 @@
 #include <QTabBar>
 #include <QTableWidget>
 
-#include "b_rama.h"
 #include "configimage.h"
-#include "czas.h"
-#include "d_zwonki.h"
+#include "editordialogs.h"
 #include "editorfixture.h"
-#include "inne_u.h"
-#include "kopi_a.h"
-#include "kopiawew.h"
-#include "nowacena.h"
-#include "o_granicz.h"
-#include "s_wieta.h"
-#include "tablicatar.h"
-#include "u_lgi.h"
-#include "upr_linii.h"
-#include "uprawnienia.h"
-#include "ustawnoc.h"
-#include "w_prowadz.h"
-#include "wzholidays.h"
-#include "zmiana_vat.h"
 
 using namespace EditorFixture;
 using namespace EditorTest;
 using Kind = FakeExchange::Frame::Kind;
-
-namespace {
-
-std::unique_ptr<QDialog> MakeDialog(const QString& name) {
-  if (name == QStringLiteral("UprAb")) return std::make_unique<TUprAb>();
-  if (name == QStringLiteral("Linie")) return std::make_unique<TLinie>();
-  if (name == QStringLiteral("ZmianaVat")) return std::make_unique<TZmianaVat>();
-  if (name == QStringLiteral("Cena")) return std::make_unique<TCena>();
-  if (name == QStringLiteral("Taryfy")) return std::make_unique<TTaryfy>();
-  if (name == QStringLiteral("Ulgi")) return std::make_unique<TUlgi>();
-  if (name == QStringLiteral("KopiaW")) return std::make_unique<TKopiaW>();
-  if (name == QStringLiteral("Noc")) return std::make_unique<TNoc>();
-  if (name == QStringLiteral("Swieta")) return std::make_unique<TSwieta>();
-  if (name == QStringLiteral("Dzwonki")) return std::make_unique<TDzwonki>();
-  if (name == QStringLiteral("Ogranicz")) return std::make_unique<TOgranicz>();
-  if (name == QStringLiteral("Wprowadz")) return std::make_unique<TWprowadz>();
-  if (name == QStringLiteral("HolidaysCal")) return std::make_unique<THolidaysCal>();
-  if (name == QStringLiteral("Data")) return std::make_unique<TData>();
-  if (name == QStringLiteral("Inne")) return std::make_unique<TInne>();
-  if (name == QStringLiteral("Brama")) return std::make_unique<TBrama>();
-  return std::make_unique<TKopia>();
-}
-
-}  // namespace
 
 class TestEditorSends : public QObject {
   Q_OBJECT
@@ -92,7 +52,7 @@ class TestEditorSends : public QObject {
     QFETCH(QList<Block>, blocks);
     QFETCH(int, programmings);
     ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
-    const auto d = MakeDialog(dialog);
+    const auto d = MakeEditor(dialog);
     ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
     QCOMPARE(BlockWrites(*fake), blocks);
     QCOMPARE(fake->ProgrammingCount(), programmings);
@@ -117,7 +77,7 @@ class TestEditorSends : public QObject {
 
   // The clock dialog's send writes the computer's time, digit by digit.
   void clockSend() {
-    const auto d = MakeDialog(QStringLiteral("Data"));
+    const auto d = MakeEditor(QStringLiteral("Data"));
     const QDateTime before = QDateTime::currentDateTime();
     ExecWith(d.get(), [&] {
       QCOMPARE(Child<QLabel>(d.get(), QStringLiteral("MojaD"))->text(),
@@ -137,13 +97,13 @@ class TestEditorSends : public QObject {
   // What is being typed goes with the send.
   void editsBeingTypedAreSent() {
     for (int t = 0; t < 32; ++t) SetSubscriberDirNumber(t, 20 + t);
-    const auto noc = MakeDialog(QStringLiteral("Noc"));
+    const auto noc = MakeEditor(QStringLiteral("Noc"));
     ExecWith(noc.get(), [&] {
       Type(noc.get(), QStringLiteral("noc2a"), QStringLiteral("21:15"), false);
       Click(noc.get(), QStringLiteral("KRT"));
     });
     QCOMPARE(fake->Memory().mid(0x1AF4, 2), QByteArray("\x21\x15", 2));
-    const auto brama = MakeDialog(QStringLiteral("Brama"));
+    const auto brama = MakeEditor(QStringLiteral("Brama"));
     ExecWith(brama.get(), [&] {
       Type(brama.get(), QStringLiteral("Abonent2"), QStringLiteral("25,21"), false);
       Type(brama.get(), QStringLiteral("Nr2"), QStringLiteral("7"), false);
@@ -151,7 +111,7 @@ class TestEditorSends : public QObject {
     });
     QCOMPARE(fake->Memory().mid(0x2597, 6), QByteArray("\x05\x01\xFF\xFF\xFF\xFF", 6));
     QCOMPARE(fake->Memory()[0x259F] & 0x7F, 7);
-    const auto inne = MakeDialog(QStringLiteral("Inne"));
+    const auto inne = MakeEditor(QStringLiteral("Inne"));
     ExecWith(inne.get(), [&] {
       Type(inne.get(), QStringLiteral("NrFax"), QStringLiteral("30"), false);
       Click(inne.get(), QStringLiteral("KRT"));
@@ -161,7 +121,7 @@ class TestEditorSends : public QObject {
 
   void otherSettingsStopAtTheFirstFailure() {
     fake->Behave().noOk.insert(FakeExchange::Ack::Block);
-    const auto d = MakeDialog(QStringLiteral("Inne"));
+    const auto d = MakeEditor(QStringLiteral("Inne"));
     ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
     QCOMPARE(BlockWrites(*fake), (QList<Block>{{0x25C0, 24}}));
     QCOMPARE(UserPrompt::ShownMessages().constLast().text,
@@ -196,7 +156,7 @@ class TestEditorSends : public QObject {
   void levelOneSendsNothing() {
     AccessLevel = 1;
     for (const char* name : {"UprAb", "Linie"}) {
-      const auto d = MakeDialog(QString::fromLatin1(name));
+      const auto d = MakeEditor(QString::fromLatin1(name));
       ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
     }
     QVERIFY(fake->Frames().isEmpty());
@@ -214,7 +174,7 @@ class TestEditorSends : public QObject {
       ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
       const auto before = ConfigImage;
       const int vat = VatPercent;
-      const auto d = MakeDialog(dialog);
+      const auto d = MakeEditor(dialog);
       QCOMPARE(d->objectName(), dialog);
       ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("FlatButton1")); });
       QVERIFY(ConfigImage == before);
@@ -240,7 +200,7 @@ class TestEditorSends : public QObject {
     for (int flag = 0; flag < 2; ++flag) {
       ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
       const auto before = ConfigImage;
-      const auto d = MakeDialog(dialog);
+      const auto d = MakeEditor(dialog);
       ExecWith(d.get(), [&] {
         for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
           e->setFocus();
