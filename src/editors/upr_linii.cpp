@@ -243,18 +243,20 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   connect(Px, &QLineEdit::textEdited, this, &TLinie::ZmianaPx);
   connect(Wybieranie, &QComboBox::activated, this, &TLinie::ZmienZal);
   connect(Zaliczanie, &QComboBox::activated, this, &TLinie::ZmienZal1);
-  connect(Tablica, &QCheckBox::clicked, this, &TLinie::ZmienTab);
-  connect(cena, &QCheckBox::clicked, this, &TLinie::ZmienC);
+  // Boxes and radio buttons store on every change of state, not only on a click.
+  OnStateChange(Tablica, this, [this] { ZmienTab(); });
+  OnStateChange(cena, this, [this] { ZmienC(); });
   connect(Dzwiek, &QComboBox::activated, this, &TLinie::ZmainaDz);
   for (QLineEdit* e : DZ) connect(e, &QLineEdit::editingFinished, this, &TLinie::Zmien);
   for (QComboBox* c : OP) connect(c, &QComboBox::activated, this, &TLinie::Zwloka);
+  int mode = 0;
   for (QRadioButton* r : {Konsola0, Konsola1, Konsola2})
-    connect(r, &QRadioButton::clicked, this, &TLinie::ZmainaKons);
+    OnChecked(r, this, [this, m = mode++] { ZmainaKons(m); });
   connect(melodia, &QComboBox::activated, this, &TLinie::ZmainaMl);
   connect(Czas, &TUpDown::Clicked, this, &TLinie::ZmianaC_D);
-  connect(gr1, &QCheckBox::clicked, this, &TLinie::gr1Click);
-  connect(gr2, &QCheckBox::clicked, this, &TLinie::gr2Click);
-  connect(AutoR, &QCheckBox::clicked, this, &TLinie::ZmienRez);
+  OnStateChange(gr1, this, [this] { gr1Click(); });
+  OnStateChange(gr2, this, [this] { gr2Click(); });
+  OnStateChange(AutoR, this, [this] { ZmienRez(); });
   connect(KRT, &TFlatButton::clicked, this, &TLinie::Wys_KRT);
   connect(FlatButton2, &TFlatButton::clicked, this, &TLinie::WybInne);
 }
@@ -383,8 +385,8 @@ void TLinie::Zwloka() {
   TrunkRightsRefresh();
 }
 
-void TLinie::ZmainaKons() {
-  const int mode = CheckedMode();
+// The mode of the radio button that became checked.
+void TLinie::ZmainaKons(int mode) {
   m_melody.ApplyMode(mode);
   SetImageBits(Record() + 6, 0, 2, mode);
   // Show the list with the melody the record holds.
