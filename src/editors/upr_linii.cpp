@@ -274,7 +274,6 @@ void TLinie::hideEvent(QHideEvent* event) {
   // What is still being typed counts as left.
   if (!event->spontaneous()) {
     StoreTypedSlots();
-    if (OpisLM->isModified()) PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
   }
   QDialog::hideEvent(event);
 }
@@ -440,13 +439,16 @@ void TLinie::ZmienC() {
   TrunkRightsRefresh();
 }
 
-void TLinie::OnChange() { StoreNameField(TrunkNameOffset(m_line), TrunkNameWidth, OpisLM->text()); }
-
-void TLinie::Koryguj() {
-  // Only a typed name is padded: leaving a name keeps it as the exchange had it.
-  if (OpisLM->isModified()) PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
-  TrunkRightsRefresh();
+void TLinie::OnChange() {
+  // A typed name is stored space-padded at once, so nothing of a longer name
+  // it replaces stays behind it, whatever then ends the edit: the tab bar and
+  // the up-down take no focus and refill the field before it is left.
+  SetNameField(TrunkNameOffset(m_line), TrunkNameWidth, OpisLM->text());
 }
+
+// Only a typed name is padded, and it already is: a name merely shown stays
+// as the exchange or the file had it.
+void TLinie::Koryguj() { TrunkRightsRefresh(); }
 
 void TLinie::WybInne() {
   if (!Kopia) new TKopia(this);
@@ -455,9 +457,9 @@ void TLinie::WybInne() {
 }
 
 void TLinie::Wys_KRT() {
-  // The field being typed in counts as left before anything goes.
+  // The slot being typed counts as left before anything goes. Names go as
+  // they stand: a typed one is padded already.
   StoreTypedSlots();
-  PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
   TrunkRightsRefresh();
   SendAreas(this, {{WriteBlock, Area::TrunkNames, 256, "opisy linii miejskich"},
                    {WriteProgram, Area::TrunkRights, 272, "uprawnienia i ustawienia linii miejskich"}});

@@ -278,7 +278,6 @@ void TUprAb::hideEvent(QHideEvent* event) {
   // What is still being typed counts as left.
   if (!event->spontaneous() && HasRecord()) {
     if (Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
-    if (OpisWew->isModified()) PadNameField(SubscriberNameOffset(m_port), SubscriberNameWidth);
   }
   QDialog::hideEvent(event);
 }
@@ -459,16 +458,15 @@ void TUprAb::CLIP_CBClick() {
 }
 
 void TUprAb::OnChange() {
-  if (HasRecord()) StoreNameField(SubscriberNameOffset(m_port), SubscriberNameWidth, OpisWew->text());
+  // A typed name is stored space-padded at once, so nothing of a longer name
+  // it replaces stays behind it, whatever then ends the edit: the tab bar and
+  // the up-down take no focus and refill the field before it is left.
+  if (HasRecord()) SetNameField(SubscriberNameOffset(m_port), SubscriberNameWidth, OpisWew->text());
 }
 
-void TUprAb::Koryguj() {
-  // Only a typed name is padded: leaving a name keeps it as the exchange had it.
-  const int port = Zacisk->currentIndex();
-  if (port >= 0 && port < 32 && OpisWew->isModified())
-    PadNameField(SubscriberNameOffset(port), SubscriberNameWidth);
-  SubscriberRightsRefresh();
-}
+// Only a typed name is padded, and it already is: a name merely shown stays
+// as the exchange or the file had it.
+void TUprAb::Koryguj() { SubscriberRightsRefresh(); }
 
 void TUprAb::Wstaw() {
   if (!KopiaW) new TKopiaW(this);
@@ -477,10 +475,9 @@ void TUprAb::Wstaw() {
 }
 
 void TUprAb::Wyslij() {
-  // The field being typed in counts as left before anything goes.
+  // The number being typed counts as left before anything goes. Names go as
+  // they stand: a typed one is padded already.
   if (HasRecord() && Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
-  const int port = Zacisk->currentIndex();
-  if (port >= 0 && port < 32) PadNameField(SubscriberNameOffset(port), SubscriberNameWidth);
   SubscriberRightsRefresh();
   SendAreas(this, {{WriteBlock, Area::SubscriberNames, 512, "opisy abonentów"},
                    {WriteBlock, Area::SubscriberRights, 1024, "uprawnienia abonentów"},

@@ -14,6 +14,26 @@ using namespace EditorFixture;
 using namespace EditorTest;
 using Kind = FakeExchange::Frame::Kind;
 
+namespace {
+
+// The name of a terminal or a trunk line in its rights dialog: the edit, the
+// list that chooses whose name it shows, and the names' area.
+struct NameEdit {
+  QString edit;
+  QString list;
+  int at;
+  int width;
+};
+NameEdit NameEditOf(const QString& dialog) {
+  if (dialog == QStringLiteral("UprAb"))
+    return {QStringLiteral("OpisWew"), QStringLiteral("Zacisk"), 0x3D00, 16};
+  return {QStringLiteral("OpisLM"), QStringLiteral("Linia"), 0x3F00, 32};
+}
+// "AB" as a typed name is stored: space-padded to the width.
+QByteArray TypedAB(int width) { return QByteArray("AB") + QByteArray(width - 2, ' '); }
+
+}  // namespace
+
 class TestEditorSends : public QObject {
   Q_OBJECT
 
@@ -73,6 +93,81 @@ class TestEditorSends : public QObject {
     QCOMPARE(fake->Memory().mid(0x3D20, 16), QByteArray("Recepcja        "));
     QCOMPARE(int(fake->Memory()[0x2555]), 21);
     QCOMPARE(fake->Memory()[0x2554] & 0x03, 0);
+  }
+
+  // A shorter name typed over a longer one keeps nothing of it, whatever
+  // ends the edit: the tab bar and the up-down take no focus and refill the
+  // field while it is still being typed in.
+  void typedNameKeepsNoOldBytes_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("how");
+    for (const char* dialog : {"UprAb", "Linie"})
+      for (const char* how : {"tab", "up-down", "Zamknij", "Esc", "Do KRT"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(dialog), QLatin1String(how))))
+            << QString::fromLatin1(dialog) << QString::fromLatin1(how);
+  }
+  void typedNameKeepsNoOldBytes() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, how);
+    const NameEdit name = NameEditOf(dialog);
+    const QByteArray old = (QByteArray("Abonent 00") + QByteArray(name.width, ' ')).left(name.width);
+    const QByteArray typed = TypedAB(name.width);
+    std::copy(old.begin(), old.end(), ConfigImage.begin() + name.at);
+    auto expected = ConfigImage;
+    std::copy(typed.begin(), typed.end(), expected.begin() + name.at);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      Type(d.get(), name.edit, QStringLiteral("AB"), false);
+      if (how == QStringLiteral("tab")) {
+        auto* tabs = Child<QTabBar>(d.get(), QStringLiteral("Pora"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+      } else if (how == QStringLiteral("up-down")) {
+        QTest::mouseClick(Child(Child(d.get(), QStringLiteral("Krok")), QStringLiteral("Up")),
+                          Qt::LeftButton);
+        QCOMPARE(Child<QComboBox>(d.get(), name.list)->currentIndex(), 1);
+      } else if (how == QStringLiteral("Zamknij")) {
+        QTest::mouseClick(Child(d.get(), QStringLiteral("FlatButton1")), Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+      } else if (how == QStringLiteral("Esc")) {
+        QTest::keyClick(Child(d.get(), name.edit), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+      } else {
+        Click(d.get(), QStringLiteral("KRT"));
+      }
+    });
+    QCOMPARE(Image(name.at, name.width), typed);
+    if (how == QStringLiteral("Do KRT")) {
+      QCOMPARE(fake->Memory().mid(name.at, name.width), typed);
+      const auto trigger = ConfigImage.begin() + Area::ProgrammingTrigger;  // the send's programming step
+      std::copy(trigger, trigger + 4, expected.begin() + Area::ProgrammingTrigger);
+    }
+    QVERIFY(ConfigImage == expected);
+  }
+
+  // A name that is only shown goes to the exchange as it stands, zero byte
+  // and all, and stays so in the image; a name typed in the dialog goes padded.
+  void shownNamesGoAsTheyStand_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("subscriber rights") << "UprAb";
+    QTest::newRow("trunk-line rights") << "Linie";
+  }
+  void shownNamesGoAsTheyStand() {
+    QFETCH(QString, dialog);
+    const NameEdit name = NameEditOf(dialog);
+    const QByteArray loaded = (QByteArray("LM1\0", 4) + QByteArray(name.width, 'j')).left(name.width);
+    std::copy(loaded.begin(), loaded.end(), ConfigImage.begin() + name.at);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      Choose(d.get(), name.list, 1);
+      Type(d.get(), name.edit, QStringLiteral("AB"), false);
+      Choose(d.get(), name.list, 0);
+      Click(d.get(), QStringLiteral("KRT"));
+    });
+    QCOMPARE(Image(name.at, name.width), loaded);
+    QCOMPARE(fake->Memory().mid(name.at, name.width), loaded);
+    QCOMPARE(Image(name.at + name.width, name.width), TypedAB(name.width));
+    QCOMPARE(fake->Memory().mid(name.at + name.width, name.width), TypedAB(name.width));
   }
 
   // The clock dialog's send writes the computer's time, digit by digit.

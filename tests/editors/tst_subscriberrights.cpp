@@ -152,12 +152,14 @@ class TestSubscriberRights : public QObject {
     });
   }
 
+  // A typed name is stored space-padded while it is typed, in the code page
+  // of the exchange, and stays so when it is left.
   void nameField() {
     std::fill_n(ConfigImage.begin() + 0x3D20, 16, std::uint8_t{'#'});
     ExecWith(d.get(), [&] {
       Choose(d.get(), QStringLiteral("Zacisk"), 2);
       Type(d.get(), QStringLiteral("OpisWew"), QString::fromUtf8("Księgowość"), false);
-      QCOMPARE(Image(0x3D20, 12), QByteArray("Ksi\xEAgowo\x9C\xE6\0#", 12));
+      QCOMPARE(Image(0x3D20, 17), QByteArray("Ksi\xEAgowo\x9C\xE6      \0", 17));
       Q_EMIT Child<QLineEdit>(d.get(), QStringLiteral("OpisWew"))->editingFinished();
     });
     QCOMPARE(Image(0x3D20, 17), QByteArray("Ksi\xEAgowo\x9C\xE6      \0", 17));
