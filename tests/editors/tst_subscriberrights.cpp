@@ -231,6 +231,7 @@ class TestSubscriberRights : public QObject {
     QTest::newRow("38 reaches 69") << 38 << false;
     QTest::newRow("39 would reach 70") << 39 << true;
     QTest::newRow("668 reaches 699") << 668 << false;
+    QTest::newRow("69 would run through 70..99 to 100") << 69 << true;
     QTest::newRow("669 would reach 700") << 669 << true;
     QTest::newRow("no number") << 0 << true;
     QTest::newRow("80") << 80 << true;
