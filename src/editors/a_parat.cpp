@@ -202,7 +202,7 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   connect(Aparaty, &QComboBox::activated, this, &TAparat::ZmienKA);
   connect(Konsole, &QComboBox::activated, this, &TAparat::ZmienKA);
   connect(Zacisk, &QLineEdit::editingFinished, this, &TAparat::ZmienZ);
-  connect(m_kkk, &QButtonGroup::idClicked, this, &TAparat::ZmianaKKK);
+  OnChecked(m_kkk, this, [this](int) { ZmianaKKK(); });  // on every change, not only on a click
   connect(LedT, &QListWidget::itemDoubleClicked, this, &TAparat::NowaLA);
   connect(LedK, &QListWidget::itemDoubleClicked, this, &TAparat::NowaLK);
   connect(KeyT, &QListWidget::itemDoubleClicked, this, &TAparat::NowaPA);

@@ -129,8 +129,9 @@ TBrama::TBrama(QWidget* parent) : QDialog(parent) {
 
   connect(Nr1, &QLineEdit::editingFinished, this, &TBrama::NrOK);
   connect(Nr2, &QLineEdit::editingFinished, this, &TBrama::Nr2OK);
-  connect(Przyciski31, &QCheckBox::clicked, this, &TBrama::Zmien31);
-  connect(Przyciski32, &QCheckBox::clicked, this, &TBrama::Zmien32);
+  // The boxes store on every change of state, not only on a click.
+  OnStateChange(Przyciski31, this, [this] { Zmien31(); });
+  OnStateChange(Przyciski32, this, [this] { Zmien32(); });
   connect(Abonent1, &QLineEdit::editingFinished, this, &TBrama::Zab1);
   connect(Abonent2, &QLineEdit::editingFinished, this, &TBrama::Abon2);
   connect(KRT, &TFlatButton::clicked, this, &TBrama::Wyslij);

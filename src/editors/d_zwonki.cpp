@@ -78,7 +78,7 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(Lista, &QListWidget::itemDoubleClicked, this, &TDzwonki::Czytaj2);
-  connect(m_kiedy, &QButtonGroup::idClicked, this, &TDzwonki::Odczyt);
+  OnChecked(m_kiedy, this, [this](int) { Odczyt(); });  // on every change, not only on a click
   connect(Czas, &QLineEdit::editingFinished, this, &TDzwonki::Odczyt);
   connect(KRT, &TFlatButton::clicked, this, &TDzwonki::Wyslij);
 }

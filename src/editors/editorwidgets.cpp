@@ -1,5 +1,7 @@
 #include "editorwidgets.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -62,6 +64,32 @@ void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKe
 
 void BlockChildSignals(QWidget* dialog, bool block) {
   for (QWidget* w : dialog->findChildren<QWidget*>()) w->blockSignals(block);
+}
+
+void OnStateChange(QAbstractButton* box, QObject* context, const std::function<void()>& store) {
+  if (auto* checkBox = qobject_cast<QCheckBox*>(box)) {
+    // Greyed and checked are both "checked" to QAbstractButton: only the
+    // check state tells the two apart.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    QObject::connect(checkBox, &QCheckBox::checkStateChanged, context, [store] { store(); });
+#else
+    QObject::connect(checkBox, &QCheckBox::stateChanged, context, [store] { store(); });
+#endif
+    return;
+  }
+  QObject::connect(box, &QAbstractButton::toggled, context, [store] { store(); });
+}
+
+void OnChecked(QAbstractButton* button, QObject* context, const std::function<void()>& store) {
+  QObject::connect(button, &QAbstractButton::toggled, context, [store](bool checked) {
+    if (checked) store();
+  });
+}
+
+void OnChecked(QButtonGroup* group, QObject* context, const std::function<void(int)>& store) {
+  QObject::connect(group, &QButtonGroup::idToggled, context, [store](int id, bool checked) {
+    if (checked) store(id);
+  });
 }
 
 void OnEnter(QWidget* widget, const std::function<void()>& action) {

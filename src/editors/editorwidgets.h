@@ -12,6 +12,8 @@
 #include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
@@ -34,6 +36,19 @@ void OnEnter(QWidget* widget, const std::function<void()>& action);
 // Blocks or unblocks the signals of every control of the dialog, while a
 // refresh fills them from the image.
 void BlockChildSignals(QWidget* dialog, bool block);
+
+// A check box stores on every change of its state, whatever made it: the
+// mouse, a key, the accessibility interface's toggle or code outside a fill
+// (a fill blocks the box's signals). A greyed box that becomes checked
+// counts as a change too.
+void OnStateChange(QAbstractButton* box, QObject* context, const std::function<void()>& store);
+// A radio button stores when it becomes checked, whatever checked it. The
+// button it replaces, unchecked in the same switch, stores nothing, so one
+// switch stores once and does not depend on the order of the two changes.
+void OnChecked(QAbstractButton* button, QObject* context, const std::function<void()>& store);
+// The same for a group of radio buttons: `store` gets the id of the button
+// that became checked.
+void OnChecked(QButtonGroup* group, QObject* context, const std::function<void(int)>& store);
 
 // The dialogs' buttons are at least this high, and this wide unless said.
 inline constexpr int ButtonWidth = 75;

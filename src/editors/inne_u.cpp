@@ -280,12 +280,13 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   grid->addLayout(buttons, 1, 0, 1, 3);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(m_numeracja, &QButtonGroup::idClicked, this, &TInne::Zmiana);
-  connect(m_drukarka, &QButtonGroup::idClicked, this, &TInne::Zmiana2);
-  connect(m_hotel, &QButtonGroup::idClicked, this, &TInne::ZmianaL);
-  connect(DetekcjaZaj, &QCheckBox::clicked, this, &TInne::DetekcjaZajExit);
-  connect(CzyAlarm, &QCheckBox::clicked, this, &TInne::ZmienAL);
-  connect(konsola, &QCheckBox::clicked, this, &TInne::ZmienKons);
+  // Boxes and radio buttons store on every change of state, not only on a click.
+  OnChecked(m_numeracja, this, [this](int) { Zmiana(); });
+  OnChecked(m_drukarka, this, [this](int) { Zmiana2(); });
+  OnChecked(m_hotel, this, [this](int) { ZmianaL(); });
+  OnStateChange(DetekcjaZaj, this, [this] { DetekcjaZajExit(); });
+  OnStateChange(CzyAlarm, this, [this] { ZmienAL(); });
+  OnStateChange(konsola, this, [this] { ZmienKons(); });
   connect(CzasK, &QComboBox::activated, this, &TInne::ZmianaCzasuKons);
   connect(CzasHoldu, &QComboBox::activated, this, &TInne::ZmianaH);
   connect(MINFLASH, &QComboBox::activated, this, &TInne::ZmienMIN);

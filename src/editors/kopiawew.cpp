@@ -25,7 +25,10 @@ using namespace EditorWidgets;
 
 bool CopyTerminalZeroToAll() {
   const int first = SubscriberDirNumber(0);
-  if (!IsValidDirNumber(first) || !IsValidDirNumber(first + TerminalCount - 1)) return false;
+  // Every number of the run, not only its ends: a run from 69 ends at 100
+  // but passes through 70..99.
+  for (int t = 0; t < TerminalCount; ++t)
+    if (!IsValidDirNumber(first + t)) return false;
   for (int t = 0; t < TerminalCount; ++t) SetSubscriberDirNumber(t, first + t);
   for (int k = 0; k < PeriodCount; ++k) {
     const auto source = ConfigImage.begin() + SubscriberRecordOffset(k, 0);

@@ -92,8 +92,9 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   column->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(LCRTab, &QTableView::doubleClicked, this, &TLCRForm::EdytujClick);
-  connect(LCR_CB, &TFlatCheckBox::clicked, this, &TLCRForm::LCR_CBClick);
-  connect(LCR_H_CB, &TFlatCheckBox::clicked, this, &TLCRForm::LCR_H_CBClick);
+  // The switches store on every change of state, not only on a click.
+  OnStateChange(LCR_CB, this, [this] { LCR_CBClick(); });
+  OnStateChange(LCR_H_CB, this, [this] { LCR_H_CBClick(); });
   connect(FlatButton3, &TFlatButton::clicked, this, &TLCRForm::FlatButton3Click);
   connect(FlatButton2, &TFlatButton::clicked, this, &TLCRForm::EdytujClick);
   connect(FlatButton4, &TFlatButton::clicked, this, &TLCRForm::UsunClick);

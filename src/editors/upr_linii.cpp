@@ -243,18 +243,20 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   connect(Px, &QLineEdit::textEdited, this, &TLinie::ZmianaPx);
   connect(Wybieranie, &QComboBox::activated, this, &TLinie::ZmienZal);
   connect(Zaliczanie, &QComboBox::activated, this, &TLinie::ZmienZal1);
-  connect(Tablica, &QCheckBox::clicked, this, &TLinie::ZmienTab);
-  connect(cena, &QCheckBox::clicked, this, &TLinie::ZmienC);
+  // Boxes and radio buttons store on every change of state, not only on a click.
+  OnStateChange(Tablica, this, [this] { ZmienTab(); });
+  OnStateChange(cena, this, [this] { ZmienC(); });
   connect(Dzwiek, &QComboBox::activated, this, &TLinie::ZmainaDz);
   for (QLineEdit* e : DZ) connect(e, &QLineEdit::editingFinished, this, &TLinie::Zmien);
   for (QComboBox* c : OP) connect(c, &QComboBox::activated, this, &TLinie::Zwloka);
+  int mode = 0;
   for (QRadioButton* r : {Konsola0, Konsola1, Konsola2})
-    connect(r, &QRadioButton::clicked, this, &TLinie::ZmainaKons);
+    OnChecked(r, this, [this, m = mode++] { ZmainaKons(m); });
   connect(melodia, &QComboBox::activated, this, &TLinie::ZmainaMl);
   connect(Czas, &TUpDown::Clicked, this, &TLinie::ZmianaC_D);
-  connect(gr1, &QCheckBox::clicked, this, &TLinie::gr1Click);
-  connect(gr2, &QCheckBox::clicked, this, &TLinie::gr2Click);
-  connect(AutoR, &QCheckBox::clicked, this, &TLinie::ZmienRez);
+  OnStateChange(gr1, this, [this] { gr1Click(); });
+  OnStateChange(gr2, this, [this] { gr2Click(); });
+  OnStateChange(AutoR, this, [this] { ZmienRez(); });
   connect(KRT, &TFlatButton::clicked, this, &TLinie::Wys_KRT);
   connect(FlatButton2, &TFlatButton::clicked, this, &TLinie::WybInne);
 }
@@ -272,7 +274,6 @@ void TLinie::hideEvent(QHideEvent* event) {
   // What is still being typed counts as left.
   if (!event->spontaneous()) {
     StoreTypedSlots();
-    if (OpisLM->isModified()) PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
   }
   QDialog::hideEvent(event);
 }
@@ -383,8 +384,8 @@ void TLinie::Zwloka() {
   TrunkRightsRefresh();
 }
 
-void TLinie::ZmainaKons() {
-  const int mode = CheckedMode();
+// The mode of the radio button that became checked.
+void TLinie::ZmainaKons(int mode) {
   m_melody.ApplyMode(mode);
   SetImageBits(Record() + 6, 0, 2, mode);
   // Show the list with the melody the record holds.
@@ -438,13 +439,16 @@ void TLinie::ZmienC() {
   TrunkRightsRefresh();
 }
 
-void TLinie::OnChange() { StoreNameField(TrunkNameOffset(m_line), TrunkNameWidth, OpisLM->text()); }
-
-void TLinie::Koryguj() {
-  // Only a typed name is padded: leaving a name keeps it as the exchange had it.
-  if (OpisLM->isModified()) PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
-  TrunkRightsRefresh();
+void TLinie::OnChange() {
+  // A typed name is stored space-padded at once, so nothing of a longer name
+  // it replaces stays behind it, whatever then ends the edit: the tab bar and
+  // the up-down take no focus and refill the field before it is left.
+  SetNameField(TrunkNameOffset(m_line), TrunkNameWidth, OpisLM->text());
 }
+
+// Only a typed name is padded, and it already is: a name merely shown stays
+// as the exchange or the file had it.
+void TLinie::Koryguj() { TrunkRightsRefresh(); }
 
 void TLinie::WybInne() {
   if (!Kopia) new TKopia(this);
@@ -453,9 +457,9 @@ void TLinie::WybInne() {
 }
 
 void TLinie::Wys_KRT() {
-  // The field being typed in counts as left before anything goes.
+  // The slot being typed counts as left before anything goes. Names go as
+  // they stand: a typed one is padded already.
   StoreTypedSlots();
-  PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
   TrunkRightsRefresh();
   SendAreas(this, {{WriteBlock, Area::TrunkNames, 256, "opisy linii miejskich"},
                    {WriteProgram, Area::TrunkRights, 272, "uprawnienia i ustawienia linii miejskich"}});

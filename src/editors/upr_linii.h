@@ -64,7 +64,7 @@ class TLinie : public QDialog {
   void Zmien();
   void ZmienKrok();
   void Zwloka();
-  void ZmainaKons();
+  void ZmainaKons(int mode);
   void ZmainaMl();
   void ZmainaDz();
   void ZmianaC_D();

@@ -242,24 +242,25 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   connect(Krok, &TUpDown::Clicked, this, &TUprAb::zmienskok);
   connect(OpisWew, &QLineEdit::textEdited, this, &TUprAb::OnChange);
   connect(OpisWew, &QLineEdit::editingFinished, this, &TUprAb::Koryguj);
+  // Boxes and radio buttons store on every change of state, not only on a click.
   for (auto* group8 : {&LM, &W0, &W8})
-    for (QCheckBox* b : *group8) connect(b, &QCheckBox::clicked, this, &TUprAb::ZapiszX);
+    for (QCheckBox* b : *group8) OnStateChange(b, this, [this] { ZapiszX(); });
   connect(Ograniczenia, &QComboBox::activated, this, &TUprAb::ZmianaOgr);
   connect(Wydruki, &QComboBox::activated, this, &TUprAb::ZnainaWyd);
-  connect(Zwykle, &QRadioButton::clicked, this, &TUprAb::ZmineZw);
-  connect(Zwloka, &QRadioButton::clicked, this, &TUprAb::ZmineZw);
+  OnChecked(Zwykle, this, [this] { ZmineZw(Zwykle); });
+  OnChecked(Zwloka, this, [this] { ZmineZw(Zwloka); });
   connect(NumerACM, &QLineEdit::textEdited, this, &TUprAb::ZmianaAcm);
-  for (QCheckBox* b : UPR) connect(b, &QCheckBox::clicked, this, &TUprAb::ZmienUpr);
-  connect(gr1, &QCheckBox::clicked, this, &TUprAb::gr1Click);
-  connect(gr2, &QCheckBox::clicked, this, &TUprAb::gr2Click);
-  connect(Taryfikuj, &QCheckBox::clicked, this, &TUprAb::ZmianaTar);
-  connect(Dane, &QCheckBox::clicked, this, &TUprAb::ZmianaDane);
-  connect(Od1, &TFlatRadioButton::clicked, this, &TUprAb::ZmineKolejnosc);
-  connect(Od2, &TFlatRadioButton::clicked, this, &TUprAb::ZmineKolejnosc);
-  connect(Skr, &QCheckBox::clicked, this, &TUprAb::skrocone);
+  for (QCheckBox* b : UPR) OnStateChange(b, this, [this] { ZmienUpr(); });
+  OnStateChange(gr1, this, [this] { gr1Click(); });
+  OnStateChange(gr2, this, [this] { gr2Click(); });
+  OnStateChange(Taryfikuj, this, [this] { ZmianaTar(); });
+  OnStateChange(Dane, this, [this] { ZmianaDane(); });
+  OnChecked(Od1, this, [this] { ZmineKolejnosc(Od1); });
+  OnChecked(Od2, this, [this] { ZmineKolejnosc(Od2); });
+  OnStateChange(Skr, this, [this] { skrocone(); });
   Skr->installEventFilter(this);
-  connect(LCR_ind_CB, &QCheckBox::clicked, this, &TUprAb::LCR_ind_CBClick);
-  connect(CLIP_CB, &QCheckBox::clicked, this, &TUprAb::CLIP_CBClick);
+  OnStateChange(LCR_ind_CB, this, [this] { LCR_ind_CBClick(); });
+  OnStateChange(CLIP_CB, this, [this] { CLIP_CBClick(); });
   connect(KRT, &TFlatButton::clicked, this, &TUprAb::Wyslij);
   connect(FlatButton3, &TFlatButton::clicked, this, &TUprAb::Wstaw);
 }
@@ -277,7 +278,6 @@ void TUprAb::hideEvent(QHideEvent* event) {
   // What is still being typed counts as left.
   if (!event->spontaneous() && HasRecord()) {
     if (Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
-    if (OpisWew->isModified()) PadNameField(SubscriberNameOffset(m_port), SubscriberNameWidth);
   }
   QDialog::hideEvent(event);
 }
@@ -421,7 +421,8 @@ void TUprAb::ZnainaWyd() {
   SubscriberRightsRefresh();
 }
 
-void TUprAb::ZmineZw() { SetByte3Bits(2, 1, Zwloka->isChecked() ? 1 : 0); }
+// The radio buttons store the choice of the button that became checked.
+void TUprAb::ZmineZw(const QAbstractButton* checked) { SetByte3Bits(2, 1, checked == Zwloka ? 1 : 0); }
 
 void TUprAb::ZmianaDane() { SetByte3Bits(3, 1, Dane->isChecked() ? 1 : 0); }
 
@@ -439,7 +440,7 @@ void TUprAb::gr2Click() { SetByte7Bit(1, gr2->isChecked()); }
 
 void TUprAb::ZmianaTar() { SetByte7Bit(7, Taryfikuj->isChecked()); }
 
-void TUprAb::ZmineKolejnosc() { SetByte7Bit(6, !Od2->Checked()); }
+void TUprAb::ZmineKolejnosc(const QAbstractButton* checked) { SetByte7Bit(6, checked != Od2); }
 
 void TUprAb::skrocone() {
   SetByte7Bit(5, Skr->checkState() == Qt::Checked);
@@ -457,16 +458,15 @@ void TUprAb::CLIP_CBClick() {
 }
 
 void TUprAb::OnChange() {
-  if (HasRecord()) StoreNameField(SubscriberNameOffset(m_port), SubscriberNameWidth, OpisWew->text());
+  // A typed name is stored space-padded at once, so nothing of a longer name
+  // it replaces stays behind it, whatever then ends the edit: the tab bar and
+  // the up-down take no focus and refill the field before it is left.
+  if (HasRecord()) SetNameField(SubscriberNameOffset(m_port), SubscriberNameWidth, OpisWew->text());
 }
 
-void TUprAb::Koryguj() {
-  // Only a typed name is padded: leaving a name keeps it as the exchange had it.
-  const int port = Zacisk->currentIndex();
-  if (port >= 0 && port < 32 && OpisWew->isModified())
-    PadNameField(SubscriberNameOffset(port), SubscriberNameWidth);
-  SubscriberRightsRefresh();
-}
+// Only a typed name is padded, and it already is: a name merely shown stays
+// as the exchange or the file had it.
+void TUprAb::Koryguj() { SubscriberRightsRefresh(); }
 
 void TUprAb::Wstaw() {
   if (!KopiaW) new TKopiaW(this);
@@ -475,10 +475,9 @@ void TUprAb::Wstaw() {
 }
 
 void TUprAb::Wyslij() {
-  // The field being typed in counts as left before anything goes.
+  // The number being typed counts as left before anything goes. Names go as
+  // they stand: a typed one is padded already.
   if (HasRecord() && Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
-  const int port = Zacisk->currentIndex();
-  if (port >= 0 && port < 32) PadNameField(SubscriberNameOffset(port), SubscriberNameWidth);
   SubscriberRightsRefresh();
   SendAreas(this, {{WriteBlock, Area::SubscriberNames, 512, "opisy abonentów"},
                    {WriteBlock, Area::SubscriberRights, 1024, "uprawnienia abonentów"},

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -54,14 +55,14 @@ class TUprAb : public QDialog {
   void ZapiszX();
   void ZmianaOgr();
   void ZnainaWyd();
-  void ZmineZw();
+  void ZmineZw(const QAbstractButton* checked);
   void ZmianaDane();
   void ZmianaAcm();
   void ZmienUpr();
   void gr1Click();
   void gr2Click();
   void ZmianaTar();
-  void ZmineKolejnosc();
+  void ZmineKolejnosc(const QAbstractButton* checked);
   void skrocone();
   void WyjscieSkr();
   void LCR_ind_CBClick();

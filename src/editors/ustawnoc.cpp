@@ -63,7 +63,7 @@ TNoc::TNoc(QWidget* parent) : QDialog(parent) {
   const auto box = [this, weekend, days2](const char* name, const char* caption) {
     auto* b = new QCheckBox(QString::fromLatin1(caption), weekend);
     b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QCheckBox::clicked, this, &TNoc::ZmienW);
+    OnStateChange(b, this, [this] { ZmienW(); });  // on every change of state, not only on a click
     days2->addWidget(b);
     return b;
   };

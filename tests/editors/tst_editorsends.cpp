@@ -6,25 +6,9 @@
 #include <QTabBar>
 #include <QTableWidget>
 
-#include "b_rama.h"
 #include "configimage.h"
-#include "czas.h"
-#include "d_zwonki.h"
+#include "editordialogs.h"
 #include "editorfixture.h"
-#include "inne_u.h"
-#include "kopi_a.h"
-#include "kopiawew.h"
-#include "nowacena.h"
-#include "o_granicz.h"
-#include "s_wieta.h"
-#include "tablicatar.h"
-#include "u_lgi.h"
-#include "upr_linii.h"
-#include "uprawnienia.h"
-#include "ustawnoc.h"
-#include "w_prowadz.h"
-#include "wzholidays.h"
-#include "zmiana_vat.h"
 
 using namespace EditorFixture;
 using namespace EditorTest;
@@ -32,25 +16,21 @@ using Kind = FakeExchange::Frame::Kind;
 
 namespace {
 
-std::unique_ptr<QDialog> MakeDialog(const QString& name) {
-  if (name == QStringLiteral("UprAb")) return std::make_unique<TUprAb>();
-  if (name == QStringLiteral("Linie")) return std::make_unique<TLinie>();
-  if (name == QStringLiteral("ZmianaVat")) return std::make_unique<TZmianaVat>();
-  if (name == QStringLiteral("Cena")) return std::make_unique<TCena>();
-  if (name == QStringLiteral("Taryfy")) return std::make_unique<TTaryfy>();
-  if (name == QStringLiteral("Ulgi")) return std::make_unique<TUlgi>();
-  if (name == QStringLiteral("KopiaW")) return std::make_unique<TKopiaW>();
-  if (name == QStringLiteral("Noc")) return std::make_unique<TNoc>();
-  if (name == QStringLiteral("Swieta")) return std::make_unique<TSwieta>();
-  if (name == QStringLiteral("Dzwonki")) return std::make_unique<TDzwonki>();
-  if (name == QStringLiteral("Ogranicz")) return std::make_unique<TOgranicz>();
-  if (name == QStringLiteral("Wprowadz")) return std::make_unique<TWprowadz>();
-  if (name == QStringLiteral("HolidaysCal")) return std::make_unique<THolidaysCal>();
-  if (name == QStringLiteral("Data")) return std::make_unique<TData>();
-  if (name == QStringLiteral("Inne")) return std::make_unique<TInne>();
-  if (name == QStringLiteral("Brama")) return std::make_unique<TBrama>();
-  return std::make_unique<TKopia>();
+// The name of a terminal or a trunk line in its rights dialog: the edit, the
+// list that chooses whose name it shows, and the names' area.
+struct NameEdit {
+  QString edit;
+  QString list;
+  int at;
+  int width;
+};
+NameEdit NameEditOf(const QString& dialog) {
+  if (dialog == QStringLiteral("UprAb"))
+    return {QStringLiteral("OpisWew"), QStringLiteral("Zacisk"), 0x3D00, 16};
+  return {QStringLiteral("OpisLM"), QStringLiteral("Linia"), 0x3F00, 32};
 }
+// "AB" as a typed name is stored: space-padded to the width.
+QByteArray TypedAB(int width) { return QByteArray("AB") + QByteArray(width - 2, ' '); }
 
 }  // namespace
 
@@ -92,7 +72,7 @@ class TestEditorSends : public QObject {
     QFETCH(QList<Block>, blocks);
     QFETCH(int, programmings);
     ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
-    const auto d = MakeDialog(dialog);
+    const auto d = MakeEditor(dialog);
     ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
     QCOMPARE(BlockWrites(*fake), blocks);
     QCOMPARE(fake->ProgrammingCount(), programmings);
@@ -115,9 +95,84 @@ class TestEditorSends : public QObject {
     QCOMPARE(fake->Memory()[0x2554] & 0x03, 0);
   }
 
+  // A shorter name typed over a longer one keeps nothing of it, whatever
+  // ends the edit: the tab bar and the up-down take no focus and refill the
+  // field while it is still being typed in.
+  void typedNameKeepsNoOldBytes_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("how");
+    for (const char* dialog : {"UprAb", "Linie"})
+      for (const char* how : {"tab", "up-down", "Zamknij", "Esc", "Do KRT"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(dialog), QLatin1String(how))))
+            << QString::fromLatin1(dialog) << QString::fromLatin1(how);
+  }
+  void typedNameKeepsNoOldBytes() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, how);
+    const NameEdit name = NameEditOf(dialog);
+    const QByteArray old = (QByteArray("Abonent 00") + QByteArray(name.width, ' ')).left(name.width);
+    const QByteArray typed = TypedAB(name.width);
+    std::copy(old.begin(), old.end(), ConfigImage.begin() + name.at);
+    auto expected = ConfigImage;
+    std::copy(typed.begin(), typed.end(), expected.begin() + name.at);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      Type(d.get(), name.edit, QStringLiteral("AB"), false);
+      if (how == QStringLiteral("tab")) {
+        auto* tabs = Child<QTabBar>(d.get(), QStringLiteral("Pora"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+      } else if (how == QStringLiteral("up-down")) {
+        QTest::mouseClick(Child(Child(d.get(), QStringLiteral("Krok")), QStringLiteral("Up")),
+                          Qt::LeftButton);
+        QCOMPARE(Child<QComboBox>(d.get(), name.list)->currentIndex(), 1);
+      } else if (how == QStringLiteral("Zamknij")) {
+        QTest::mouseClick(Child(d.get(), QStringLiteral("FlatButton1")), Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+      } else if (how == QStringLiteral("Esc")) {
+        QTest::keyClick(Child(d.get(), name.edit), Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+      } else {
+        Click(d.get(), QStringLiteral("KRT"));
+      }
+    });
+    QCOMPARE(Image(name.at, name.width), typed);
+    if (how == QStringLiteral("Do KRT")) {
+      QCOMPARE(fake->Memory().mid(name.at, name.width), typed);
+      const auto trigger = ConfigImage.begin() + Area::ProgrammingTrigger;  // the send's programming step
+      std::copy(trigger, trigger + 4, expected.begin() + Area::ProgrammingTrigger);
+    }
+    QVERIFY(ConfigImage == expected);
+  }
+
+  // A name that is only shown goes to the exchange as it stands, zero byte
+  // and all, and stays so in the image; a name typed in the dialog goes padded.
+  void shownNamesGoAsTheyStand_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("subscriber rights") << "UprAb";
+    QTest::newRow("trunk-line rights") << "Linie";
+  }
+  void shownNamesGoAsTheyStand() {
+    QFETCH(QString, dialog);
+    const NameEdit name = NameEditOf(dialog);
+    const QByteArray loaded = (QByteArray("LM1\0", 4) + QByteArray(name.width, 'j')).left(name.width);
+    std::copy(loaded.begin(), loaded.end(), ConfigImage.begin() + name.at);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      Choose(d.get(), name.list, 1);
+      Type(d.get(), name.edit, QStringLiteral("AB"), false);
+      Choose(d.get(), name.list, 0);
+      Click(d.get(), QStringLiteral("KRT"));
+    });
+    QCOMPARE(Image(name.at, name.width), loaded);
+    QCOMPARE(fake->Memory().mid(name.at, name.width), loaded);
+    QCOMPARE(Image(name.at + name.width, name.width), TypedAB(name.width));
+    QCOMPARE(fake->Memory().mid(name.at + name.width, name.width), TypedAB(name.width));
+  }
+
   // The clock dialog's send writes the computer's time, digit by digit.
   void clockSend() {
-    const auto d = MakeDialog(QStringLiteral("Data"));
+    const auto d = MakeEditor(QStringLiteral("Data"));
     const QDateTime before = QDateTime::currentDateTime();
     ExecWith(d.get(), [&] {
       QCOMPARE(Child<QLabel>(d.get(), QStringLiteral("MojaD"))->text(),
@@ -137,13 +192,13 @@ class TestEditorSends : public QObject {
   // What is being typed goes with the send.
   void editsBeingTypedAreSent() {
     for (int t = 0; t < 32; ++t) SetSubscriberDirNumber(t, 20 + t);
-    const auto noc = MakeDialog(QStringLiteral("Noc"));
+    const auto noc = MakeEditor(QStringLiteral("Noc"));
     ExecWith(noc.get(), [&] {
       Type(noc.get(), QStringLiteral("noc2a"), QStringLiteral("21:15"), false);
       Click(noc.get(), QStringLiteral("KRT"));
     });
     QCOMPARE(fake->Memory().mid(0x1AF4, 2), QByteArray("\x21\x15", 2));
-    const auto brama = MakeDialog(QStringLiteral("Brama"));
+    const auto brama = MakeEditor(QStringLiteral("Brama"));
     ExecWith(brama.get(), [&] {
       Type(brama.get(), QStringLiteral("Abonent2"), QStringLiteral("25,21"), false);
       Type(brama.get(), QStringLiteral("Nr2"), QStringLiteral("7"), false);
@@ -151,7 +206,7 @@ class TestEditorSends : public QObject {
     });
     QCOMPARE(fake->Memory().mid(0x2597, 6), QByteArray("\x05\x01\xFF\xFF\xFF\xFF", 6));
     QCOMPARE(fake->Memory()[0x259F] & 0x7F, 7);
-    const auto inne = MakeDialog(QStringLiteral("Inne"));
+    const auto inne = MakeEditor(QStringLiteral("Inne"));
     ExecWith(inne.get(), [&] {
       Type(inne.get(), QStringLiteral("NrFax"), QStringLiteral("30"), false);
       Click(inne.get(), QStringLiteral("KRT"));
@@ -161,7 +216,7 @@ class TestEditorSends : public QObject {
 
   void otherSettingsStopAtTheFirstFailure() {
     fake->Behave().noOk.insert(FakeExchange::Ack::Block);
-    const auto d = MakeDialog(QStringLiteral("Inne"));
+    const auto d = MakeEditor(QStringLiteral("Inne"));
     ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
     QCOMPARE(BlockWrites(*fake), (QList<Block>{{0x25C0, 24}}));
     QCOMPARE(UserPrompt::ShownMessages().constLast().text,
@@ -196,7 +251,7 @@ class TestEditorSends : public QObject {
   void levelOneSendsNothing() {
     AccessLevel = 1;
     for (const char* name : {"UprAb", "Linie"}) {
-      const auto d = MakeDialog(QString::fromLatin1(name));
+      const auto d = MakeEditor(QString::fromLatin1(name));
       ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("KRT")); });
     }
     QVERIFY(fake->Frames().isEmpty());
@@ -214,7 +269,7 @@ class TestEditorSends : public QObject {
       ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
       const auto before = ConfigImage;
       const int vat = VatPercent;
-      const auto d = MakeDialog(dialog);
+      const auto d = MakeEditor(dialog);
       QCOMPARE(d->objectName(), dialog);
       ExecWith(d.get(), [&] { Click(d.get(), QStringLiteral("FlatButton1")); });
       QVERIFY(ConfigImage == before);
@@ -240,7 +295,7 @@ class TestEditorSends : public QObject {
     for (int flag = 0; flag < 2; ++flag) {
       ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
       const auto before = ConfigImage;
-      const auto d = MakeDialog(dialog);
+      const auto d = MakeEditor(dialog);
       ExecWith(d.get(), [&] {
         for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
           e->setFocus();

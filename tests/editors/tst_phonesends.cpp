@@ -6,33 +6,13 @@
 
 #include <QListWidget>
 
-#include "a_parat.h"
 #include "configimage.h"
-#include "dostep.h"
+#include "editordialogs.h"
 #include "editorfixture.h"
-#include "grupy.h"
-#include "isdn.h"
-#include "kody2.h"
-#include "nowy_sys.h"
-#include "s_krot.h"
 
 using namespace EditorFixture;
 using namespace EditorTest;
 using Kind = FakeExchange::Frame::Kind;
-
-namespace {
-
-std::unique_ptr<QDialog> MakeDialog(const QString& name) {
-  if (name == QStringLiteral("i_sdn")) return std::make_unique<Ti_sdn>();
-  if (name == QStringLiteral("Aparat")) return std::make_unique<TAparat>();
-  if (name == QStringLiteral("Skrot")) return std::make_unique<TSkrot>();
-  if (name == QStringLiteral("Kody_2")) return std::make_unique<TKody_2>();
-  if (name == QStringLiteral("doste_p")) return std::make_unique<Tdoste_p>();
-  if (name == QStringLiteral("NowySys")) return std::make_unique<TNowySys>();
-  return std::make_unique<TG_rupy>();
-}
-
-}  // namespace
 
 class TestPhoneSends : public QObject {
   Q_OBJECT
@@ -69,7 +49,7 @@ class TestPhoneSends : public QObject {
     QFETCH(QString, button);
     QFETCH(QList<Block>, blocks);
     QFETCH(int, programmings);
-    const auto d = MakeDialog(dialog);
+    const auto d = MakeEditor(dialog);
     const auto before = ConfigImage;
     ExecWith(d.get(), [&] { Click(d.get(), button); });
     QCOMPARE(BlockWrites(*fake), blocks);
@@ -128,7 +108,7 @@ class TestPhoneSends : public QObject {
   void belowTheirLevelNothingIsSent() {
     AccessLevel = 1;
     for (const char* name : {"i_sdn", "Aparat", "G_rupy"}) {
-      const auto d = MakeDialog(QString::fromLatin1(name));
+      const auto d = MakeEditor(QString::fromLatin1(name));
       ExecWith(d.get(),
                [&] { Click(d.get(), QString::fromLatin1(name == QByteArray("G_rupy") ? "Wyslij" : "KRT")); });
     }
@@ -151,7 +131,7 @@ class TestPhoneSends : public QObject {
         TransferRequest.operation = kind;
         TransferRequest.extra = 0x2E00 + 8 * kind;
         const auto before = ConfigImage;
-        const auto d = MakeDialog(dialog);
+        const auto d = MakeEditor(dialog);
         QCOMPARE(d->objectName(), dialog);
         ExecWith(d.get(), [&] {
           for (QLineEdit* e : d->findChildren<QLineEdit*>()) Q_EMIT e->editingFinished();

@@ -152,12 +152,14 @@ class TestSubscriberRights : public QObject {
     });
   }
 
+  // A typed name is stored space-padded while it is typed, in the code page
+  // of the exchange, and stays so when it is left.
   void nameField() {
     std::fill_n(ConfigImage.begin() + 0x3D20, 16, std::uint8_t{'#'});
     ExecWith(d.get(), [&] {
       Choose(d.get(), QStringLiteral("Zacisk"), 2);
       Type(d.get(), QStringLiteral("OpisWew"), QString::fromUtf8("Księgowość"), false);
-      QCOMPARE(Image(0x3D20, 12), QByteArray("Ksi\xEAgowo\x9C\xE6\0#", 12));
+      QCOMPARE(Image(0x3D20, 17), QByteArray("Ksi\xEAgowo\x9C\xE6      \0", 17));
       Q_EMIT Child<QLineEdit>(d.get(), QStringLiteral("OpisWew"))->editingFinished();
     });
     QCOMPARE(Image(0x3D20, 17), QByteArray("Ksi\xEAgowo\x9C\xE6      \0", 17));
@@ -229,6 +231,7 @@ class TestSubscriberRights : public QObject {
     QTest::newRow("38 reaches 69") << 38 << false;
     QTest::newRow("39 would reach 70") << 39 << true;
     QTest::newRow("668 reaches 699") << 668 << false;
+    QTest::newRow("69 would run through 70..99 to 100") << 69 << true;
     QTest::newRow("669 would reach 700") << 669 << true;
     QTest::newRow("no number") << 0 << true;
     QTest::newRow("80") << 80 << true;
