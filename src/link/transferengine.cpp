@@ -207,6 +207,7 @@ void TransferEngine::ContinueStart() {
       SetGaugeRange(0, ClockDigitCount);
       m_remainingData = ClockDigitCount;
       m_clockIndex = 0;
+      m_clockDigits = ClockDigits;
       firstInterval = 20;
       break;
     case ReadCodesA:
@@ -548,7 +549,7 @@ void TransferEngine::WriteByteStep() {
   switch (m_step) {
     case 0:
       DiscardStale();
-      m_link->Write(Wire::ByteWriteFrame(m_start, ClockDigits[static_cast<std::size_t>(m_clockIndex)]));
+      m_link->Write(Wire::ByteWriteFrame(m_start, m_clockDigits[static_cast<std::size_t>(m_clockIndex)]));
       ++m_start;
       ++m_clockIndex;
       --m_remainingData;

@@ -155,24 +155,35 @@ class TestTransfer : public QObject {
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }
 
+  // The 13 digits go out one per frame; the clock dialog's timer may refill
+  // them meanwhile, but every frame carries the instant the write started.
   void clockWrite_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("offset");
-    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0; });
+    QTest::addColumn<bool>("ticks");  // the digits change once the first one is taken
+    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0 << false; });
+    AddTransportRows("the clock ticks during the write", [](QTestData& r) { r << 0 << true; });
   }
   void clockWrite() {
     QFETCH(QString, transport);
     QFETCH(int, offset);
+    QFETCH(bool, ticks);
     Connect(transport);
     for (std::size_t i = 0; i < ClockDigits.size(); ++i) ClockDigits[i] = static_cast<std::uint8_t>(0x21 + i);
+    const std::array<std::uint8_t, ClockDigitCount> atStart = ClockDigits;
+    if (ticks) {
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+        if (i == 0) ClockDigits.fill(0x09);
+      });
+    }
 
     QCOMPARE(RunTransfer(WriteClock, offset), 0);
 
     QByteArray expected;
     for (int i = 0; i < ClockDigitCount; ++i)
-      expected += Wire::ByteWriteFrame(offset + i, ClockDigits[static_cast<std::size_t>(i)]);
+      expected += Wire::ByteWriteFrame(offset + i, atStart[static_cast<std::size_t>(i)]);
     QCOMPARE(fake->Received().toHex(), expected.toHex());
-    QCOMPARE(fake->Clock(), ClockDigits);
+    QCOMPARE(fake->Clock(), atStart);
   }
 
   void modem_data() {
