@@ -114,7 +114,12 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   connect(Porty, &QComboBox::activated, this, &TKtoryPort::ZmianaCom);
   connect(Modem_on, &QCheckBox::toggled, this, &TKtoryPort::ModemONOFF);
   connect(TCPCheck, &QCheckBox::toggled, this, &TKtoryPort::TCPCheckClick);
-  connect(m_dialModes, &QButtonGroup::idClicked, this, &TKtoryPort::Ustaw_wyb);
+  // Every change of state is stored, whatever made it (a click, the keys,
+  // the accessibility interface); a switch toggles two buttons, and the one
+  // that becomes checked is the choice.
+  connect(m_dialModes, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) Ustaw_wyb(id);
+  });
   connect(Numer, &QLineEdit::textChanged, this, [this] { m_numberTyped = true; });
   connect(Numer, &QLineEdit::editingFinished, this, &TKtoryPort::OdzcytNumeru);
   connect(m_pStrEdit, &QLineEdit::editingFinished, this, &TKtoryPort::OnStrChange);

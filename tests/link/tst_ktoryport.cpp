@@ -160,6 +160,40 @@ class TestKtoryPort : public QObject {
     QVERIFY(TCPForm->isVisible());
   }
 
+  // Every change of state is stored, not only a click: the accessibility
+  // interface and code toggle the boxes without one. Opening the dialog
+  // stores nothing.
+  void choicesStoredOnEveryChange_data() {
+    QTest::addColumn<QString>("control");
+    // ModemOn, TcpMode and DialMode as the dialog opens, and after the toggle.
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("modem on") << "Modem_on" << QList<int>{0, 0, 0} << QList<int>{1, 0, 0};
+    QTest::newRow("modem off") << "Modem_on" << QList<int>{1, 0, 0} << QList<int>{0, 0, 0};
+    QTest::newRow("TCP on, modem off") << "TCPCheck" << QList<int>{1, 0, 0} << QList<int>{0, 1, 0};
+    QTest::newRow("TCP off") << "TCPCheck" << QList<int>{0, 1, 0} << QList<int>{0, 0, 0};
+    QTest::newRow("tone") << "tonowe" << QList<int>{1, 0, 0} << QList<int>{1, 0, 1};
+    QTest::newRow("pulse") << "impulsowe" << QList<int>{1, 0, 1} << QList<int>{1, 0, 0};
+  }
+  void choicesStoredOnEveryChange() {
+    QFETCH(QString, control);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    ModemOn = before[0];
+    TcpMode = before[1];
+    DialMode = before[2];
+    dialog->show();
+    QCOMPARE((QList<int>{ModemOn, TcpMode, DialMode}), before);
+
+    dialog->findChild<QAbstractButton*>(control)->toggle();
+
+    QCOMPARE((QList<int>{ModemOn, TcpMode, DialMode}), after);
+    QCOMPARE(dialog->width(), after[0] == 1 ? TKtoryPort::WideWidth : TKtoryPort::NarrowWidth);
+    QCOMPARE(TCPForm->isVisible(), after[1] == 1);
+    dialog->close();
+    QCOMPARE((QList<int>{ModemOn, TcpMode, DialMode}), after);
+  }
+
   // "Zmień" starts from the string in use: leaving the edit unchanged keeps
   // it; a new text, even an empty one, replaces it.
   void initString() {
