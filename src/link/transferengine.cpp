@@ -77,6 +77,9 @@ void TransferEngine::Start() {
   if (tcp) tcp->ClearReceived();
   m_partial.clear();
   m_userAbort = 0;
+  // Nothing of the last transfer's progress stands under this one, also
+  // while it connects, or when it ends before it could speak.
+  Q_EMIT StatusTextChanged(QString());
 
   m_mode = TransferRequest.operation;
   m_length = TransferRequest.length;
@@ -140,7 +143,6 @@ void TransferEngine::ContinueStart() {
   } else {
     Q_EMIT PortTextChanged(QStringLiteral("Port %1").arg(SerialPortList.value(PortIndex)));
   }
-  Q_EMIT StatusTextChanged(QString());
 
   if (TcpMode != 1 && AccessLevel != 6) {
     if (!OpenOrReuseComHandle(LinkPortBuffer)) {

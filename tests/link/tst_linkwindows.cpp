@@ -135,6 +135,21 @@ class TestLinkWindows : public QObject {
     QCOMPARE(Transmit->windowTitle(), caption);
   }
 
+  // Each transfer starts with an empty progress line, also one that ends
+  // before it could speak: the last transfer's count must not stand under it.
+  void progressLineClearedAtStart() {
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    QCOMPARE(Text(Transmit, "Napis1"), QStringLiteral("Odebrano :     64 (000) "));
+    Disconnect();
+    fake.reset();  // nobody listens any more
+
+    QCOMPARE(RunTransfer(ReadConfig), 1);
+
+    QCOMPARE(UserPrompt::ShownMessages().constFirst().text, QStringLiteral("Brak polaczenia z serwerem"));
+    QCOMPARE(Text(Transmit, "Napis1"), QString());
+  }
+
   void closingTheDialogAborts() {
     QVERIFY(UseTransport(*fake, QStringLiteral("pty")));
     fake->Behave().noReply = true;
