@@ -207,19 +207,24 @@ class TestSequences : public QObject {
     const QString status = w->NapisekText();
     fake->Memory()[0x5FF0] = 100;  // the exchange has calls of its own
     fake->Memory()[0x5FCF] = 0x31;
-    // The configuration read asks for (2112 - 256) / 4 units; then come the calls.
-    const int configFrames = (2112 - 256) / 4;
+    // The faults of the call read hit it from its fourth request on.
+    QObject faults;
+    qsizetype callsFrom = -1;  // the exchange's frames when the call read began
+    connect(Transmit->Engine(), &TransferEngine::CaptionChanged, &faults, [&](const QString& caption) {
+      if (caption == QStringLiteral("Odbieram rozmowy...")) callsFrom = fake->Frames().size();
+    });
     if (fault == QStringLiteral("no reply")) {
       fake->Behave().noReply = true;
     } else if (fault == QStringLiteral("no server")) {
       fake.reset();  // nobody listens on the port any more
-    } else if (fault == QStringLiteral("calls fail")) {
-      fake->Behave().noReply = true;
-      fake->Behave().faultFrom = configFrames + 3;
     } else {
-      const int at = fault == QStringLiteral("abort config") ? 100 : configFrames + 3;
-      connect(fake.get(), &FakeExchange::FrameReceived, this, [at](int i) {
-        if (i == at) Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+      connect(fake.get(), &FakeExchange::FrameReceived, &faults, [&](int i) {
+        if (fault == QStringLiteral("abort config") ? i == 100 : callsFrom >= 0 && i == callsFrom + 3) {
+          if (fault == QStringLiteral("calls fail"))
+            fake->Behave().noReply = true;
+          else
+            LinkFixture::PressPrzerwij();
+        }
       });
     }
 
@@ -232,7 +237,7 @@ class TestSequences : public QObject {
     if (configReceived) {
       // The exchange's version came with its configuration, which is gone again.
       QVERIFY2(version.contains(QStringLiteral("Wersja programu centrali 3.01")), qPrintable(version));
-      QVERIFY(fake->Frames().size() > configFrames);  // the call read had begun
+      QVERIFY(callsFrom >= 0);  // the call read had begun
     } else {
       QCOMPARE(version, QStringLiteral("Wersja nieznana"));
       if (fake) {
