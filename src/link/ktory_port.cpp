@@ -114,7 +114,13 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   connect(Porty, &QComboBox::activated, this, &TKtoryPort::ZmianaCom);
   connect(Modem_on, &QCheckBox::toggled, this, &TKtoryPort::ModemONOFF);
   connect(TCPCheck, &QCheckBox::toggled, this, &TKtoryPort::TCPCheckClick);
-  connect(m_dialModes, &QButtonGroup::idClicked, this, &TKtoryPort::Ustaw_wyb);
+  // Every change of state is stored, whatever made it (a click, the keys,
+  // the accessibility interface); a switch toggles two buttons, and the one
+  // that becomes checked is the choice.
+  connect(m_dialModes, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) Ustaw_wyb(id);
+  });
+  connect(Numer, &QLineEdit::textChanged, this, [this] { m_numberTyped = true; });
   connect(Numer, &QLineEdit::editingFinished, this, &TKtoryPort::OdzcytNumeru);
   connect(m_pStrEdit, &QLineEdit::editingFinished, this, &TKtoryPort::OnStrChange);
   connect(m_pChange, &QPushButton::clicked, this, &TKtoryPort::ChangeStr);
@@ -152,6 +158,7 @@ void TKtoryPort::Ustaw() {
     TCPCheck->setChecked(false);
     if (QAbstractButton* b = m_dialModes->button(DialMode == 1 ? 1 : 0)) b->setChecked(true);
     Numer->setText(DialNumber);
+    m_numberTyped = false;
     // The edit holds the string in use, so that "Zmień" and leaving the edit
     // keep it unless it is changed.
     m_pStrEdit->setText(ModemInitString);
@@ -206,25 +213,34 @@ void TKtoryPort::TCPCheckClick(bool checked) {
 
 void TKtoryPort::Ustaw_wyb(int item) { DialMode = item == 1 ? 1 : 0; }
 
-void TKtoryPort::OdzcytNumeru() { DialNumber = Numer->text().left(DialNumberMax); }
+void TKtoryPort::TakeNumber() {
+  DialNumber = Numer->text().left(DialNumberMax);
+  m_numberTyped = false;
+}
+
+// Leaving the edit takes what was typed in it. An edit left as it was takes
+// nothing, so the number "69" or "699" dialled stays chosen.
+void TKtoryPort::OdzcytNumeru() {
+  if (m_numberTyped) TakeNumber();
+}
 
 void TKtoryPort::PolaczN() {
-  OdzcytNumeru();
+  TakeNumber();
   RunTransfer(Modem, 0, 0, 0);
   ModemOn = 1;
 }
 
 void TKtoryPort::RozlaczN() { RunTransfer(Modem, 1, 0, 0); }
 
-void TKtoryPort::Wyb69() {
-  DialNumber = QStringLiteral("69");
+void TKtoryPort::DialChosen(const QString& number) {
+  OdzcytNumeru();  // a number being typed is left first
+  DialNumber = number;
   RunTransfer(Modem, 0, 0, 0);
 }
 
-void TKtoryPort::Wyb699() {
-  DialNumber = QStringLiteral("699");
-  RunTransfer(Modem, 0, 0, 0);
-}
+void TKtoryPort::Wyb69() { DialChosen(QStringLiteral("69")); }
+
+void TKtoryPort::Wyb699() { DialChosen(QStringLiteral("699")); }
 
 void TKtoryPort::ChangeStr() {
   SetEditing(m_pStrEdit, true);

@@ -54,6 +54,8 @@ class TKtoryPort : public QDialog {
 
  private:
   void SetPanelShown(bool shown);
+  void TakeNumber();
+  void DialChosen(const QString& number);
 
   QLabel* Image1;
   QComboBox* Porty;
@@ -71,6 +73,9 @@ class TKtoryPort : public QDialog {
   QButtonGroup* m_dialModes;
   QPushButton* Button3;
   QPushButton* Button4;
+  // Numer was typed in since its number was last taken (the fill does not
+  // count).
+  bool m_numberTyped = false;
 };
 
 extern TKtoryPort* KtoryPort;

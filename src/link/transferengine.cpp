@@ -77,6 +77,9 @@ void TransferEngine::Start() {
   if (tcp) tcp->ClearReceived();
   m_partial.clear();
   m_userAbort = 0;
+  // Nothing of the last transfer's progress stands under this one, also
+  // while it connects, or when it ends before it could speak.
+  Q_EMIT StatusTextChanged(QString());
 
   m_mode = TransferRequest.operation;
   m_length = TransferRequest.length;
@@ -140,7 +143,6 @@ void TransferEngine::ContinueStart() {
   } else {
     Q_EMIT PortTextChanged(QStringLiteral("Port %1").arg(SerialPortList.value(PortIndex)));
   }
-  Q_EMIT StatusTextChanged(QString());
 
   if (TcpMode != 1 && AccessLevel != 6) {
     if (!OpenOrReuseComHandle(LinkPortBuffer)) {
@@ -207,6 +209,7 @@ void TransferEngine::ContinueStart() {
       SetGaugeRange(0, ClockDigitCount);
       m_remainingData = ClockDigitCount;
       m_clockIndex = 0;
+      m_clockDigits = ClockDigits;
       firstInterval = 20;
       break;
     case ReadCodesA:
@@ -548,7 +551,7 @@ void TransferEngine::WriteByteStep() {
   switch (m_step) {
     case 0:
       DiscardStale();
-      m_link->Write(Wire::ByteWriteFrame(m_start, ClockDigits[static_cast<std::size_t>(m_clockIndex)]));
+      m_link->Write(Wire::ByteWriteFrame(m_start, m_clockDigits[static_cast<std::size_t>(m_clockIndex)]));
       ++m_start;
       ++m_clockIndex;
       --m_remainingData;

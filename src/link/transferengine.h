@@ -5,6 +5,7 @@
 // settings when started, and leaves TransferResult, TransferOk and the image
 // behind. It owns no window: the transfer dialog shows what it reports.
 
+#include "globals.h"
 #include "linktransport.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 
 class TransferEngine : public QObject {
@@ -107,6 +109,10 @@ class TransferEngine : public QObject {
   int m_writeTotal = 0;
   int m_remainingData = 0;
   int m_clockIndex = 0;
+  // The clock as the write started: the digits go out over many frames while
+  // the clock dialog's timer keeps refilling ClockDigits, and every frame
+  // must carry the same instant.
+  std::array<std::uint8_t, ClockDigitCount> m_clockDigits{};
   int m_step = 0;
   int m_errorCount = 0;
   std::uint8_t m_runningXor = 0;

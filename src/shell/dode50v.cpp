@@ -680,12 +680,12 @@ void DODE50V::zcentrali() {
 }
 
 void DODE50V::zcentraliR() {
-  // The calls held now stay whole, records, count and status, unless a
-  // complete new set takes their place: the configuration read writes over
-  // the first records and the call read over the rest, and either may fail,
-  // be aborted or find no exchange.
-  const std::vector<std::uint8_t> heldRecords(ConfigImage.begin() + Area::CallBufferHeader,
-                                              ConfigImage.end());
+  // The image stays whole, configuration and calls with their count and
+  // status, unless a complete new set takes its place: the calls held are
+  // priced by the configuration beside them, so a receive that got the
+  // exchange's configuration but not its calls must not keep the one half.
+  // Either read may fail, be aborted or find no exchange.
+  const std::vector<std::uint8_t> heldImage(ConfigImage.begin(), ConfigImage.end());
   const int heldCount = CallCount;
   const QString heldStatus = NapisekText();
   bool replaced = false;
@@ -695,6 +695,7 @@ void DODE50V::zcentraliR() {
   // The version byte comes with the configuration, so the report depends on
   // that read alone.
   const bool configRead = TransferOk == 1 && TransferRequest.operation != Aborted;
+  const int exchangeVersion = ConfigImage[Area::ExchangeProgramVersion];
   if (configRead) {
     CallCount = CallCountFromImage();
     if (CallCount == 0) {
@@ -709,19 +710,18 @@ void DODE50V::zcentraliR() {
     }
   }
   if (!replaced) {
-    std::copy(heldRecords.begin(), heldRecords.end(), ConfigImage.begin() + Area::CallBufferHeader);
+    std::copy(heldImage.begin(), heldImage.end(), ConfigImage.begin());
     CallCount = heldCount;
     SetNapisek(heldStatus);
   }
 
   if (configRead) {
-    const int exchange = ConfigImage[Area::ExchangeProgramVersion];
     UserPrompt::Message(this, QStringLiteral("Uwaga"),
                         QStringLiteral("Wersja programu %1.0%2 \nWersja programu centrali %3.0%4 \n%5")
                             .arg(VersionMajor.toInt())
                             .arg(VersionMinor.toInt())
-                            .arg(exchange >> 4)
-                            .arg(exchange & 0x0F)
+                            .arg(exchangeVersion >> 4)
+                            .arg(exchangeVersion & 0x0F)
                             .arg(FirmwareRangeText(FirmwareVersion)),
                         QMessageBox::Ok);
   } else {

@@ -15,6 +15,9 @@
 #include "transmit.h"
 #include "userprompt.h"
 
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -57,12 +60,57 @@ inline QByteArray ImageRange(int first, int count) {
   return QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + first), count);
 }
 
-// Read requests for units first..end-1, as many as the reply size needs.
-inline QByteArray ReadStream(int firstUnit, int endUnit, int firmware) {
-  QByteArray s;
+// The requests of a read of units firstUnit..endUnit-1, one a reply.
+inline QList<QByteArray> ReadRequests(int firstUnit, int endUnit, int firmware) {
+  QList<QByteArray> requests;
   const int step = Wire::ReadDataSize(firmware) / Wire::UnitSize;
-  for (int u = firstUnit; u < endUnit; u += step) s += Wire::ReadRequest(u, firmware);
-  return s;
+  for (int u = firstUnit; u < endUnit; u += step) requests.append(Wire::ReadRequest(u, firmware));
+  return requests;
+}
+
+// The frames' bytes, a frame repeated straight after itself taken once.
+inline QList<QByteArray> RepeatsTakenOnce(const QList<FakeExchange::Frame>& frames) {
+  QList<QByteArray> once;
+  for (const FakeExchange::Frame& f : frames)
+    if (once.isEmpty() || once.constLast() != f.bytes) once.append(f.bytes);
+  return once;
+}
+
+// Whether the read requests `requests` (in the order the exchange took them)
+// ask for units firstUnit..endUnit-1 in order, each as often as the transfer
+// needed: once, and once more after each failed reply of it, so `failures`
+// (the transfer's ErrorCount) requests beyond one a reply. On a loaded
+// machine a reply may come late and its unit be asked for again; that is a
+// retry, not a fault. Empty when they do; otherwise what differs.
+inline QString UnitsAskedInOrder(const QList<FakeExchange::Frame>& requests, int firstUnit, int endUnit,
+                                 int firmware, int failures) {
+  const QList<QByteArray> expected = ReadRequests(firstUnit, endUnit, firmware);
+  const QList<QByteArray> once = RepeatsTakenOnce(requests);
+  if (once != expected)
+    return QStringLiteral("%1 different requests, %2 expected").arg(once.size()).arg(expected.size());
+  if (requests.size() != expected.size() + failures)
+    return QStringLiteral("%1 requests for %2 replies and %3 failed replies")
+        .arg(requests.size())
+        .arg(expected.size())
+        .arg(failures);
+  return QString();
+}
+
+inline QList<FakeExchange::Frame> ReadFrames(const FakeExchange& fake) {
+  QList<FakeExchange::Frame> reads;
+  for (const FakeExchange::Frame& f : fake.Frames())
+    if (f.kind == FakeExchange::Frame::Kind::Read) reads.append(f);
+  return reads;
+}
+
+// When the byte numbered `index` of all received came in; -1 if it has not.
+inline double ByteArrivalMs(const FakeExchange& fake, qsizetype index) {
+  qsizetype seen = 0;
+  for (const FakeExchange::Arrival& a : fake.Arrivals()) {
+    seen += a.bytes.size();
+    if (index < seen) return a.atMs;
+  }
+  return -1;
 }
 
 inline bool BoxShown(const QString& text) {
@@ -76,6 +124,53 @@ inline int FramesOf(const FakeExchange& fake, FakeExchange::Frame::Kind kind) {
   for (const FakeExchange::Frame& f : fake.Frames()) n += f.kind == kind ? 1 : 0;
   return n;
 }
+
+// "Przerwij" on the transfer dialog, pressed from the event loop.
+inline void PressPrzerwij() {
+  QMetaObject::invokeMethod(
+      Transmit, [] { Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click(); },
+      Qt::QueuedConnection);
+}
+
+// Presses "Przerwij" on a transfer that stands still: nothing has reached the
+// exchange and the transfer has taken no step for StillMs. Only a hang does
+// that: a busy machine slows a transfer down, it does not stop it, so no
+// bound is set on how long a transfer may take.
+class StandstillGuard : public QObject {
+ public:
+  static constexpr int StillMs = 20000;  // far beyond the longest quiet wait of a transfer
+
+  StandstillGuard() {
+    m_poll.setInterval(50);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+      const QPair<qsizetype, int> now{m_fake ? m_fake->Received().size() : 0, Transmit->Engine()->Step()};
+      if (now != m_last) {
+        m_last = now;
+        m_still.restart();
+      } else if (m_still.elapsed() > StillMs && !m_fired) {
+        m_fired = true;
+        if (Transmit->isVisible()) PressPrzerwij();
+      }
+    });
+  }
+  // Watches the transfer that runs next, against `fake`.
+  void Arm(const FakeExchange* fake) {
+    m_fake = fake;
+    m_fired = false;
+    m_last = {-1, -1};
+    m_still.start();
+    m_poll.start();
+  }
+  void Disarm() { m_poll.stop(); }
+  bool Fired() const { return m_fired; }
+
+ private:
+  QTimer m_poll;
+  QElapsedTimer m_still;
+  const FakeExchange* m_fake = nullptr;
+  QPair<qsizetype, int> m_last{-1, -1};
+  bool m_fired = false;
+};
 
 // Closes what a test left connected, so the next one starts from nothing.
 inline void Disconnect() {

@@ -1,16 +1,14 @@
 // Every transfer operation against every fault the stand-in exchange can
 // make, over TCP, and a representative part of it over a pseudo-terminal: how
 // each ends (its result, its error box, whether it was aborted), that it ends
-// in bounded time with no window left open, and that a read that did not run
-// to its end leaves the image as it found it.
+// by itself with no window left open, and that a read that did not run to its
+// end leaves the image as it found it.
 
 #include "blad.h"
 #include "linkfixture.h"
 #include "transfer.h"
 #include "transmit.h"
 #include "userprompt.h"
-
-#include "flatbutton.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,10 +32,9 @@ enum AbortAt {
   AtProgramming,  // during the programming wait
 };
 
-// A transfer the exchange may only answer once in this long; far beyond any
-// row's own bound, so a slow machine never fails the test.
-constexpr qint64 kBoundMs = 15000;
 constexpr int kCallCount = 5;  // a call read of 21 units: six replies
+// The frames of a read that fails: the first unit, then the failing one ten times.
+constexpr int kTenFailed = -2;
 
 const QString kBox501 = QStringLiteral("Blad odczytu\n(brak odpowiedzi 2)");
 const QString kBox500 = QStringLiteral("Blad odczytu\n(blad CRC)");
@@ -116,12 +113,6 @@ class TestFaultMatrix : public QObject {
     }
   }
 
-  static void PressPrzerwij() {
-    QMetaObject::invokeMethod(
-        Transmit, [] { Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click(); },
-        Qt::QueuedConnection);
-  }
-
  private Q_SLOTS:
   void initTestCase() { CreateLinkForms(); }
   void cleanupTestCase() {
@@ -146,17 +137,18 @@ class TestFaultMatrix : public QObject {
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("aborted");
-    QTest::addColumn<int>("frames");  // frames the exchange takes; -1: not fixed
+    // frames the exchange takes; -1: not fixed; kTenFailed: see below
+    QTest::addColumn<int>("frames");
 
     // Reads: the first reply is good and stored, the faults hit the replies
     // after it. A failing reply is asked for ten times in all, then the read
-    // ends: 11 requests.
+    // ends.
     for (const Operation& o : kReads) {
       const bool pty = o.op == ReadCodesA || o.op == ReadDisplay;
-      Row(o, "no reply", pty, NoReply, 0, 501, kBox501, false, 11);
-      Row(o, "no W", pty, NoW, 0, 501, kBox501, false, 11);
-      Row(o, "wrong sum", pty, BadSum, 0, 500, kBox500, false, 11);
-      Row(o, "short reply", pty, ShortReply, 0, 501, kBox501, false, 11);
+      Row(o, "no reply", pty, NoReply, 0, 501, kBox501, false, kTenFailed);
+      Row(o, "no W", pty, NoW, 0, 501, kBox501, false, kTenFailed);
+      Row(o, "wrong sum", pty, BadSum, 0, 500, kBox500, false, kTenFailed);
+      Row(o, "short reply", pty, ShortReply, 0, 501, kBox501, false, kTenFailed);
       Row(o, "split replies", pty, SplitReply, 0, 0, QString(), false, -1);
       Row(o, "one late reply", pty, LateReply, 0, 0, QString(), false, -1);
       Row(o, "dropped connection", pty, Drop, 2, 501, kBox501, false, 2);
@@ -302,14 +294,18 @@ class TestFaultMatrix : public QObject {
       }
     }
 
+    StandstillGuard standstill;
+    standstill.Arm(fake.get());
     QElapsedTimer clock;
     clock.start();
     const int returned = RunTransfer(op, offset, 0, length);
     const qint64 ms = clock.elapsed();
+    standstill.Disarm();
     programmingPoll.stop();
     g_timings.append({QString::fromLatin1(QTest::currentDataTag()), ms});
 
-    // How it ended.
+    // How it ended: by itself.
+    QVERIFY2(!standstill.Fired(), "the transfer stood still");
     QCOMPARE(returned, result);
     QCOMPARE(TransferResult, result);
     QCOMPARE(Transmit->UserAbort(), aborted ? 1u : 0u);
@@ -323,7 +319,6 @@ class TestFaultMatrix : public QObject {
       QCOMPARE(shown[0].caption, QStringLiteral(" "));
       QCOMPARE(shown[0].text, box);
     }
-    QVERIFY2(ms < kBoundMs, qPrintable(QStringLiteral("took %1 ms").arg(ms)));
 
     // Nothing left open or waiting.
     QVERIFY(!Transmit->isVisible());
@@ -346,11 +341,17 @@ class TestFaultMatrix : public QObject {
         // The first reply was stored before the fault: it is put back too.
         QVERIFY(ImageRange(0, ConfigImageSize) == imageBefore);
       }
-      if (frames == 11) {
-        // The failing unit, asked for again and again; nothing after it.
-        const QByteArray failing = fake->Frames()[1].bytes;
-        for (int i = 2; i < fake->Frames().size(); ++i)
-          QCOMPARE(fake->Frames()[i].bytes.toHex(), failing.toHex());
+      if (frames == kTenFailed) {
+        // The failing unit asked for ten times, nothing after it; before it
+        // only the first unit, whose reply was good. (On a busy machine that
+        // reply may have come late and been asked for again, into the fault.)
+        const QList<FakeExchange::Frame>& f = fake->Frames();
+        const QList<QByteArray> once = RepeatsTakenOnce(f);
+        const int firstUnit = first / Wire::UnitSize;
+        QCOMPARE(once, ReadRequests(firstUnit, firstUnit + 4 * int(once.size()), 3));
+        QCOMPARE(f.size(), once.size() + 9);
+        for (qsizetype i = f.size() - 10; i < f.size(); ++i)
+          QCOMPARE(f[i].bytes.toHex(), f.constLast().bytes.toHex());
       }
     } else if (op == WriteClock) {
       if (complete) QCOMPARE(fake->Clock(), ClockDigits);

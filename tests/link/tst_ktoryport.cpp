@@ -45,6 +45,16 @@ class TestKtoryPort : public QObject {
     g_ports = {{fake->PtyPath(), fake->PtyPath()}};
   }
 
+  // The dialog opened with the modem on, its init string "ATL3", on the fake's pty.
+  void OpenWithModem(int dialMode, const QString& number) {
+    UsePty();
+    ModemInitString = QStringLiteral("ATL3");
+    ModemOn = 1;
+    DialMode = dialMode;
+    DialNumber = number;
+    dialog->show();
+  }
+
   QList<QByteArray> ModemCommands() const {
     QList<QByteArray> commands;
     for (const FakeExchange::Frame& f : fake->Frames())
@@ -150,6 +160,40 @@ class TestKtoryPort : public QObject {
     QVERIFY(TCPForm->isVisible());
   }
 
+  // Every change of state is stored, not only a click: the accessibility
+  // interface and code toggle the boxes without one. Opening the dialog
+  // stores nothing.
+  void choicesStoredOnEveryChange_data() {
+    QTest::addColumn<QString>("control");
+    // ModemOn, TcpMode and DialMode as the dialog opens, and after the toggle.
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("modem on") << "Modem_on" << QList<int>{0, 0, 0} << QList<int>{1, 0, 0};
+    QTest::newRow("modem off") << "Modem_on" << QList<int>{1, 0, 0} << QList<int>{0, 0, 0};
+    QTest::newRow("TCP on, modem off") << "TCPCheck" << QList<int>{1, 0, 0} << QList<int>{0, 1, 0};
+    QTest::newRow("TCP off") << "TCPCheck" << QList<int>{0, 1, 0} << QList<int>{0, 0, 0};
+    QTest::newRow("tone") << "tonowe" << QList<int>{1, 0, 0} << QList<int>{1, 0, 1};
+    QTest::newRow("pulse") << "impulsowe" << QList<int>{1, 0, 1} << QList<int>{1, 0, 0};
+  }
+  void choicesStoredOnEveryChange() {
+    QFETCH(QString, control);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    ModemOn = before[0];
+    TcpMode = before[1];
+    DialMode = before[2];
+    dialog->show();
+    QCOMPARE((QList<int>{ModemOn, TcpMode, DialMode}), before);
+
+    dialog->findChild<QAbstractButton*>(control)->toggle();
+
+    QCOMPARE((QList<int>{ModemOn, TcpMode, DialMode}), after);
+    QCOMPARE(dialog->width(), after[0] == 1 ? TKtoryPort::WideWidth : TKtoryPort::NarrowWidth);
+    QCOMPARE(TCPForm->isVisible(), after[1] == 1);
+    dialog->close();
+    QCOMPARE((QList<int>{ModemOn, TcpMode, DialMode}), after);
+  }
+
   // "Zmień" starts from the string in use: leaving the edit unchanged keeps
   // it; a new text, even an empty one, replaces it.
   void initString() {
@@ -232,12 +276,7 @@ class TestKtoryPort : public QObject {
     QFETCH(int, dialMode);
     QFETCH(QString, numer);
     QFETCH(QByteArray, bytes);
-    UsePty();
-    ModemInitString = QStringLiteral("ATL3");
-    ModemOn = 1;
-    DialMode = dialMode;
-    DialNumber = numer;
-    dialog->show();
+    OpenWithModem(dialMode, numer);
 
     dialog->findChild<QPushButton*>(button)->click();
 
@@ -250,6 +289,47 @@ class TestKtoryPort : public QObject {
     }
     QCOMPARE(ModemOn, 1);
     QCOMPARE(TransferResult, 0);
+  }
+
+  // "69" and "699" dial a number of their own, and it stays the chosen one:
+  // closing the dialog does not put back the number Numer shows. A number
+  // typed afterwards is taken as ever.
+  void dialButtonKeepsItsNumber_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("typedBefore");  // typed in Numer, not left, before the button
+    QTest::addColumn<QString>("typedAfter");   // typed in Numer after it, then the dialog closed
+    QTest::addColumn<QString>("dialled");
+    QTest::addColumn<QString>("kept");
+    auto row = [](const char* name, const char* button, const char* before, const char* after,
+                  const char* dialled, const char* kept) {
+      QTest::newRow(name) << QString::fromLatin1(button) << QString::fromLatin1(before)
+                          << QString::fromLatin1(after) << QString::fromLatin1(dialled)
+                          << QString::fromLatin1(kept);
+    };
+    row("69", "Button1", "", "", "69", "69");
+    row("699", "Button2", "", "", "699", "699");
+    row("typed, then 69", "Button1", "555", "", "69", "69");
+    row("69, then typed", "Button1", "", "777", "69", "777");
+  }
+  void dialButtonKeepsItsNumber() {
+    QFETCH(QString, button);
+    QFETCH(QString, typedBefore);
+    QFETCH(QString, typedAfter);
+    QFETCH(QString, dialled);
+    QFETCH(QString, kept);
+    OpenWithModem(1, QStringLiteral("123"));
+    QLineEdit* numer = Child<QLineEdit>("Numer");
+    if (!typedBefore.isEmpty()) numer->setText(typedBefore);
+
+    dialog->findChild<QPushButton*>(button)->click();
+    QTRY_COMPARE(ModemCommands(), QList<QByteArray>{"ATL3DT" + dialled.toLatin1() + '\r'});
+    QCOMPARE(DialNumber, dialled);
+
+    if (!typedAfter.isEmpty()) numer->setText(typedAfter);
+    dialog->close();
+    QCOMPARE(DialNumber, kept);
+    dialog->show();
+    QCOMPARE(numer->text(), kept);
   }
 
   void emptyNumberSendsInitStringOnly() {

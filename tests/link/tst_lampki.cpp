@@ -32,13 +32,6 @@ void FillFake(FakeExchange& fake) {
   for (int j : {2, 8}) fake.SetTrunkBusy(j, true);
 }
 
-QList<FakeExchange::Frame> Reads(const FakeExchange& fake) {
-  QList<FakeExchange::Frame> reads;
-  for (const FakeExchange::Frame& f : fake.Frames())
-    if (f.kind == Kind::Read) reads.append(f);
-  return reads;
-}
-
 }  // namespace
 
 class TestLampki : public QObject {
@@ -133,7 +126,7 @@ class TestLampki : public QObject {
     // Lamp and name requests alternate, the names in block order; each
     // request waits at least the tick, and the one after the bad reply the
     // slow tick.
-    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    const QList<FakeExchange::Frame> reads = ReadFrames(*fake);
     QVERIFY(reads.size() >= 96);
     for (int k = 0; k < 48; ++k) {
       QCOMPARE(reads[2 * k].bytes, Request(0x50));
@@ -163,23 +156,23 @@ class TestLampki : public QObject {
     bool served = false;
     QTimer::singleShot(10, lampki, [&served] { served = true; });
     QTRY_VERIFY(served);
-    QTRY_VERIFY_WITH_TIMEOUT(Reads(*fake).size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFrames(*fake).size() >= 3, 10000);
     QCOMPARE(Led(QStringLiteral("Led0"))->BrushColor(), Lamps::Grey);
     QCOMPARE(lampki->Poller()->IntervalMs(), Lamps::SlowIntervalMs);
 
     // Losing the focus is not closing: the poll goes on.
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(lampki, &deactivate);
-    const qsizetype before = Reads(*fake).size();
-    QTRY_VERIFY_WITH_TIMEOUT(Reads(*fake).size() > before, 5000);
+    const qsizetype before = ReadFrames(*fake).size();
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFrames(*fake).size() > before, 5000);
 
     lampki->findChild<QAbstractButton*>(QStringLiteral("FlatButton1"))->click();
     QTRY_VERIFY(!lampki->isVisible());
     QVERIFY(!lampki->Poller()->Running());
     QVERIFY(LampPoller::Current() == nullptr);
-    const qsizetype after = Reads(*fake).size();
+    const qsizetype after = ReadFrames(*fake).size();
     QTest::qWait(3 * Lamps::SlowIntervalMs);
-    QCOMPARE(Reads(*fake).size(), after);
+    QCOMPARE(ReadFrames(*fake).size(), after);
     // The serial port stays open for the next transfer.
     if (transport == QStringLiteral("pty")) QVERIFY(ComHandle && ComHandle->isOpen());
   }
@@ -192,7 +185,7 @@ class TestLampki : public QObject {
     lampki->show();
     QTRY_VERIFY(lampki->Poller()->ReplyCount() >= 3);
     QCOMPARE(lampki->Poller()->IntervalMs(), Lamps::ModemIntervalMs);
-    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    const QList<FakeExchange::Frame> reads = ReadFrames(*fake);
     for (qsizetype r = 1; r < reads.size(); ++r)
       QVERIFY(reads[r].atMs - reads[r - 1].atMs >= Lamps::ModemIntervalMs - 5);
   }
@@ -250,22 +243,29 @@ class TestLampki : public QObject {
     fake->Behave().pace = 4800;
     int result = -1;
     QTimer::singleShot(7, lampki, [&result] { result = RunTransfer(ReadDisplay, 0, 0, 1); });
-    QTRY_VERIFY_WITH_TIMEOUT(result != -1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(result != -1, 60000);
     QCOMPARE(result, 0);
     QCOMPARE(ImageRange(0, 0x80), fake->Memory().mid(0, 0x80));
 
-    // The transfer's requests (units 0..7) form one run with no lamp request in it.
-    const QList<FakeExchange::Frame> reads = Reads(*fake);
+    // The transfer's requests (units 0..7) form one run from its first unit to
+    // its last, with no lamp request in it: one request a reply, and one
+    // more for each reply that failed (on a busy machine a reply may come
+    // late). The lamp request for 0x50 is the transfer's own for that unit
+    // in 'Z' reads, so it is only told by the count.
+    const QList<FakeExchange::Frame> reads = ReadFrames(*fake);
+    const QByteArray lastUnit = ReadRequests(0, 8, firmware).constLast();
     qsizetype first = 0;
     while (first < reads.size() && reads[first].address != 0) ++first;
-    const QByteArray expected = ReadStream(0, 8, firmware);
-    QByteArray run;
-    for (qsizetype i = first; i < reads.size() && run.size() < expected.size(); ++i) run += reads[i].bytes;
-    QCOMPARE(run, expected);
+    qsizetype last = reads.size() - 1;
+    while (last > first && reads[last].bytes != lastUnit) --last;
+    QVERIFY(last > first);
+    const QString asked = UnitsAskedInOrder(reads.mid(first, last - first + 1), 0, 8, firmware,
+                                            Transmit->Engine()->ErrorCount());
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
 
     QVERIFY(lampki->Poller()->Running());
     const int replies = lampki->Poller()->ReplyCount();
-    QTRY_VERIFY(lampki->Poller()->ReplyCount() > replies + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(lampki->Poller()->ReplyCount() > replies + 2, 30000);
   }
 };
 

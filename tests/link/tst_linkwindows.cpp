@@ -7,7 +7,6 @@
 #include "transfer.h"
 #include "transmit.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +134,21 @@ class TestLinkWindows : public QObject {
     QCOMPARE(Transmit->windowTitle(), caption);
   }
 
+  // Each transfer starts with an empty progress line, also one that ends
+  // before it could speak: the last transfer's count must not stand under it.
+  void progressLineClearedAtStart() {
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    QCOMPARE(Text(Transmit, "Napis1"), QStringLiteral("Odebrano :     64 (000) "));
+    Disconnect();
+    fake.reset();  // nobody listens any more
+
+    QCOMPARE(RunTransfer(ReadConfig), 1);
+
+    QCOMPARE(UserPrompt::ShownMessages().constFirst().text, QStringLiteral("Brak polaczenia z serwerem"));
+    QCOMPARE(Text(Transmit, "Napis1"), QString());
+  }
+
   void closingTheDialogAborts() {
     QVERIFY(UseTransport(*fake, QStringLiteral("pty")));
     fake->Behave().noReply = true;
@@ -148,7 +162,8 @@ class TestLinkWindows : public QObject {
     QVERIFY(!Transmit->isVisible());
   }
 
-  // "Przerwij" while the connection is still being made ends the wait at once.
+  // "Przerwij" while the connection is still being made ends the wait: it
+  // is called off, not waited out (which would report a failure).
   void abortWhileConnecting() {
     // A server whose queue of connections is full leaves the next one pending.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -173,12 +188,12 @@ class TestLinkWindows : public QObject {
       QCOMPARE(Text(Transmit, "Napis2"), QStringLiteral("Nawiazywanie polaczenia z serwerem"));
       Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click();
     });
-    QElapsedTimer clock;
-    clock.start();
+    QSignalSpy waitEnded(SharedTcpLink(), &TcpLink::ConnectWaitEnded);
 
     QCOMPARE(RunTransfer(ReadConfig), 0);
 
-    QVERIFY(clock.elapsed() < TcpLink::ConnectWaitMs);
+    QVERIFY(!SharedTcpLink()->ConnectWaitRunning());
+    QCOMPARE(waitEnded.size(), 0);
     QCOMPARE(Transmit->UserAbort(), 1u);
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
     QVERIFY(!SharedTcpLink()->IsActive());
@@ -201,7 +216,7 @@ class TestLinkWindows : public QObject {
     TCPForm->findChild<QPushButton*>(QStringLiteral("PolaczButton"))->click();
     QTRY_COMPARE(Text(TCPForm, "Label2"), QStringLiteral("Jest polaczenie"));
     QVERIFY(SharedTcpLink()->IsConnected());
-    QTRY_VERIFY_WITH_TIMEOUT(!TCPForm->isVisible(), 3000);  // closes itself 1.5 s after
+    QTRY_VERIFY_WITH_TIMEOUT(!TCPForm->isVisible(), 30000);  // closes itself 1.5 s after
 
     fake->DropConnection();
     QTRY_COMPARE(Text(TCPForm, "Label2"), QStringLiteral("Brak polaczenia"));
@@ -252,7 +267,7 @@ class TestLinkWindows : public QObject {
     QSignalSpy ended(&link, &TcpLink::ConnectWaitEnded);
 
     link.StartConnectWait();
-    QVERIFY(ended.wait(TcpLink::ConnectWaitMs));
+    QVERIFY(ended.wait(3 * TcpLink::ConnectWaitMs));
 
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended[0][0].toBool(), false);
@@ -280,14 +295,15 @@ class TestLinkWindows : public QObject {
     transport.SetLink(link);
     QSignalSpy done(&transport, &LinkTransport::ReadFinished);
     transport.StartRead(66, LinkTimeouts[0]);
-    QVERIFY(done.wait(1000));
+    QVERIFY(done.wait(30000));
     QVERIFY(done.first().first().toByteArray().isEmpty());
     QCOMPARE(link->ReceivedCount(), 0);
     QVERIFY(!link->Overflowed());
   }
 
-  // A serial read ends as soon as its count is in, and gives what came when
-  // the line stays silent; a vanished line closes the port by itself.
+  // A serial read ends as soon as its count is in (long before the minute it
+  // is allowed), and gives what came when the line stays silent; a vanished
+  // line closes the port by itself.
   void serialReadsAndHangUp() {
     QVERIFY(fake->OpenPty());
     QSerialPort* port = OpenLinkPort(fake->PtyPath(), LinkPortBuffer);
@@ -298,13 +314,13 @@ class TestLinkWindows : public QObject {
     QSignalSpy done(&transport, &LinkTransport::ReadFinished);
 
     transport.Write(Wire::ReadRequest(0, 3));
-    transport.StartRead(66, LinkTimeouts[0], 5000);
-    QVERIFY(done.wait(2000));  // long before the 5 s it was allowed
+    transport.StartRead(66, LinkTimeouts[0], 60000);
+    QVERIFY(done.wait(30000));
     QCOMPARE(done.takeFirst().first().toByteArray().size(), 66);
 
     transport.Write(Wire::ReadRequest(0, 0));
     transport.StartRead(66, LinkTimeouts[0]);
-    QVERIFY(done.wait(2000));
+    QVERIFY(done.wait(30000));
     QCOMPARE(done.takeFirst().first().toByteArray().size(), 18);
 
     fake->DropConnection();

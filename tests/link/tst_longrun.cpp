@@ -10,8 +10,6 @@
 #include "transmit.h"
 #include "userprompt.h"
 
-#include "flatbutton.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,7 +39,6 @@ constexpr int kTransfers = 200;
 constexpr int kWarmUp = 40;
 constexpr int kFaultEvery = 5;
 constexpr int kCallCount = 5;
-constexpr int kStuckMs = 20000;  // far beyond the slowest transfer here
 // Resident memory may move with the allocator's whims; a leak of anything a
 // transfer holds (buffers, a port, a socket) over 160 transfers would not.
 constexpr qint64 kRssSlackBytes = 8 * 1024 * 1024;
@@ -167,12 +164,6 @@ QString ExpectedBox(const Planned& p) {
   }
 }
 
-void PressPrzerwij() {
-  QMetaObject::invokeMethod(
-      Transmit, [] { Transmit->findChild<TFlatButton*>(QStringLiteral("Przerwij"))->click(); },
-      Qt::QueuedConnection);
-}
-
 }  // namespace
 
 class TestLongRun : public QObject {
@@ -205,8 +196,8 @@ class TestLongRun : public QObject {
     int faults = 0, boxes = 0, aborts = 0;
     QElapsedTimer total;
     total.start();
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
+    // One guard for the whole run: objects made per transfer would count as growth.
+    StandstillGuard standstill;
 
     for (int i = 0; i < kTransfers; ++i) {
       const Planned p = Plan(i);
@@ -260,7 +251,6 @@ class TestLongRun : public QObject {
       }
 
       QObject guard;
-      bool stuck = false;
       if (p.fault == AbortRead) {
         connect(fake.get(), &FakeExchange::FrameReceived, &guard, [](int n) {
           if (n == 1) PressPrzerwij();
@@ -273,20 +263,13 @@ class TestLongRun : public QObject {
           if (n == 0) PressPrzerwij();
         });
       }
-      // One timer for the whole run: a single-shot one per transfer would
-      // live on for its full time and count as growth.
-      watchdog.disconnect();
-      connect(&watchdog, &QTimer::timeout, &guard, [&stuck] {
-        stuck = true;
-        if (Transmit->isVisible()) PressPrzerwij();
-      });
-      watchdog.start(kStuckMs);
+      standstill.Arm(fake.get());
       const qsizetype shownBefore = UserPrompt::ShownMessages().size();
 
       const int result = RunTransfer(p.op, p.offset, 0, p.length);
-      watchdog.stop();
+      standstill.Disarm();
 
-      QVERIFY2(!stuck, tag.constData());
+      QVERIFY2(!standstill.Fired(), tag.constData());
       for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY2(!w->isVisible(), tag.constData());
       QVERIFY2(QApplication::activeModalWidget() == nullptr, tag.constData());
 

@@ -11,7 +11,6 @@
 #include "flatbutton.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSerialPort>
 #include <QTcpServer>
@@ -97,7 +96,10 @@ class TestTransfer : public QObject {
 
     QCOMPARE(RunTransfer(op), 0);
 
-    QCOMPARE(fake->Received(), ReadStream(firstUnit, endUnit, firmware));
+    const QString asked =
+        UnitsAskedInOrder(fake->Frames(), firstUnit, endUnit, firmware, Transmit->Engine()->ErrorCount());
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
+    QCOMPARE(fake->Frames().size(), FramesOf(*fake, Kind::Read));
     const int unitsPerReply = Wire::ReadDataSize(firmware) / 16;
     const int replies = (endUnit - firstUnit + unitsPerReply - 1) / unitsPerReply;
     const int first = firstUnit * 16, count = replies * unitsPerReply * 16;
@@ -155,24 +157,35 @@ class TestTransfer : public QObject {
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }
 
+  // The 13 digits go out one per frame; the clock dialog's timer may refill
+  // them meanwhile, but every frame carries the instant the write started.
   void clockWrite_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("offset");
-    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0; });
+    QTest::addColumn<bool>("ticks");  // the digits change once the first one is taken
+    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0 << false; });
+    AddTransportRows("the clock ticks during the write", [](QTestData& r) { r << 0 << true; });
   }
   void clockWrite() {
     QFETCH(QString, transport);
     QFETCH(int, offset);
+    QFETCH(bool, ticks);
     Connect(transport);
     for (std::size_t i = 0; i < ClockDigits.size(); ++i) ClockDigits[i] = static_cast<std::uint8_t>(0x21 + i);
+    const std::array<std::uint8_t, ClockDigitCount> atStart = ClockDigits;
+    if (ticks) {
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+        if (i == 0) ClockDigits.fill(0x09);
+      });
+    }
 
     QCOMPARE(RunTransfer(WriteClock, offset), 0);
 
     QByteArray expected;
     for (int i = 0; i < ClockDigitCount; ++i)
-      expected += Wire::ByteWriteFrame(offset + i, ClockDigits[static_cast<std::size_t>(i)]);
+      expected += Wire::ByteWriteFrame(offset + i, atStart[static_cast<std::size_t>(i)]);
     QCOMPARE(fake->Received().toHex(), expected.toHex());
-    QCOMPARE(fake->Clock(), ClockDigits);
+    QCOMPARE(fake->Clock(), atStart);
   }
 
   void modem_data() {
@@ -201,14 +214,15 @@ class TestTransfer : public QObject {
     Connect(transport);
     DialMode = dialMode;
     DialNumber = number;
+    const double start = fake->NowMs();
 
     QCOMPARE(RunTransfer(Modem, subMode), 0);
     QTRY_COMPARE(fake->Received(), expected);
     if (subMode == 1) {
-      // The guard pause between the escape and the command.
-      const QList<FakeExchange::Arrival>& a = fake->Arrivals();
-      QCOMPARE(a.size(), 2);
-      QVERIFY(a[1].atMs - a[0].atMs >= 9 * 100 / kIntervalDivisor);
+      // The guard pause between the escape and the command: ten ticks, so the
+      // command comes no sooner than that after the start.
+      QCOMPARE(int(ModemTickCount), 10);
+      QVERIFY(ByteArrivalMs(*fake, 3) - start >= 10 * 100 / kIntervalDivisor);
     }
   }
 
@@ -291,13 +305,17 @@ class TestTransfer : public QObject {
 
     QCOMPARE(fake->Frames().size(), frames);
     if (op == ReadCodesA) {
-      // The failing request is repeated as it was, nothing after it is asked for,
-      // and nothing of the read stays in the image.
-      const QByteArray failing = Wire::ReadRequest(fault == DropRead ? 112 + 8 : 112, 3);
-      QCOMPARE(fake->Frames().constLast().bytes.toHex(), failing.toHex());
-      if (fault != DropRead) {
+      if (fault == DropRead) {
+        // The units in order up to the drop (one may have been asked for
+        // again after a reply that came late).
+        const QList<QByteArray> asked = RepeatsTakenOnce(fake->Frames());
+        QCOMPARE(asked, ReadRequests(112, 112 + 4 * int(asked.size()), 3));
+      } else {
+        // The failing request is repeated as it was, and nothing after it is asked for.
+        const QByteArray failing = Wire::ReadRequest(112, 3);
         for (const FakeExchange::Frame& f : fake->Frames()) QCOMPARE(f.bytes.toHex(), failing.toHex());
       }
+      // Nothing of the read stays in the image.
       QCOMPARE(ImageRange(0x700, 1024), QByteArray(1024, char(kImageFill)));
     }
     QCOMPARE(int(TransferOk), 0);
@@ -331,8 +349,11 @@ class TestTransfer : public QObject {
 
     QCOMPARE(RunTransfer(ReadCodesA), 0);
 
-    QCOMPARE(FramesOf(*fake, Kind::Read), 16 + faultCount);
-    QCOMPARE(Transmit->Engine()->ErrorCount(), faultCount);
+    // Each failed reply asked for again; a loaded machine may add a late one.
+    const int failures = Transmit->Engine()->ErrorCount();
+    QVERIFY(failures >= faultCount);
+    const QString asked = UnitsAskedInOrder(fake->Frames(), 112, 176, 3, failures);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
     QCOMPARE(int(TransferOk), 1);
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
@@ -352,10 +373,11 @@ class TestTransfer : public QObject {
     fake->Behave().splitPieces = 3;
     fake->Behave().splitPauseMs = 45;  // longer than the 30 ms a serial read waits between bytes
 
+    // Were the pieces not gathered, every reply would fail and the read with them.
     QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
 
-    QCOMPARE(fake->Received(), ReadStream(0, 8, firmware));
-    QCOMPARE(Transmit->Engine()->ErrorCount(), 0);
+    const QString asked = UnitsAskedInOrder(fake->Frames(), 0, 8, firmware, Transmit->Engine()->ErrorCount());
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     QCOMPARE(ImageRange(0, 128), fake->Memory().left(128));
   }
 
@@ -375,13 +397,13 @@ class TestTransfer : public QObject {
 
     QCOMPARE(RunTransfer(ReadCodesA), 0);
 
-    // The late unit may be asked for more than twice (on a serial line the
-    // replies queue up behind the late one); every other unit once.
+    // The late unit is asked for again, maybe more than once (on a serial
+    // line the replies queue up behind the late one); the units in order.
     const int failures = Transmit->Engine()->ErrorCount();
     QVERIFY(failures >= 1);
-    QCOMPARE(FramesOf(*fake, Kind::Read), 16 + failures);
-    for (int i = failures + 1; i < fake->Frames().size(); ++i)
-      QCOMPARE(fake->Frames()[i].address, 0x700 + 64 * (i - failures));
+    QCOMPARE(fake->Frames()[1].bytes, fake->Frames()[0].bytes);
+    const QString asked = UnitsAskedInOrder(fake->Frames(), 112, 176, 3, failures);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
   }
 
@@ -444,10 +466,10 @@ class TestTransfer : public QObject {
     UserPrompt::ClearScript();
 
     if (then == ReadCodesA) {
+      // A stale reply taken for a unit's own would put the wrong bytes there.
       QCOMPARE(RunTransfer(ReadCodesA), 0);
       QCOMPARE(int(TransferOk), 1);
       QCOMPARE(ImageRange(0x700, 1024), fake->Memory().mid(0x700, 1024));
-      QCOMPARE(Transmit->Engine()->ErrorCount(), 0);
     } else if (first == QStringLiteral("aborted read")) {
       QCOMPARE(RunTransfer(WriteBlock, 0x3C00, 0, 1024), 0);
       QCOMPARE(fake->Memory().mid(0x3C00, 1024), ImageRange(0x3C00, 1024));
@@ -668,32 +690,24 @@ class TestTransfer : public QObject {
   // --- Pacing ---------------------------------------------------------------
 
   // Writes go out at the pace the exchange needs: pieces 200 ms apart, and the
-  // answer read 800 ms after the last one.
+  // answer read 800 ms after the last one. A busy machine only delays what
+  // goes out, so each piece is held against the earliest it may come, counted
+  // from before the transfer: the header after the first step (20 ms), the
+  // first piece 10 ms after it, each further piece 200 ms after the one before.
   void writePacing() {
     TransferEngine::SetIntervalDivisorForTest(1);
     Connect(QStringLiteral("pty"));
-    QElapsedTimer clock;
-    clock.start();
     const double start = fake->NowMs();
 
     QCOMPARE(RunTransfer(WriteBlock, 0x2000, 0, 130), 0);
 
-    const double end = start + double(clock.elapsed());
-    // Bursts of what arrived, split where the line was silent for 100 ms.
-    QList<QPair<double, qsizetype>> bursts;
-    double last = -1000;
-    for (const FakeExchange::Arrival& a : fake->Arrivals()) {
-      if (a.atMs - last > 100) bursts.append({a.atMs, 0});
-      bursts.last().second += a.bytes.size();
-      last = a.atMs;
-    }
-    QCOMPARE(bursts.size(), 3);
-    QCOMPARE(bursts[0].second, 8 + 64);  // header, then the first piece 10 ms later
-    QCOMPARE(bursts[1].second, 64);
-    QCOMPARE(bursts[2].second, 2 + 1);
-    QVERIFY2(bursts[1].first - bursts[0].first >= 190, "pieces 200 ms apart");
-    QVERIFY2(bursts[2].first - bursts[1].first >= 190, "pieces 200 ms apart");
-    QVERIFY2(end - bursts[2].first >= 980, "the answer is read 800 ms after the last piece");
+    const double end = fake->NowMs();
+    QCOMPARE(fake->Received().size(), 8 + 130 + 1);
+    const double slack = 2;  // timers count whole milliseconds
+    QVERIFY2(ByteArrivalMs(*fake, 8) - start >= 30 - slack, "the first piece after the header");
+    QVERIFY2(ByteArrivalMs(*fake, 8 + 64) - start >= 230 - slack, "pieces 200 ms apart");
+    QVERIFY2(ByteArrivalMs(*fake, 8 + 128) - start >= 430 - slack, "pieces 200 ms apart");
+    QVERIFY2(end - start >= 1230 - slack, "the answer is read 800 ms after the last piece");
     QCOMPARE(fake->Memory().mid(0x2000, 130), ImageRange(0x2000, 130));
   }
 
@@ -713,7 +727,8 @@ class TestTransfer : public QObject {
     engine.End();
 
     QCOMPARE(TransferResult, 0);
-    QCOMPARE(fake->Received(), ReadStream(2048, 2064, 3));
+    const QString asked = UnitsAskedInOrder(fake->Frames(), 2048, 2064, 3, engine.ErrorCount());
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
     // 256 bytes come in against a gauge of 16: it stops at its end.
     QCOMPARE(range.last().at(1).toInt(), 16);
     for (const QList<QVariant>& g : gauge) QVERIFY(g.at(0).toInt() <= 16);

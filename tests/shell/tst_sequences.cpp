@@ -8,6 +8,7 @@
 #include "configimage.h"
 #include "czas.h"
 #include "dode50v.h"
+#include "files.h"
 #include "ktory_l.h"
 #include "lcr.h"
 #include "nowy_kod.h"
@@ -15,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstring>
@@ -163,50 +165,81 @@ class TestSequences : public QObject {
     QVERIFY(version.text.endsWith(QStringLiteral("W programie ustawiona wersja od  3.0")));
   }
 
-  // Whatever goes wrong in a call receive, the calls held before stay whole:
-  // their records (also the first ones, which the configuration read covers),
-  // their count and the status that tells of them.
+  // Whatever goes wrong in a call receive, the image stays as it was: the
+  // calls held before (also the first records, which the configuration read
+  // covers), their count bytes, and the configuration that prices them; with
+  // the count and the status that tell of them.
   void failedReceiveKeepsTheCalls_data() {
     QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("fromFile");        // the calls were loaded from a "*.r40"
     QTest::addColumn<bool>("configReceived");  // the configuration read completed
-    QTest::newRow("no exchange answers") << "no reply" << false;
-    QTest::newRow("no server") << "no server" << false;
-    QTest::newRow("configuration read aborted") << "abort config" << false;
-    QTest::newRow("call read fails") << "calls fail" << true;
-    QTest::newRow("call read aborted") << "abort calls" << true;
+    QTest::newRow("no exchange answers") << "no reply" << false << false;
+    QTest::newRow("no server") << "no server" << false << false;
+    QTest::newRow("configuration read aborted") << "abort config" << false << false;
+    QTest::newRow("call read fails") << "calls fail" << false << true;
+    QTest::newRow("call read aborted") << "abort calls" << false << true;
+    QTest::newRow("calls from a file, call read fails") << "calls fail" << true << true;
+    QTest::newRow("calls from a file, call read aborted") << "abort calls" << true << true;
   }
   void failedReceiveKeepsTheCalls() {
     QFETCH(QString, fault);
+    QFETCH(bool, fromFile);
     QFETCH(bool, configReceived);
-    HoldCalls(50);
-    const QByteArray records = LinkFixture::ImageRange(Area::CallBufferHeader, 16 * 51);
+    QTemporaryDir dir;
+    if (fromFile) {
+      // 37 calls and a configuration of their own, saved and loaded back.
+      for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 11 + 3);
+      ConfigImage[Area::CallBufferControl] = 37;
+      ConfigImage[Area::CallBufferControl + 1] = 0;
+      CallCount = 37;
+      const QString path = dir.filePath(QStringLiteral("base.r40"));
+      QString error;
+      QVERIFY2(SaveImageFile(path, CallFileLength(), &error), qPrintable(error));
+      ConfigImage.fill(0x55);
+      CallCount = 0;
+      QVERIFY(w->LoadCallFile(path));
+      QCOMPARE(CallCount, 37);
+    } else {
+      HoldCalls(50);
+    }
+    const int count = CallCount;
+    const QByteArray image = LinkFixture::ImageRange(0, ConfigImageSize);
     const QString status = w->NapisekText();
-    fake->Memory()[0x5FF0] = 30;  // the exchange has calls of its own
-    // The configuration read asks for (2112 - 256) / 4 units; then come the calls.
-    const int configFrames = (2112 - 256) / 4;
+    fake->Memory()[0x5FF0] = 100;  // the exchange has calls of its own
+    fake->Memory()[0x5FCF] = 0x31;
+    // The faults of the call read hit it from its fourth request on.
+    QObject faults;
+    qsizetype callsFrom = -1;  // the exchange's frames when the call read began
+    connect(Transmit->Engine(), &TransferEngine::CaptionChanged, &faults, [&](const QString& caption) {
+      if (caption == QStringLiteral("Odbieram rozmowy...")) callsFrom = fake->Frames().size();
+    });
     if (fault == QStringLiteral("no reply")) {
       fake->Behave().noReply = true;
     } else if (fault == QStringLiteral("no server")) {
       fake.reset();  // nobody listens on the port any more
-    } else if (fault == QStringLiteral("calls fail")) {
-      fake->Behave().noReply = true;
-      fake->Behave().faultFrom = configFrames + 3;
     } else {
-      const int at = fault == QStringLiteral("abort config") ? 100 : configFrames + 3;
-      connect(fake.get(), &FakeExchange::FrameReceived, this, [at](int i) {
-        if (i == at) Transmit->findChild<QAbstractButton*>(QStringLiteral("Przerwij"))->click();
+      connect(fake.get(), &FakeExchange::FrameReceived, &faults, [&](int i) {
+        if (fault == QStringLiteral("abort config") ? i == 100 : callsFrom >= 0 && i == callsFrom + 3) {
+          if (fault == QStringLiteral("calls fail"))
+            fake->Behave().noReply = true;
+          else
+            LinkFixture::PressPrzerwij();
+        }
       });
     }
 
     w->zcentraliR();
 
-    QCOMPARE(CallCount, 50);
-    QCOMPARE(LinkFixture::ImageRange(Area::CallBufferHeader, 16 * 51), records);
+    QCOMPARE(CallCount, count);
+    QVERIFY2(LinkFixture::ImageRange(0, ConfigImageSize) == image, "the image is not the one held before");
     QCOMPARE(w->NapisekText(), status);
+    const QString version = UserPrompt::ShownMessages().constLast().text;
     if (configReceived) {
-      QCOMPARE(LinkFixture::ImageRange(0x1000, 0x7000), Memory(*fake, 0x1000, 0x7000));
+      // The exchange's version came with its configuration, which is gone again.
+      QVERIFY2(version.contains(QStringLiteral("Wersja programu centrali 3.01")), qPrintable(version));
+      QVERIFY(callsFrom >= 0);  // the call read had begun
     } else {
-      QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Wersja nieznana"));
+      QCOMPARE(version, QStringLiteral("Wersja nieznana"));
       if (fake) {
         for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address < 0x8400);  // no call read
       }
