@@ -89,6 +89,7 @@ void TransferEngine::Start() {
   TransferResult = 0;  // an abort while connecting must not show the last transfer's failure
   m_isRead = false;
   m_readSaved.clear();
+  m_writeData.clear();
   m_firmware = FirmwareVersion;
   m_modem = ModemOn;
 
@@ -201,6 +202,9 @@ void TransferEngine::ContinueStart() {
       SetGaugeRange(0, m_length);
       m_writeTotal = m_length;
       m_writeAddress = m_start;
+      // The pieces go out over a second or more: all of them carry what the
+      // image held when the write started.
+      m_writeData = ImageBytes(m_start, m_length);
       m_remainingData = m_length + 1;
       firstInterval = 20;
       break;
@@ -469,7 +473,7 @@ void TransferEngine::WriteBlockStep() {
     }
     case 1: {
       const int count = std::min(m_remainingData, Wire::WritePieceSize);
-      QByteArray piece = ImageBytes(m_writeAddress, count);
+      QByteArray piece = m_writeData.mid(m_writeAddress - m_start, count);
       m_writeAddress += count;
       m_runningXor = Wire::BlockWriteCheck(m_runningXor, piece);
       if (m_remainingData > Wire::WritePieceSize) {
@@ -628,6 +632,7 @@ void TransferEngine::End() {
     std::copy(m_readSaved.begin(), m_readSaved.end(), ConfigImage.begin() + m_readFirst);
   }
   m_readSaved.clear();
+  m_writeData.clear();
   m_isRead = false;
   if (TransferResult != 0) DropComHandle();
   if (m_lineUsed && (TransferResult != 0 || m_userAbort != 0) && TcpMode == 1) {

@@ -107,6 +107,7 @@ class TransferEngine : public QObject {
   int m_writeAddress = 0;
   int m_programAfterWrite = 100;
   int m_writeTotal = 0;
+  QByteArray m_writeData;  // the block as the write started
   int m_remainingData = 0;
   int m_clockIndex = 0;
   // The clock as the write started: the digits go out over many frames while

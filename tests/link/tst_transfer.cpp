@@ -121,8 +121,9 @@ class TestTransfer : public QObject {
     QTest::addColumn<int>("op");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("length");
-    auto rows = [](const char* name, int op, int offset, int length) {
-      AddTransportRows(name, [=](QTestData& r) { r << op << offset << length; });
+    QTest::addColumn<bool>("edited");  // the image changes once the header is in
+    auto rows = [](const char* name, int op, int offset, int length, bool edited = false) {
+      AddTransportRows(name, [=](QTestData& r) { r << op << offset << length << edited; });
     };
     rows("1 byte", WriteBlock, 0x5FD0, 1);
     rows("16 bytes", WriteBlock, 0x07F0, 16);
@@ -132,15 +133,25 @@ class TestTransfer : public QObject {
     rows("routing table", WriteBlock, 0x6000, 8146);
     rows("programming, 16 bytes", WriteProgram, 0x05B0, 16);
     rows("programming, 480 bytes", WriteProgram, 0x2400, 480);
+    // The pieces go out some 200 ms apart: all of them carry the bytes the
+    // image held when the write started.
+    rows("1024 bytes, image edited meanwhile", WriteBlock, 0x2000, 1024, true);
   }
   void blockWrites() {
     QFETCH(QString, transport);
     QFETCH(int, op);
     QFETCH(int, offset);
     QFETCH(int, length);
+    QFETCH(bool, edited);
     Connect(transport);
     for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 31 + 5);
     const QByteArray data = ImageRange(offset, length);
+    if (edited) {
+      connect(fake.get(), &FakeExchange::BytesArrived, this, [=](int total) {
+        if (total >= 8)  // the block write's header
+          std::fill_n(ConfigImage.begin() + offset, length, std::uint8_t{0xEE});
+      });
+    }
 
     QCOMPARE(RunTransfer(op, offset, 0, length), 0);
 
