@@ -111,12 +111,15 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   Button4->setObjectName(QStringLiteral("Button4"));
   Button4->setGeometry(172, 126, 150, 28);
 
+  // Every change of state is stored, whatever made it (a click, the keys,
+  // the accessibility interface); a switch toggles two buttons, and the one
+  // that becomes checked is the choice. A port chosen any way closes the one
+  // open, or the next transfer would go out through it; choosing the same
+  // port again in the list closes it as well.
+  connect(Porty, &QComboBox::currentIndexChanged, this, &TKtoryPort::ZmianaCom);
   connect(Porty, &QComboBox::activated, this, &TKtoryPort::ZmianaCom);
   connect(Modem_on, &QCheckBox::toggled, this, &TKtoryPort::ModemONOFF);
   connect(TCPCheck, &QCheckBox::toggled, this, &TKtoryPort::TCPCheckClick);
-  // Every change of state is stored, whatever made it (a click, the keys,
-  // the accessibility interface); a switch toggles two buttons, and the one
-  // that becomes checked is the choice.
   connect(m_dialModes, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
     if (checked) Ustaw_wyb(id);
   });

@@ -109,8 +109,16 @@ class TestKtoryPort : public QObject {
   }
 
   // Another port chosen while one is open: it is closed, and the next
-  // transfer opens and names the new one.
+  // transfer opens and names the new one, whether the choice came from the
+  // list's own click or from elsewhere (the accessibility interface sets the
+  // current item without one).
+  void changingPortClosesIt_data() {
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("chosen in the list") << true;
+    QTest::newRow("current item set") << false;
+  }
   void changingPortClosesIt() {
+    QFETCH(bool, clicked);
     UsePty();
     auto second = MakeFake();
     QVERIFY(second->OpenPty());
@@ -122,7 +130,7 @@ class TestKtoryPort : public QObject {
 
     dialog->show();
     Porty()->setCurrentIndex(1);
-    Q_EMIT Porty()->activated(1);
+    if (clicked) Q_EMIT Porty()->activated(1);
     QVERIFY(ComHandle == nullptr);
     QCOMPARE(PortIndex, 1);
     dialog->close();
