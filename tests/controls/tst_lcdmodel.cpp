@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -33,6 +35,38 @@ LcdModel WithMatrix(Lcd::TDotMatrix matrix) {
   m.settings.dotMatrix = matrix;
   m.UpdateCell();
   return m;
+}
+
+// The first and last row and column in which a glyph lights a dot.
+struct Extent {
+  int top = INT_MAX;
+  int bottom = -1;
+  int left = INT_MAX;
+  int right = -1;
+  int Height() const { return bottom - top + 1; }
+  int Width() const { return right - left + 1; }
+};
+
+Extent LitExtent(const LcdFontTable& t, int code) {
+  Extent e;
+  for (int r = 0; r < t.rows; ++r) {
+    for (int c = 0; c < t.cols; ++c) {
+      if (!t.Dot(code, r, c)) continue;
+      e.top = std::min(e.top, r);
+      e.bottom = std::max(e.bottom, r);
+      e.left = std::min(e.left, c);
+      e.right = std::max(e.right, c);
+    }
+  }
+  return e;
+}
+
+QByteArray Letters() {
+  QByteArray out;
+  for (char c = 'A'; c <= 'Z'; ++c) out += c;
+  for (char c = 'a'; c <= 'z'; ++c) out += c;
+  for (char c = '0'; c <= '9'; ++c) out += c;
+  return out;
 }
 
 QString Describe(int code, int row, int col) {
@@ -283,6 +317,84 @@ class TestLcdModel : public QObject {
     QCOMPARE(GlyphRows(dos, 130).mid(2), GlyphRows(ascii, 'e').mid(2));  // e with an acute
     QCOMPARE(GlyphRows(dos, 130)[0], QStringLiteral("...#."));
     QCOMPARE(GlyphRows(dos, 255), QStringList(7, QStringLiteral(".....")));
+  }
+
+  // Capitals, digits and the small letters with ascenders reach from the
+  // top row to the baseline; g, j, p, q and y hang down to the lowest row
+  // where the cell has rows below the baseline.
+  void letterHeights_data() {
+    QTest::addColumn<int>("font");
+    QTest::addColumn<int>("baseline");
+    QTest::newRow("5x7") << int(LcdFontId::Char5x7) << 6;
+    QTest::newRow("5x8") << int(LcdFontId::Char5x8) << 6;
+    QTest::newRow("7x9") << int(LcdFontId::Char7x9) << 8;
+    QTest::newRow("9x12") << int(LcdFontId::Char9x12) << 9;
+  }
+  void letterHeights() {
+    QFETCH(int, font);
+    QFETCH(int, baseline);
+    const LcdFontTable& t = LcdFont(LcdFontId(font));
+    for (char ch : Letters()) {
+      const Extent e = LitExtent(t, ch);
+      const bool descender = QByteArray("gjpqy").contains(ch);
+      QVERIFY2(e.bottom == (descender ? t.rows - 1 : baseline), qPrintable(QString(QChar(ch))));
+      const bool tall = !(ch >= 'a' && ch <= 'z') || QByteArray("bdfhkl").contains(ch);
+      if (tall) QVERIFY2(e.top == 0, qPrintable(QString(QChar(ch))));
+    }
+  }
+
+  // 9x12 sets text larger than 7x9: every letter and digit is taller and at
+  // least as wide, and capitals and digits take eight columns unless they
+  // are built round one middle stem.
+  void nineByTwelveIsLarger_data() {
+    QTest::addColumn<QByteArray>("characters");
+    QTest::addColumn<int>("width");  // the least width in 9x12
+    QTest::newRow("capitals and digits") << QByteArray("ABCDEFGHJKLMNOPQRSUVWXZ023456789") << 8;
+    QTest::newRow("middle stems") << QByteArray("ITY1") << 0;
+    QTest::newRow("small letters") << QByteArray("abcdefghijklmnopqrstuvwxyz") << 0;
+  }
+  void nineByTwelveIsLarger() {
+    QFETCH(QByteArray, characters);
+    QFETCH(int, width);
+    const LcdFontTable& small = LcdFont(LcdFontId::Char7x9);
+    const LcdFontTable& large = LcdFont(LcdFontId::Char9x12);
+    for (char ch : characters) {
+      const Extent s = LitExtent(small, ch);
+      const Extent l = LitExtent(large, ch);
+      const QString name(QChar::fromLatin1(ch));
+      QVERIFY2(l.Height() > s.Height(), qPrintable(name));
+      QVERIFY2(l.Width() >= std::max(s.Width(), width), qPrintable(name));
+    }
+  }
+
+  // The 9x12 glyphs keep their last column blank to part the characters.
+  void nineByTwelveLeavesAGap() {
+    const LcdFontTable& t = LcdFont(LcdFontId::Char9x12);
+    for (int code = 32; code <= 126; ++code)
+      QVERIFY2(LitExtent(t, code).right < 8, qPrintable(Describe(code, 0, 8)));
+  }
+
+  // Strokes are one dot wide: no glyph lights a square of 2 x 2 dots, but
+  // for the dots of punctuation and where the two strokes of X cross.
+  void evenStrokes_data() {
+    QTest::addColumn<int>("font");
+    QTest::newRow("5x8") << int(LcdFontId::Char5x8);
+    QTest::newRow("7x9") << int(LcdFontId::Char7x9);
+    QTest::newRow("9x12") << int(LcdFontId::Char9x12);
+  }
+  void evenStrokes() {
+    QFETCH(int, font);
+    const LcdFontTable& t = LcdFont(LcdFontId(font));
+    for (int code = t.firstCode; code < t.firstCode + t.count; ++code) {
+      if (QByteArray(".,:;%X").contains(char(code))) continue;
+      for (int r = 0; r + 1 < t.rows; ++r) {
+        for (int c = 0; c + 1 < t.cols; ++c) {
+          const bool square = t.Dot(code, r, c) && t.Dot(code, r, c + 1) && t.Dot(code, r + 1, c) &&
+                              t.Dot(code, r + 1, c + 1);
+          QVERIFY2(!square, qPrintable(Describe(code, r, c)));
+        }
+      }
+    }
   }
 
   // The PC set's two faces share their outline, and the white face (1)
