@@ -7,6 +7,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
 namespace {
 
 QByteArrayList Bytes(const QStringList& lines) {
@@ -31,6 +35,110 @@ LcdModel WithMatrix(Lcd::TDotMatrix matrix) {
   m.settings.dotMatrix = matrix;
   m.UpdateCell();
   return m;
+}
+
+// The first and last row and column in which a glyph lights a dot.
+struct Extent {
+  int top = INT_MAX;
+  int bottom = -1;
+  int left = INT_MAX;
+  int right = -1;
+  int Height() const { return bottom - top + 1; }
+  int Width() const { return right - left + 1; }
+};
+
+Extent LitExtent(const LcdFontTable& t, int code) {
+  Extent e;
+  for (int r = 0; r < t.rows; ++r) {
+    for (int c = 0; c < t.cols; ++c) {
+      if (!t.Dot(code, r, c)) continue;
+      e.top = std::min(e.top, r);
+      e.bottom = std::max(e.bottom, r);
+      e.left = std::min(e.left, c);
+      e.right = std::max(e.right, c);
+    }
+  }
+  return e;
+}
+
+QByteArray Letters() {
+  QByteArray out;
+  for (char c = 'A'; c <= 'Z'; ++c) out += c;
+  for (char c = 'a'; c <= 'z'; ++c) out += c;
+  for (char c = '0'; c <= '9'; ++c) out += c;
+  return out;
+}
+
+QString Describe(int code, int row, int col) {
+  return QStringLiteral("code %1 (%2), row %3, column %4").arg(code).arg(QChar(code)).arg(row).arg(col);
+}
+
+// The PC set's line characters from code 179 on, with the kind of line each
+// takes to its top, bottom, left and right edge (0 none, 1 single, 2 double)
+// and the number of separate strokes it is drawn with. A double line that
+// turns or meets another keeps its two strokes apart; a single line that
+// meets a double one stops at the nearer stroke, and joins both where it
+// turns or crosses.
+struct LineCharacter {
+  const char* name;
+  const char arms[5];  // up, down, left, right
+  int strokes;
+};
+constexpr LineCharacter kLineCharacters[] = {
+    {"│", "1100", 1}, {"┤", "1110", 1}, {"╡", "1120", 1}, {"╢", "2210", 2}, {"╖", "0210", 1},
+    {"╕", "0120", 1}, {"╣", "2220", 3}, {"║", "2200", 2}, {"╗", "0220", 2}, {"╝", "2020", 2},
+    {"╜", "2010", 1}, {"╛", "1020", 1}, {"┐", "0110", 1}, {"└", "1001", 1}, {"┴", "1011", 1},
+    {"┬", "0111", 1}, {"├", "1101", 1}, {"─", "0011", 1}, {"┼", "1111", 1}, {"╞", "1102", 1},
+    {"╟", "2201", 2}, {"╚", "2002", 2}, {"╔", "0202", 2}, {"╩", "2022", 3}, {"╦", "0222", 3},
+    {"╠", "2202", 3}, {"═", "0022", 2}, {"╬", "2222", 4}, {"╧", "1022", 2}, {"╨", "2011", 1},
+    {"╤", "0122", 2}, {"╥", "0211", 1}, {"╙", "2001", 1}, {"╘", "1002", 1}, {"╒", "0102", 1},
+    {"╓", "0201", 1}, {"╫", "2211", 1}, {"╪", "1122", 1}, {"┘", "1010", 1}, {"┌", "0101", 1},
+};
+constexpr int kFirstLineCharacter = 179;
+
+enum Side { Top, Bottom, Left, Right };
+constexpr Side kSides[] = {Top, Bottom, Left, Right};
+Side Opposite(Side s) { return s == Top ? Bottom : s == Bottom ? Top : s == Left ? Right : Left; }
+int ArmKind(const LineCharacter& lc, Side s) { return lc.arms[s] - '0'; }
+
+// The positions along one edge of a glyph where it lights a dot.
+QList<int> EdgeDots(const LcdFontTable& t, int code, Side side) {
+  QList<int> out;
+  const bool across = side == Top || side == Bottom;
+  const int length = across ? t.cols : t.rows;
+  for (int i = 0; i < length; ++i) {
+    const int row = side == Top ? 0 : side == Bottom ? t.rows - 1 : i;
+    const int col = side == Left ? 0 : side == Right ? t.cols - 1 : i;
+    if (t.Dot(code, row, col)) out << i;
+  }
+  return out;
+}
+
+// Groups of dots joined side by side: `lit` the lit dots, otherwise the
+// unlit ones. Each dot gets the number of its group, from 1; 0 for the
+// others.
+QList<QList<int>> Groups(const LcdFontTable& t, int code, bool lit, int* count) {
+  QList<QList<int>> group(t.rows, QList<int>(t.cols, 0));
+  *count = 0;
+  for (int r = 0; r < t.rows; ++r) {
+    for (int c = 0; c < t.cols; ++c) {
+      if (group[r][c] || t.Dot(code, r, c) != lit) continue;
+      ++*count;
+      QList<QPoint> todo{{c, r}};
+      group[r][c] = *count;
+      while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+          const QPoint q = p + step;
+          if (q.x() < 0 || q.y() < 0 || q.x() >= t.cols || q.y() >= t.rows) continue;
+          if (group[q.y()][q.x()] || t.Dot(code, q.y(), q.x()) != lit) continue;
+          group[q.y()][q.x()] = *count;
+          todo << q;
+        }
+      }
+    }
+  }
+  return group;
 }
 
 }  // namespace
@@ -204,11 +312,160 @@ class TestLcdModel : public QObject {
     const LcdModel dos = WithMatrix(Lcd::dos5x7);
     QCOMPARE(GlyphRows(dos, 'A'), GlyphRows(ascii, 'A'));
     QCOMPARE(GlyphRows(dos, 176),
-             (QStringList{"#.#.#", ".....", "#.#.#", ".....", "#.#.#", ".....", "#.#.#"}));
+             (QStringList{"#.#.#", ".....", "#.#.#", ".....", "#.#.#", ".....", "....."}));
     QCOMPARE(GlyphRows(dos, 219), QStringList(7, QStringLiteral("#####")));
     QCOMPARE(GlyphRows(dos, 130).mid(2), GlyphRows(ascii, 'e').mid(2));  // e with an acute
     QCOMPARE(GlyphRows(dos, 130)[0], QStringLiteral("...#."));
     QCOMPARE(GlyphRows(dos, 255), QStringList(7, QStringLiteral(".....")));
+  }
+
+  // Capitals, digits and the small letters with ascenders reach from the
+  // top row to the baseline; g, j, p, q and y hang down to the lowest row
+  // where the cell has rows below the baseline.
+  void letterHeights_data() {
+    QTest::addColumn<int>("font");
+    QTest::addColumn<int>("baseline");
+    QTest::newRow("5x7") << int(LcdFontId::Char5x7) << 6;
+    QTest::newRow("5x8") << int(LcdFontId::Char5x8) << 6;
+    QTest::newRow("7x9") << int(LcdFontId::Char7x9) << 8;
+    QTest::newRow("9x12") << int(LcdFontId::Char9x12) << 9;
+  }
+  void letterHeights() {
+    QFETCH(int, font);
+    QFETCH(int, baseline);
+    const LcdFontTable& t = LcdFont(LcdFontId(font));
+    for (char ch : Letters()) {
+      const Extent e = LitExtent(t, ch);
+      const bool descender = QByteArray("gjpqy").contains(ch);
+      QVERIFY2(e.bottom == (descender ? t.rows - 1 : baseline), qPrintable(QString(QChar(ch))));
+      const bool tall = !(ch >= 'a' && ch <= 'z') || QByteArray("bdfhkl").contains(ch);
+      if (tall) QVERIFY2(e.top == 0, qPrintable(QString(QChar(ch))));
+    }
+  }
+
+  // 9x12 sets text larger than 7x9: every letter and digit is taller and at
+  // least as wide, and capitals and digits take eight columns unless they
+  // are built round one middle stem.
+  void nineByTwelveIsLarger_data() {
+    QTest::addColumn<QByteArray>("characters");
+    QTest::addColumn<int>("width");  // the least width in 9x12
+    QTest::newRow("capitals and digits") << QByteArray("ABCDEFGHJKLMNOPQRSUVWXZ023456789") << 8;
+    QTest::newRow("middle stems") << QByteArray("ITY1") << 0;
+    QTest::newRow("small letters") << QByteArray("abcdefghijklmnopqrstuvwxyz") << 0;
+  }
+  void nineByTwelveIsLarger() {
+    QFETCH(QByteArray, characters);
+    QFETCH(int, width);
+    const LcdFontTable& small = LcdFont(LcdFontId::Char7x9);
+    const LcdFontTable& large = LcdFont(LcdFontId::Char9x12);
+    for (char ch : characters) {
+      const Extent s = LitExtent(small, ch);
+      const Extent l = LitExtent(large, ch);
+      const QString name(QChar::fromLatin1(ch));
+      QVERIFY2(l.Height() > s.Height(), qPrintable(name));
+      QVERIFY2(l.Width() >= std::max(s.Width(), width), qPrintable(name));
+    }
+  }
+
+  // The 9x12 glyphs keep their last column blank to part the characters.
+  void nineByTwelveLeavesAGap() {
+    const LcdFontTable& t = LcdFont(LcdFontId::Char9x12);
+    for (int code = 32; code <= 126; ++code)
+      QVERIFY2(LitExtent(t, code).right < 8, qPrintable(Describe(code, 0, 8)));
+  }
+
+  // Strokes are one dot wide: no glyph lights a square of 2 x 2 dots, but
+  // for the dots of punctuation and where the two strokes of X cross.
+  void evenStrokes_data() {
+    QTest::addColumn<int>("font");
+    QTest::newRow("5x8") << int(LcdFontId::Char5x8);
+    QTest::newRow("7x9") << int(LcdFontId::Char7x9);
+    QTest::newRow("9x12") << int(LcdFontId::Char9x12);
+  }
+  void evenStrokes() {
+    QFETCH(int, font);
+    const LcdFontTable& t = LcdFont(LcdFontId(font));
+    for (int code = t.firstCode; code < t.firstCode + t.count; ++code) {
+      if (QByteArray(".,:;%X").contains(char(code))) continue;
+      for (int r = 0; r + 1 < t.rows; ++r) {
+        for (int c = 0; c + 1 < t.cols; ++c) {
+          const bool square = t.Dot(code, r, c) && t.Dot(code, r, c + 1) && t.Dot(code, r + 1, c) &&
+                              t.Dot(code, r + 1, c + 1);
+          QVERIFY2(!square, qPrintable(Describe(code, r, c)));
+        }
+      }
+    }
+  }
+
+  // The PC set's two faces share their outline, and the white face (1)
+  // lights the features that the black face (2) leaves dark. Both smile: the
+  // corners of the mouth sit a row above its middle.
+  void pcFaces() {
+    const LcdFontTable& dos = LcdFont(LcdFontId::CharDOS5x7);
+    for (int r = 0; r < dos.rows; ++r) {
+      for (int c = 0; c < dos.cols; ++c) {
+        const bool outline = r == 0 || r == dos.rows - 1 || c == 0 || c == dos.cols - 1;
+        QVERIFY2(dos.Dot(1, r, c) == (outline ? dos.Dot(2, r, c) : !dos.Dot(2, r, c)),
+                 qPrintable(Describe(1, r, c)));
+      }
+    }
+    QCOMPARE(GlyphRows(WithMatrix(Lcd::dos5x7), 1).mid(4, 2), (QStringList{"##.##", "#.#.#"}));
+  }
+
+  // Frames drawn with the line characters close: each line meets the edge of
+  // its cell where the line of every character that can join it there meets
+  // the opposite edge, no stroke ends inside a cell, no stroke closes round
+  // a dot, and double lines keep their two strokes apart where they turn or
+  // meet.
+  void lineCharacters_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(kLineCharacters)); ++i) {
+      QTest::addRow("%d %s", kFirstLineCharacter + i, kLineCharacters[i].name) << i;
+    }
+  }
+  void lineCharacters() {
+    QFETCH(int, index);
+    const LcdFontTable& t = LcdFont(LcdFontId::CharDOS5x7);
+    const LineCharacter& lc = kLineCharacters[index];
+    const int code = kFirstLineCharacter + index;
+
+    for (Side side : kSides) {
+      const QList<int> dots = EdgeDots(t, code, side);
+      QCOMPARE(dots.size(), ArmKind(lc, side));
+      if (dots.size() == 2) QVERIFY(dots[1] - dots[0] > 1);  // two strokes, not one thick one
+      for (int j = 0; j < int(std::size(kLineCharacters)); ++j) {
+        if (ArmKind(kLineCharacters[j], Opposite(side)) != ArmKind(lc, side)) continue;
+        QVERIFY2(EdgeDots(t, kFirstLineCharacter + j, Opposite(side)) == dots,
+                 qPrintable(QStringLiteral("joins %1").arg(QString::fromUtf8(kLineCharacters[j].name))));
+      }
+    }
+
+    int strokes = 0;
+    Groups(t, code, true, &strokes);
+    QCOMPARE(strokes, lc.strokes);
+
+    for (int r = 0; r < t.rows; ++r) {
+      for (int c = 0; c < t.cols; ++c) {
+        const bool onEdge = r == 0 || c == 0 || r == t.rows - 1 || c == t.cols - 1;
+        if (!t.Dot(code, r, c) || onEdge) continue;
+        const int neighbours = int(t.Dot(code, r - 1, c)) + int(t.Dot(code, r + 1, c)) +
+                               int(t.Dot(code, r, c - 1)) + int(t.Dot(code, r, c + 1));
+        QVERIFY2(neighbours >= 2,
+                 qPrintable(QStringLiteral("a stroke ends at row %1, column %2").arg(r).arg(c)));
+      }
+    }
+
+    // Every unlit dot is open to an edge of the cell.
+    int unlitGroups = 0;
+    const QList<QList<int>> unlit = Groups(t, code, false, &unlitGroups);
+    QSet<int> open;
+    for (int r = 0; r < t.rows; ++r) {
+      for (int c = 0; c < t.cols; ++c) {
+        if (r == 0 || c == 0 || r == t.rows - 1 || c == t.cols - 1) open << unlit[r][c];
+      }
+    }
+    open.remove(0);
+    QCOMPARE(open.size(), unlitGroups);
   }
 
   // Every drawn sheet reads cleanly and fills its whole range, and every
