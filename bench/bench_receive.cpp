@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
 
   QProcess exchange;
   exchange.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  exchange.start(p.value(fake), {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--pace"),
-                                 QString::number(lineBaud)});
+  exchange.start(p.value(fake), {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--pty"),
+                                 QStringLiteral("--pace"), QString::number(lineBaud)});
   QString ptyPath;
   int tcpPort = 0;
   while (exchange.waitForReadyRead(5000)) {

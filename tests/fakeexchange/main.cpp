@@ -16,9 +16,11 @@ int main(int argc, char** argv) {
 
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
-      "A stand-in for the exchange: answers the program's frames over TCP on 127.0.0.1 and over\n"
-      "a pseudo-terminal. Prints \"tcp 127.0.0.1:PORT\" and \"pty PATH\"; point the program at\n"
-      "them (TCP settings: 127.0.0.1, or the port list: the pty path) and leave this running.\n"
+      "A stand-in for the exchange: answers the program's frames over TCP on 127.0.0.1.\n"
+      "Prints \"tcp 127.0.0.1:PORT\"; leave it running and point the program at it in\n"
+      "\"Ustawienia\" > \"Wybór RS232, USB lub TCP\" (TCP, address 127.0.0.1).\n"
+      "--pty also answers on a pseudo-terminal and prints \"pty PATH\", for the benchmark: the\n"
+      "program's port list shows only the serial ports the system reports, never a pty.\n"
       "A read fault (--no-reply, --no-w, --bad-sum, --short, --split, --late) hits every\n"
       "reply unless --fault-from/--fault-count narrow it."));
   p.addHelpOption();
@@ -26,7 +28,8 @@ int main(int argc, char** argv) {
                                QStringLiteral("Listen on this TCP port (default 5001; 0 = any)."),
                                QStringLiteral("port"), QStringLiteral("5001"));
   const QCommandLineOption noTcp(QStringLiteral("no-tcp"), QStringLiteral("Do not serve TCP."));
-  const QCommandLineOption noPty(QStringLiteral("no-pty"), QStringLiteral("Do not open a pseudo-terminal."));
+  const QCommandLineOption pty(QStringLiteral("pty"),
+                               QStringLiteral("Also answer on a pseudo-terminal (for the benchmark)."));
   const QCommandLineOption load(QStringLiteral("load"),
                                 QStringLiteral("Load a *.k40 or *.r40 file into memory."),
                                 QStringLiteral("file"));
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption demo(
       QStringLiteral("demo"),
       QStringLiteral("Names, a display text and busy lamps that change every second."));
-  p.addOptions({tcp, noTcp, noPty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
+  p.addOptions({tcp, noTcp, pty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
                 faultCount, noOk, lateOk, drop, verbose, demo});
   p.process(app);
 
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
     }
     std::printf("tcp 127.0.0.1:%u\n", unsigned(fake.TcpPort()));
   }
-  if (!p.isSet(noPty)) {
+  if (p.isSet(pty)) {
     if (!fake.OpenPty()) {
       std::fprintf(stderr, "fakeexchange: cannot open a pseudo-terminal\n");
       return 1;
