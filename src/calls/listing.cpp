@@ -178,6 +178,13 @@ QString PrintDateText(const QDateTime& when) {
                            d.day(), t.hour(), t.minute(), t.second());
 }
 
+QStringList NoteLines(const QString& text) {
+  if (text.isEmpty()) return {};
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
 QStringList SummaryLines(const Listing& l) {
   const VatAmounts v = ApplyVat(l.Total());
   return {QStringLiteral("Centrala KRT40      ZENKAR "),

@@ -61,6 +61,12 @@ QString ExchangeDescriptionText();
 // "Wydruk wykonano   2024/03/07 godz. 09:05.02  "
 QString PrintDateText(const QDateTime& when);
 
+// The lines of a text typed by the user, as printed and written: a line
+// break ends the line before it, so a final one adds no empty line after it
+// (a text that is only a line break is one empty line); an empty text has
+// no lines.
+QStringList NoteLines(const QString& text);
+
 // The summary ("Podsumowanie"), one string per line.
 QStringList SummaryLines(const Listing& l);
 // "Koszt rozmow: ... +VAT(22%) = ..." of the status panel.

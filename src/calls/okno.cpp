@@ -24,13 +24,6 @@
 
 namespace {
 
-// The lines of a memo as its owner sees them: an empty memo has none.
-QStringList MemoLines(const QPlainTextEdit* memo) {
-  const QString text = memo->toPlainText();
-  if (text.isEmpty()) return {};
-  return text.split(QLatin1Char('\n'));
-}
-
 const UserPrompt::FileDialog kSaveX{QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki |*.*"),
                                     QStringLiteral("txt"), QStringLiteral("*.txt")};
 
@@ -190,7 +183,9 @@ void TMDIChild::ustaw() {
 
 bool TMDIChild::SummaryActive() const { return karty->currentWidget() == Podsumowanie; }
 
-QStringList TMDIChild::SummaryPrintLines() const { return MemoLines(Memo2) + MemoLines(tekst1); }
+QStringList TMDIChild::SummaryPrintLines() const {
+  return NoteLines(Memo2->toPlainText()) + NoteLines(tekst1->toPlainText());
+}
 
 void TMDIChild::BitBtn1Click() {
   const QString description = ExchangeDescriptionText();

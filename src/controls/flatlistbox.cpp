@@ -1,7 +1,9 @@
 #include "flatlistbox.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -24,6 +26,18 @@ QString TrimBlanks(const QString& s) {
   while (to > from && s[to - 1].unicode() <= 32) --to;
   return s.mid(from, to - from);
 }
+
+// Items in the order the program's users read them, whatever the system's
+// language: Polish alphabetical order (ą after a, ł after l, ś after s, ź and
+// ż after z) without regard to case.
+QCollator ItemOrder() {
+  QCollator order{QLocale(QLocale::Polish, QLocale::Poland)};
+  order.setCaseSensitivity(Qt::CaseInsensitive);
+  return order;
+}
+
+// Items equal but for case keep the order they came in.
+void SortItems(QStringList& items) { std::stable_sort(items.begin(), items.end(), ItemOrder()); }
 
 // A triangle three pixels high with its corner box at (x, y), as the combo
 // box's arrow.
@@ -66,7 +80,7 @@ void TFlatListBox::SetItems(const QStringList& value) {
   if (value.size() > MaxItems) return;
   QStringList trimmed;
   for (const QString& s : value) trimmed << TrimBlanks(s);
-  if (sorted_) trimmed.sort();
+  if (sorted_) SortItems(trimmed);
   items_ = trimmed;
   topIndex_ = std::min(topIndex_, std::max(0, int(items_.size()) - 1));
   ItemsChanged();
@@ -74,8 +88,10 @@ void TFlatListBox::SetItems(const QStringList& value) {
 
 void TFlatListBox::AddItem(const QString& item) {
   if (items_.size() >= MaxItems) return;
-  items_ << item;
-  if (sorted_) items_.sort();
+  if (sorted_)
+    items_.insert(std::upper_bound(items_.begin(), items_.end(), item, ItemOrder()), item);
+  else
+    items_ << item;
   ItemsChanged();
 }
 
@@ -98,7 +114,7 @@ void TFlatListBox::SetScrollBars(bool value) {
 
 void TFlatListBox::SetSorted(bool value) {
   if (!StoreChanged(sorted_, value)) return;
-  if (sorted_) items_.sort();
+  if (sorted_) SortItems(items_);
   selection_.reset();
   update();
 }

@@ -53,7 +53,8 @@ class TFlatListBox : public QWidget {
   // The arrow bands make the control 20 pixels taller.
   bool ScrollBars() const { return scrollBars_; }
   void SetScrollBars(bool value);
-  // Sorting clears the selection.
+  // Sorted items are in Polish alphabetical order without regard to case,
+  // whatever the system's language. Sorting clears the selection.
   bool Sorted() const { return sorted_; }
   void SetSorted(bool value);
 

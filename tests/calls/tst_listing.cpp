@@ -360,20 +360,57 @@ class TestListing : public QObject {
     QVERIFY(!QFile::exists(path));
   }
 
-  // The summary tab writes the user's text and then the summary.
+  // A note's lines: a line break ends a line, so a final one adds nothing;
+  // inner empty lines stay.
+  void noteLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("one line") << "Faktura" << QStringList{"Faktura"};
+    QTest::newRow("one line, break") << "Faktura\n" << QStringList{"Faktura"};
+    QTest::newRow("two lines") << "Faktura 12\nza maj" << QStringList{"Faktura 12", "za maj"};
+    QTest::newRow("two lines, break") << "Faktura 12\nza maj\n" << QStringList{"Faktura 12", "za maj"};
+    QTest::newRow("inner empty line") << "a\n\nb\n" << QStringList{"a", "", "b"};
+    QTest::newRow("two breaks at the end") << "a\n\n" << QStringList{"a", ""};
+    QTest::newRow("only a break") << "\n" << QStringList{""};
+    QTest::newRow("starts with a break") << "\na" << QStringList{"", "a"};
+    QTest::newRow("blanks kept") << "  a  \n " << QStringList{"  a  ", " "};
+  }
+  void noteLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QCOMPARE(NoteLines(text), lines);
+  }
+
+  // The summary tab prints and writes the user's text and then the summary;
+  // a note ending in a line break adds no empty line to either.
+  void summaryTabExport_data() {
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("two lines") << "Faktura 12\nza maj" << QStringList{"Faktura 12", "za maj"};
+    QTest::newRow("ending in a break") << "Faktura 12\nza maj\n" << QStringList{"Faktura 12", "za maj"};
+    QTest::newRow("empty line inside") << "Faktura 12\n\nza maj\n" << QStringList{"Faktura 12", "", "za maj"};
+    QTest::newRow("no note") << "" << QStringList{};
+  }
   void summaryTabExport() {
+    QFETCH(QString, note);
+    QFETCH(QStringList, lines);
     LoadFixture(LongLayout);
     auto w = Window();
     Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
-    Child<QPlainTextEdit>(w.get(), "Memo2")->setPlainText(QStringLiteral("Faktura 12\nza maj"));
+    Child<QPlainTextEdit>(w.get(), "Memo2")->setPlainText(note);
+    const QStringList summary = SummaryLines(w->Content());
+    QCOMPARE(summary.size(), 8);
+    QCOMPARE(w->SummaryPrintLines(), lines + summary);  // the printout's body
+
     const QString saved = TestSupport::PathIn(QStringLiteral("podsumowanie.txt"));
     UserPrompt::QueueFileName(saved);
     Child<QAbstractButton>(w.get(), "FlatButton3")->click();
-    const QList<QByteArray> lines = ReadFile(saved).split('\n');
-    QCOMPARE(lines[0], QByteArray("Faktura 12\r"));
-    QCOMPARE(lines[1], QByteArray("za maj\r"));
-    QCOMPARE(lines[2], QByteArray("Centrala KRT40      ZENKAR \r"));
-    QCOMPARE(lines.size(), 2 + 8 + 1);
+    const QList<QByteArray> written = ReadFile(saved).split('\n');
+    QCOMPARE(written.size(), lines.size() + 8 + 1);
+    for (int i = 0; i < lines.size(); ++i) QCOMPARE(written[i], lines[i].toLatin1() + '\r');
+    QCOMPARE(written[lines.size()], QByteArray("Centrala KRT40      ZENKAR \r"));
+    QCOMPARE(written.last(), QByteArray());
   }
 
   // A port that exists gets the text and a form feed; "&Rezygnuj" writes

@@ -243,6 +243,54 @@ class TestFlatMore : public ControlHost::Fixture {
     QCOMPARE(list.GetSelCount(), 0);
   }
 
+  // A sorted list box orders as a Polish reader does, without regard to
+  // case, also when the program runs under another language; items equal
+  // but for case keep the order they came in. Setting the items, sorting
+  // them afterwards and adding them one by one give the same order.
+  void listBoxSorted_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("mixed case") << QStringList{"beta", "Bartek", "adam", "Alpha"}
+                                << QStringList{"adam", "Alpha", "Bartek", "beta"};
+    QTest::newRow("a, ą") << QStringList{"ąb", "ac", "Ąa", "ad"} << QStringList{"ac", "ad", "Ąa", "ąb"};
+    QTest::newRow("c, ć; e, ę") << QStringList{"ćma", "cyna", "ęb", "ez"}
+                                << QStringList{"cyna", "ćma", "ez", "ęb"};
+    QTest::newRow("l, ł") << QStringList{"Łódź", "lura", "łabędź", "Lwów", "mak"}
+                          << QStringList{"lura", "Lwów", "łabędź", "Łódź", "mak"};
+    QTest::newRow("n, ń; o, ó") << QStringList{"ńa", "nz", "ór", "oz"} << QStringList{"nz", "ńa", "oz", "ór"};
+    QTest::newRow("s, ś") << QStringList{"Świnoujście", "Szczecin", "sz", "środa", "t"}
+                          << QStringList{"sz", "Szczecin", "środa", "Świnoujście", "t"};
+    QTest::newRow("z, ź, ż") << QStringList{"żaba", "Źrebię", "zebra", "Żyrardów", "Zenon", "źdźbło"}
+                             << QStringList{"zebra", "Zenon", "źdźbło", "Źrebię", "żaba", "Żyrardów"};
+    QTest::newRow("equal but for case") << QStringList{"nowak", "Kowalski", "Nowak", "NOWAK", "kowalski"}
+                                        << QStringList{"Kowalski", "kowalski", "nowak", "Nowak", "NOWAK"};
+    QTest::newRow("digits as text") << QStringList{"10", "2", "1", "0"} << QStringList{"0", "1", "10", "2"};
+    QTest::newRow("none") << QStringList{} << QStringList{};
+  }
+  void listBoxSorted() {
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, sorted);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+    TFlatListBox set(host_.get());
+    set.SetSorted(true);
+    set.SetItems(items);
+    QCOMPARE(set.Items(), sorted);
+
+    TFlatListBox later(host_.get());
+    later.SetItems(items);
+    QCOMPARE(later.Items(), items);  // unsorted: as given
+    later.SetSorted(true);
+    QCOMPARE(later.Items(), sorted);
+
+    TFlatListBox added(host_.get());
+    added.SetSorted(true);
+    for (const QString& item : items) added.AddItem(item);
+    QCOMPARE(added.Items(), sorted);
+  }
+
   void listBoxClicks() {
     auto* list = new TFlatListBox(host_.get());
     list->SetItems({QStringLiteral("Jan"), QStringLiteral("Anna")});

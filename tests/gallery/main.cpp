@@ -1,11 +1,11 @@
 // controls_gallery [name]: every flat control in each of its states, side by
-// side, on a dialog-coloured window. Hover and press are forced by sending
-// the controls the events a mouse would; then the control named `name` gets
-// the keyboard focus ("Edit", the last edit, by default). Object names are
-// the kind and the column: Button0.., Speed0.., Check0.., Radio0.., Edit0..,
-// Combo0.., Gauge0..; the last edit and combo box are "Edit" and "Combo".
-// A check box or radio button loses its hover look with the focus, so its
-// pressed look shows when it is named: controls_gallery Check3.
+// side, on a dialog-coloured window. Presses are forced by sending the
+// controls the events a mouse would; then the control named `name` gets the
+// keyboard focus ("Edit", the last edit, by default); then the buttons,
+// check boxes and radio buttons shown hovered or pressed are given the hover
+// look (see Hoverable). Object names are the kind and the column: Button0..,
+// Speed0.., Check0.., Radio0.., Edit0.., Combo0.., Gauge0..; the last edit
+// and combo box are "Edit" and "Combo".
 
 #include "flatanimwnd.h"
 #include "flatbutton.h"
@@ -31,12 +31,42 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
+// A flat button, check box or radio button that can show the hover look
+// with the mouse elsewhere. An enter event does not last: the one control
+// showing hover is checked every 100 ms to have the mouse still over it, and
+// a second control entered ends the first one's hover. So the look is set
+// here without either, and set again when the mouse, passing over the
+// control, takes it away.
+template <typename Base>
+class Hoverable : public Base {
+ public:
+  void ShowHover() {
+    forced_ = true;
+    this->hovered_ = true;
+    this->update();
+  }
+
+ protected:
+  void leaveEvent(QEvent* e) override {
+    Base::leaveEvent(e);
+    if (forced_) ShowHover();
+  }
+
+ private:
+  bool forced_ = false;
+};
+
 namespace {
 
-// Things to do once the window is active, when hover is shown.
+// Things to do once the window is active: the edits entered and the
+// presses first, then the focus, then hover, which a check box loses with
+// the focus.
 struct Forced {
-  QList<QWidget*> hovered;
+  QList<QWidget*> entered;
   QList<QWidget*> pressed;
+  QList<std::function<void()>> hovered;
 };
 
 // A strip of four 16 x 16 images (up, disabled, down, latched) on a
@@ -76,7 +106,7 @@ template <typename Button>
 void Buttons(QGridLayout* grid, int row, const QString& kind, Forced& forced) {
   const QStringList states = {"normal", "hovered",         "pressed",        "latched", "disabled",
                               "glyph",  "glyph, disabled", "glyph, latched", "empty"};
-  const bool speed = std::is_same_v<Button, TFlatSpeedButton>;
+  const bool speed = std::is_base_of_v<TFlatSpeedButton, Button>;
   for (int i = 0; i < states.size(); ++i) {
     auto* b = new Button;
     const QString& state = states[i];
@@ -89,7 +119,7 @@ void Buttons(QGridLayout* grid, int row, const QString& kind, Forced& forced) {
     }
     if (state.endsWith("disabled")) b->setEnabled(false);
     if (state == "empty") b->setText(QString());
-    if (state == "hovered") forced.hovered << b;
+    if (state == "hovered") forced.hovered << [b] { b->ShowHover(); };
     if (state == "pressed") forced.pressed << b;
     Place(grid, row, i, b, kind + QString::number(i));
   }
@@ -109,8 +139,8 @@ void Checks(QGridLayout* grid, int row, const QString& kind, const QString& capt
     }
     if (state.startsWith("disabled")) c->setEnabled(false);
     if (state.startsWith("right")) c->SetLayout(decltype(c->Layout())(1));
-    if (state == "hovered") forced.hovered << c;
-    if (state == "pressed") forced.hovered << c;  // a press comes with the mouse over it
+    // A press comes with the mouse over the control.
+    if (state == "hovered" || state == "pressed") forced.hovered << [c] { c->ShowHover(); };
     if (state == "pressed") forced.pressed << c;
     Place(grid, row, i, c, kind + QString::number(i));
   }
@@ -120,11 +150,11 @@ void Checks(QGridLayout* grid, int row, const QString& kind, const QString& capt
 
 // Each radio button of the gallery is alone in its group, so that all the
 // checked ones stay checked.
-class GalleryRadio : public TFlatRadioButton {
+class GalleryRadio : public Hoverable<TFlatRadioButton> {
  public:
   void SetGroupIndexIfAny(int i) { SetGroupIndex(100 + i); }
 };
-class GalleryCheck : public TFlatCheckBox {
+class GalleryCheck : public Hoverable<TFlatCheckBox> {
  public:
   void SetGroupIndexIfAny(int) {}
 };
@@ -144,8 +174,8 @@ int main(int argc, char** argv) {
   auto* buttons = Section(page, QStringLiteral("TFlatButton, TFlatSpeedButton"),
                           {"normal", "hovered", "pressed", "latched", "disabled", "glyph", "glyph, disabled",
                            "glyph, latched", "no caption"});
-  Buttons<TFlatButton>(buttons, 1, QStringLiteral("Button"), forced);
-  Buttons<TFlatSpeedButton>(buttons, 2, QStringLiteral("Speed"), forced);
+  Buttons<Hoverable<TFlatButton>>(buttons, 1, QStringLiteral("Button"), forced);
+  Buttons<Hoverable<TFlatSpeedButton>>(buttons, 2, QStringLiteral("Speed"), forced);
 
   auto* checks = Section(
       page, QStringLiteral("TFlatCheckBox, TFlatRadioButton"),
@@ -157,7 +187,11 @@ int main(int argc, char** argv) {
                          {"normal", "hovered / list", "with text", "disabled", "focused"});
   for (int i = 0; i < 5; ++i) {
     auto* e = new TFlatEdit;
-    if (i == 1) forced.hovered << e;
+    // The edit keeps no watch on the mouse: an enter event lasts. It shows
+    // no hover while another flat edit has the focus, so its look is drawn
+    // before the focus goes to "Edit" and stays until it is drawn again; it
+    // shows for sure with another control named: controls_gallery Button0.
+    if (i == 1) forced.entered << e;
     if (i >= 2) e->setText(QStringLiteral("100"));
     if (i == 3) e->setEnabled(false);
     Place(fields, 1, i, e, i == 4 ? QStringLiteral("Edit") : QStringLiteral("Edit%1").arg(i));
@@ -270,9 +304,10 @@ int main(int argc, char** argv) {
   window.activateWindow();
 
   QTimer::singleShot(300, &window, [&] {
-    for (QWidget* w : forced.hovered) {
+    for (QWidget* w : forced.entered) {
       QEnterEvent enter(QPointF(3, 3), w->mapTo(&window, QPointF(3, 3)), w->mapToGlobal(QPointF(3, 3)));
       QApplication::sendEvent(w, &enter);
+      w->repaint();
     }
     for (QWidget* w : forced.pressed) {
       QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)),
@@ -280,6 +315,7 @@ int main(int argc, char** argv) {
       QApplication::sendEvent(w, &press);
     }
     if (auto* focus = window.findChild<QWidget*>(focusName)) focus->setFocus();
+    for (const auto& hover : forced.hovered) hover();
     auto* sample = new QWidget(&window);
     sample->setToolTip(QStringLiteral("Minimalny czas Flash ktory bedzie akceptowany przez centrale"));
     hint.ShowHintFor(sample, window.geometry().bottomLeft() + QPoint(40, 10));
