@@ -215,6 +215,9 @@ class TestStartup : public QObject {
     w.FileOpenItemClick();
     QCOMPARE(w.NapisekText(),
              QStringLiteral("Brak rozmów       Plik: ( %1 )").arg(PathIn(QStringLiteral("z.k40"))));
+    // The main window's choosers have no title of their own.
+    QCOMPARE(UserPrompt::ShownMessages().size(), 4);
+    for (const UserPrompt::Shown& shown : UserPrompt::ShownMessages()) QVERIFY(shown.caption.isEmpty());
   }
 
   void firmwareBuildFromMenu() {
