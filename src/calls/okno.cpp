@@ -26,6 +26,7 @@ namespace {
 
 const UserPrompt::FileDialog kSaveX{QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki |*.*"),
                                     QStringLiteral("txt"), QStringLiteral("*.txt")};
+const QString kSaveXTitle = QStringLiteral("Zapisz rozmowy jako plik tekstowy");
 
 }  // namespace
 
@@ -227,7 +228,7 @@ void TMDIChild::WriteText(bool toPort) {
     // Only "Drukuj" prints: a dialog closed any other way is a cancel.
     if (Dascii->exec() != TDascii::ResultPrint) return;
   } else {
-    target = UserPrompt::SaveFileName(this, kSaveX);
+    target = UserPrompt::SaveFileName(this, kSaveX, kSaveXTitle);
     if (target.isEmpty()) return;
   }
   const QStringList lines =

@@ -55,13 +55,15 @@ QString QtFilter(const QString& barFilter) {
   return out.join(QStringLiteral(";;"));
 }
 
-static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::AcceptMode mode) {
+static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::AcceptMode mode,
+                             const QString& title) {
   if (g_scripted) {
     g_shown.append(
-        {QString(), mode == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save")});
+        {title, mode == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save")});
     return NextScriptedFileName();
   }
   QFileDialog dlg(parent);
+  if (!title.isEmpty()) dlg.setWindowTitle(title);
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dlg.setNameFilter(QtFilter(d.filter));
@@ -82,11 +84,11 @@ QFont ChooseFont(QWidget* parent, const QFont& initial) {
 }
 
 QString OpenFileName(QWidget* parent, const FileDialog& d) {
-  return RunFileDialog(parent, d, QFileDialog::AcceptOpen);
+  return RunFileDialog(parent, d, QFileDialog::AcceptOpen, QString());
 }
 
-QString SaveFileName(QWidget* parent, const FileDialog& d) {
-  return RunFileDialog(parent, d, QFileDialog::AcceptSave);
+QString SaveFileName(QWidget* parent, const FileDialog& d, const QString& title) {
+  return RunFileDialog(parent, d, QFileDialog::AcceptSave, title);
 }
 
 void SetScripted(bool scripted) { g_scripted = scripted; }

@@ -31,9 +31,10 @@ struct FileDialog {
 };
 
 // File choosers; an empty string when the user cancelled. The save chooser
-// asks before overwriting.
+// asks before overwriting; it has the platform's own title unless `title`
+// names one.
 QString OpenFileName(QWidget* parent, const FileDialog& d);
-QString SaveFileName(QWidget* parent, const FileDialog& d);
+QString SaveFileName(QWidget* parent, const FileDialog& d, const QString& title = QString());
 
 // The font chooser of the listings: fixed-pitch fonts only. Returns the
 // chosen font, or `initial` when the user cancelled.
@@ -45,7 +46,9 @@ QString QtFilter(const QString& barFilter);
 // --- Test seam -------------------------------------------------------------
 // Once scripted, nothing is shown: each message box takes the next queued
 // button (its default button, or Cancel/Ok, when none is queued) and each file
-// chooser the next queued name (empty = cancelled). Every prompt is recorded.
+// chooser the next queued name (empty = cancelled). Every prompt is recorded;
+// a file chooser as the title asked for (empty for the platform's) and the
+// text "open" or "save", the font chooser as the text "font".
 void SetScripted(bool scripted);
 bool IsScripted();
 void QueueButton(QMessageBox::StandardButton button);

@@ -54,6 +54,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& folder) {
@@ -71,6 +72,13 @@ void SetupApplication(QApplication& app) {
   app.setOrganizationName(QStringLiteral("ZENKAR"));
   app.setApplicationVersion(QStringLiteral(VE40_VERSION));
   InstallQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  // Month and day names in Polish whatever the system's language: Qt's own
+  // widgets (the holiday calendar, the font and print dialogs, the file
+  // chooser's kinds of file) take them from the default locale, which
+  // otherwise follows the system. The program's own numbers never pass
+  // through a locale (they are written in the C form), so prices, times and
+  // counts keep their points whatever this says.
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   // A display setting the LCD refuses is said to the user like any message.
   TLCDScreen::SetRefusalHandler([](QWidget* screen, const QString& text) {
     UserPrompt::Message(screen, QStringLiteral("..UWAGA.."), text);

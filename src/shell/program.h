@@ -9,7 +9,8 @@ class QApplication;
 class QCoreApplication;
 class QTranslator;
 
-// The application's names, Qt's own texts in Polish, the LCD's refusal box.
+// The application's names, Qt's own texts and dates in Polish, the LCD's
+// refusal box.
 void SetupApplication(QApplication& app);
 
 // Loads Qt's Polish translations ("qtbase_pl") from `folder` so that Qt's own

@@ -16,8 +16,10 @@
 #include "userprompt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -346,6 +348,32 @@ class TestListing : public QObject {
     QVERIFY(bytes.contains(QByteArray(58, '-') + QByteArray(7, ' ') + "    181.44 zl\r\n"));
     QVERIFY(!bytes.contains('\f'));  // a file never gets a form feed
     QVERIFY(bytes.endsWith(" zl   \r\n"));
+  }
+
+  // "Zapisz (text)" asks for the file under a title of its own, in the
+  // chooser the user sees as in the one a test answers; a cancel writes
+  // nothing.
+  void textSaveChooserTitle() {
+    LoadFixture(LongLayout);
+    auto w = Window();
+    const QString title = QStringLiteral("Zapisz rozmowy jako plik tekstowy");
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();  // nothing queued: cancelled
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].caption, title);
+    QCOMPARE(UserPrompt::ShownMessages()[0].text, QStringLiteral("save"));
+
+    UserPrompt::SetScripted(false);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!chooser) qFatal("no file chooser");
+      shown = chooser->windowTitle();
+      chooser->reject();
+    });
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();
+    UserPrompt::SetScripted(true);
+    QCOMPARE(shown, title);
+    QVERIFY(QDir(TestSupport::Dir()).entryList({QStringLiteral("*.txt")}).isEmpty());
   }
 
   // A file that cannot be written is reported, and nothing is left under its name.

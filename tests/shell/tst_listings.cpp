@@ -3,12 +3,19 @@
 // report windows, and re-tariffing with its confirmations.
 
 #include "callfixture.h"
+#include "callselection.h"
 #include "configimage.h"
+#include "czas.h"
 #include "d_ascii.h"
 #include "dode50v.h"
+#include "editorcommon.h"
+#include "files.h"
 #include "globals.h"
 #include "licznik.h"
+#include "listing.h"
+#include "nowacena.h"
 #include "okno.h"
+#include "program.h"
 #include "raport.h"
 #include "statystyka.h"
 #include "testsupport.h"
@@ -20,7 +27,12 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +55,45 @@ void Click(QWidget* parent, const char* name) {
   auto* b = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
   if (!b) qFatal("no button %s", name);
   b->click();
+}
+
+// The text written from the listing window's active tab, without the line
+// that holds the time of writing.
+QString SavedText(TMDIChild& listing) {
+  const QString path = TestSupport::PathIn(QStringLiteral("zapis.txt"));
+  UserPrompt::QueueFileName(path);
+  Click(&listing, "FlatButton3");
+  QStringList lines = QString::fromLatin1(TestSupport::ReadAll(path)).split(QStringLiteral("\r\n"));
+  lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Wydruk wykonano")); });
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Every number the program writes or shows, from fixed records, meters and
+// times: the listing's files, printout and status line, the meter report,
+// the work report, the status texts, and the amounts read back from text.
+QStringList NumberTexts() {
+  const QDateTime when(QDate(2027, 5, 3), QTime(9, 5, 2));
+  const Listing l = BuildListing();
+  QStringList out = TextExportRows(l, when);
+  out << SummaryLines(l) << StatusLine(l) << PrintedRows(l);
+  double total = 0;
+  for (const MeterLine& line : MeterReportLines(&total)) out << line.text;
+  out << MeterTotalText(total) << WorkReportLines() << ListingCaption(when, 1234)
+      << CallsFileStatus(1234, QStringLiteral("a.r40"), 7) << ClockDateText(when) << ClockTimeText(when)
+      << CostText(1234.5) << MinCostText(123456) << PulsePriceText(123456)
+      << QString::number(ParseMinCost(QStringLiteral("1234.56")), 'f', 6)
+      << QString::number(LeadingNumber(QStringLiteral("1234.56")), 'f', 6);
+
+  TMDIChild listing;
+  const QAbstractItemModel* grid = listing.findChild<QTableView*>(QStringLiteral("Kratka"))->model();
+  for (int row = 0; row < grid->rowCount(); ++row)
+    for (int column = 0; column < grid->columnCount(); ++column)
+      out << grid->index(row, column).data().toString();
+  out << listing.findChild<QStatusBar*>(QStringLiteral("Pasek"))->currentMessage();
+  out << SavedText(listing);
+  listing.findChild<QTabWidget*>(QStringLiteral("karty"))->setCurrentIndex(0);
+  out << SavedText(listing);
+  return out;
 }
 
 }  // namespace
@@ -95,6 +146,38 @@ class TestListings : public QObject {
     w->MenuItem(QStringLiteral("WindowMinimizeItem"))->trigger();  // "Zamknij wszystkie"
     QTRY_VERIFY(Listings().isEmpty());
     QVERIFY(!w->MenuItem(QStringLiteral("WindowMinimizeItem"))->isEnabled());
+  }
+
+  // The Polish locale of the program's start-up gives Qt's widgets Polish
+  // dates, and leaves every number the program formats as it was on a C
+  // system: amounts above a thousand keep their point and no grouping.
+  void numbersKeepTheirFormInPolish() {
+    const auto restore = qScopeGuard([system = QLocale()] {
+      for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+      }
+      QLocale::setDefault(system);
+    });
+    QLocale::setDefault(QLocale::c());
+    ConfigImage[Area::UnitPricesV1 + 2] = 0x12;
+    ConfigImage[Area::UnitPricesV1 + 5] = 0x35;
+    ConfigImage[Area::TrunkSettings + 1 + 2 * 2] = 0x80;  // line 3 priced with price 2
+    for (int i = 0; i < 4; ++i) {
+      Call c;
+      c.trunk = 2, c.port = i, c.pulses = 1999, c.hours = 1, c.minutes = 23, c.seconds = 45;
+      Put(i, Long(c));
+    }
+    const std::uint8_t meter[] = {0x01, 0x23, 0x45, 0x12, 0x34};  // 12345 pulses, 1234 calls
+    for (int k = 0; k < 5; ++k) ConfigImage[Area::SubscriberMeters + 5 + k] = meter[k];
+    const QStringList onC = NumberTexts();
+    QVERIFY(onC.contains(QStringLiteral("       RAZEM:               3414.29 zl")));
+
+    SetupApplication(*qApp);  // as the program starts
+    QCOMPARE(QLocale().toString(1234.5, 'f', 2), QString::fromUtf8("1234,50"));
+    const QStringList onPolish = NumberTexts();
+    QCOMPARE(onPolish.size(), onC.size());
+    for (qsizetype i = 0; i < onC.size(); ++i) QCOMPARE(onPolish[i], onC[i]);
   }
 
   void windowsOfTheMenu_data() {

@@ -8,11 +8,16 @@
 #include "program.h"
 #include "testsupport.h"
 #include "userprompt.h"
+#include "wzholidays.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTableView>
+#include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -56,6 +61,34 @@ class TestStartup : public QObject {
       delete t;
     }
     QCOMPARE(CancelText(), QStringLiteral("Cancel"));
+  }
+
+  // The month and the weekdays the holiday picker shows over May 2027.
+  static QStringList PickerNames() {
+    THolidaysCal picker;
+    auto* calendar = picker.findChild<QCalendarWidget*>(QStringLiteral("MonthCalendar1"));
+    calendar->setSelectedDate(QDate(2027, 5, 3));
+    QStringList names{calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text()};
+    const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+    for (int column = 0; column < 7; ++column) names << days->index(0, column).data().toString();
+    return names;
+  }
+
+  // On a system speaking C the picker speaks English until the program's
+  // start-up makes it Polish.
+  void datesInPolishOnAnySystem() {
+    const auto restore = qScopeGuard([system = QLocale()] {
+      for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+      }
+      QLocale::setDefault(system);
+    });
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(PickerNames(), (QStringList{"May", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
+    SetupApplication(*qApp);  // as the program starts
+    QCOMPARE(PickerNames(),
+             (QStringList{"maj", "pon.", "wt.", QString::fromUtf8("śr."), "czw.", "pt.", "sob.", "niedz."}));
   }
 
   void missingQtTranslationsAreSilent() {
@@ -215,6 +248,9 @@ class TestStartup : public QObject {
     w.FileOpenItemClick();
     QCOMPARE(w.NapisekText(),
              QStringLiteral("Brak rozmów       Plik: ( %1 )").arg(PathIn(QStringLiteral("z.k40"))));
+    // The main window's choosers have no title of their own.
+    QCOMPARE(UserPrompt::ShownMessages().size(), 4);
+    for (const UserPrompt::Shown& shown : UserPrompt::ShownMessages()) QVERIFY(shown.caption.isEmpty());
   }
 
   void firmwareBuildFromMenu() {
