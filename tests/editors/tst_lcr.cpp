@@ -97,6 +97,49 @@ QList<int> Marks() {
   return marks;
 }
 
+// The routing area 0x6000..0x7FD1 as it must read: these entries
+// ("user|exchange|group", group 8 none) from entry 0 on, the rest empty, then
+// `membership` (16 bytes) and the checksum. Digits only.
+QByteArray TableBytes(const QStringList& entries, const QByteArray& membership) {
+  const auto field = [](const QString& digits) {
+    QByteArray f(20, '\0');
+    for (int k = 0; k < digits.size(); ++k) {
+      const int nibble = digits[k] == QLatin1Char('0') ? 10 : digits[k].digitValue();
+      f[k / 2] = static_cast<char>(f[k / 2] | (k % 2 == 0 ? nibble << 4 : nibble));
+    }
+    return f;
+  };
+  QByteArray bytes;
+  for (int i = 0; i < entries.size(); ++i) {
+    const QStringList f = entries[i].split(QLatin1Char('|'));
+    const bool shared =
+        i + 1 < entries.size() && entries[i + 1].section(QLatin1Char('|'), 0, 0).startsWith(f[0]);
+    const int group = f[2].toInt();
+    bytes += field(f[0]);
+    bytes += '\0';
+    bytes += static_cast<char>(shared ? 1 : 0);
+    bytes += static_cast<char>(group < 8 ? 0x80 | group : 0);
+    bytes += '\0';
+    bytes += field(f[1]) + QByteArray(20, '\0');
+  }
+  bytes += (QByteArray(19, '\xFF') + '\xF0' + QByteArray(44, '\0')).repeated(127 - entries.size());
+  bytes += membership;
+  const std::uint16_t crc = ReferenceCrc(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 8144);
+  bytes += static_cast<char>(crc >> 8);
+  bytes += static_cast<char>(crc & 0xFF);
+  return bytes;
+}
+
+// Types a user prefix into the line editor as soon as it shows, the other
+// fields as the editor found them, and accepts.
+void WhenEditorShowsTyped(const QString& user) {
+  QTimer::singleShot(0, Add_LCR, [=] {
+    Child<QLineEdit>(Add_LCR, QStringLiteral("NumWyb1"))->setText(user);
+    Click(Add_LCR, QStringLiteral("FlatButton1"));
+    if (Add_LCR->isVisible()) Click(Add_LCR, QStringLiteral("FlatButton2"));
+  });
+}
+
 }  // namespace
 
 class TestLcr : public QObject {
@@ -109,6 +152,21 @@ class TestLcr : public QObject {
 
   QString Cell(int row, int column) { return d->Model()->CellText(row, column); }
   int Rows() { return d->Model()->rowCount(); }
+
+  // The grid as the user sees it: its rows as the view counts them.
+  QTableView* Grid() { return Child<QTableView>(d.get(), QStringLiteral("LCRTab")); }
+  QString Shown(int row, int column) { return Grid()->model()->index(row, column).data().toString(); }
+  // The row the view shows with this "Lp." ("" for the empty row), -1 when none.
+  int ShownRow(const QString& lp) {
+    for (int r = 0; r < Grid()->model()->rowCount(); ++r)
+      if (Shown(r, 0) == lp) return r;
+    return -1;
+  }
+  QPoint CellCentre(int row, int column) {
+    const QModelIndex index = Grid()->model()->index(row, column);
+    Grid()->scrollTo(index);
+    return Grid()->visualRect(index).center();
+  }
 
  private Q_SLOTS:
   void initTestCase() { LinkFixture::CreateLinkForms(); }
@@ -268,6 +326,92 @@ class TestLcr : public QObject {
       QCOMPARE(Cell(2, c), row2[c]);
       QCOMPARE(Cell(3, c), QString());
     }
+  }
+
+  // Each way of choosing a row and acting on it reaches the entry that row
+  // shows, in a table found out of order: the routing area then holds that
+  // entry changed, the table sorted and the checksum, and the row chosen
+  // afterwards is the entry's.
+  void actionsReachTheRowsEntry_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lp");         // the row chosen, by its "Lp." ("" the empty row)
+    QTest::addColumn<QString>("typed");      // the user prefix typed into the line editor
+    QTest::addColumn<QStringList>("table");  // "user|exchange|group" in table order; none: unchanged
+    QTest::addColumn<QString>("selected");   // the user prefix of the row chosen afterwards
+    // entry 2: 5, entry 4: 3, entry 9: 7; the rows show them in that order
+    QTest::newRow("Edytuj, first row") << "edit"
+                                       << "3"
+                                       << "1" << QStringList{"1|52|1", "3|34|3", "7|79|8"} << "1";
+    QTest::newRow("Edytuj, middle row") << "edit"
+                                        << "5"
+                                        << "8" << QStringList{"5|52|1", "7|79|8", "8|34|3"} << "8";
+    QTest::newRow("Edytuj, last entry") << "edit"
+                                        << "10"
+                                        << "0" << QStringList{"3|34|3", "5|52|1", "0|79|8"} << "0";
+    QTest::newRow("Edytuj, empty row") << "edit"
+                                       << ""
+                                       << "4" << QStringList{"3|34|3", "4||8", "5|52|1", "7|79|8"} << "4";
+    QTest::newRow("double click") << "double click"
+                                  << "5"
+                                  << "6" << QStringList{"5|52|1", "6|34|3", "7|79|8"} << "6";
+    QTest::newRow("Down, Edytuj") << "down"
+                                  << "3"
+                                  << "9" << QStringList{"5|52|1", "7|79|8", "9|34|3"} << "9";
+    QTest::newRow("Ctrl+End, Edytuj") << "end"
+                                      << "3"
+                                      << "2" << QStringList{"2||8", "3|34|3", "5|52|1", "7|79|8"} << "2";
+    QTest::newRow("Usuń, middle row") << "delete"
+                                      << "5"
+                                      << "" << QStringList{"5|52|1", "7|79|8"} << "7";
+    QTest::newRow("Usuń, last entry") << "delete"
+                                      << "10"
+                                      << "" << QStringList{"3|34|3", "5|52|1"} << "";
+    QTest::newRow("Usuń, empty row") << "delete"
+                                     << ""
+                                     << "" << QStringList{} << "";
+    QTest::newRow("Dodaj") << "add"
+                           << "5"
+                           << "6" << QStringList{"3|34|3", "5|52|1", "6||8", "7|79|8"} << "6";
+  }
+  void actionsReachTheRowsEntry() {
+    QFETCH(QString, action);
+    QFETCH(QString, lp);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, table);
+    QFETCH(QString, selected);
+    ConfigImage[0x7FC1] = 0x0F;
+    QCOMPARE(LcrStoreEntry(2, {"5", "52", "", 1, 8}), LcrStoreResult::Stored);
+    QCOMPARE(LcrStoreEntry(4, {"3", "34", "", 3, 8}), LcrStoreResult::Stored);
+    QCOMPARE(LcrStoreEntry(9, {"7", "79", "", 8, 8}), LcrStoreResult::Stored);
+    const QByteArray before = Image(0x6000, 8146);
+    ExecWith(d.get(), [&] {
+      QTableView* grid = Grid();
+      const int row = ShownRow(lp);
+      QVERIFY(row >= 0);
+      const QPoint at = CellCentre(row, 1);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      if (action == QStringLiteral("double click")) {
+        WhenEditorShowsTyped(typed);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        return;
+      }
+      if (action == QStringLiteral("down")) QTest::keyClick(grid, Qt::Key_Down);
+      if (action == QStringLiteral("end")) QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+      if (action == QStringLiteral("delete")) {
+        Click(d.get(), QStringLiteral("FlatButton4"));
+        return;
+      }
+      WhenEditorShowsTyped(typed);
+      Click(d.get(),
+            action == QStringLiteral("add") ? QStringLiteral("FlatButton3") : QStringLiteral("FlatButton2"));
+    });
+    const QByteArray expected = table.isEmpty() ? before : TableBytes(table, before.mid(0x1FC0, 16));
+    QCOMPARE(Image(0x6000, 8146), expected);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    const QModelIndex current = Grid()->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY(Grid()->selectionModel()->isRowSelected(current.row(), {}));
+    QCOMPARE(Shown(current.row(), 1), selected);
   }
 
   void freshTableAccepted() {
