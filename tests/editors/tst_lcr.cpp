@@ -14,8 +14,11 @@
 #include "lcrtable.h"
 #include "wiazki.h"
 
+#include <QHeaderView>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 
 #include <map>
 #include <memory>
@@ -139,6 +142,13 @@ void WhenEditorShowsTyped(const QString& user) {
     if (Add_LCR->isVisible()) Click(Add_LCR, QStringLiteral("FlatButton2"));
   });
 }
+
+const QStringList kTitles = {"Lp.",
+                             QString::fromUtf8("Prefiks użytkownika"),
+                             "Prefiks centrali",
+                             "Wiazka podstawowa",
+                             "Prefiks alternatywny",
+                             "Wiazka alternatywna"};
 
 }  // namespace
 
@@ -326,6 +336,88 @@ class TestLcr : public QObject {
       QCOMPARE(Cell(2, c), row2[c]);
       QCOMPARE(Cell(3, c), QString());
     }
+  }
+
+  // The titles are the grid's header, not one of its rows, and stay in sight
+  // however far down the rows are scrolled.
+  void titlesInTheHeader() {
+    for (int i = 0; i < 40; ++i) StoreNew(QString::number(100 + i));
+    ExecWith(d.get(), [&] {
+      QTableView* grid = Grid();
+      QHeaderView* header = grid->horizontalHeader();
+      QAbstractItemModel* shown = grid->model();
+      QCOMPARE(shown->rowCount(), 41);  // the entries and the empty row
+      QCOMPARE(Shown(0, 1), QStringLiteral("100"));
+      for (int r = 0; r < shown->rowCount(); ++r)
+        for (int c = 0; c < 6; ++c) QVERIFY(Shown(r, c) != kTitles[c]);
+      grid->scrollToBottom();
+      QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+      QVERIFY(grid->rowAt(0) > 20);  // the row at the top of the viewport
+      QVERIFY(header->isVisible());
+      QVERIFY(header->geometry().bottom() < grid->viewport()->geometry().top());
+      for (int c = 0; c < 6; ++c) {
+        QCOMPARE(shown->headerData(c, Qt::Horizontal).toString(), kTitles[c]);
+        QVERIFY(header->sectionSize(c) > 0);
+      }
+    });
+  }
+
+  // Dragged at the right edge of its title, every column widens, the last one too.
+  void columnsResize_data() {
+    QTest::addColumn<int>("column");
+    for (int c = 0; c < 6; ++c) QTest::newRow(qPrintable(kTitles[c])) << c;
+  }
+  void columnsResize() {
+    QFETCH(int, column);
+    ExecWith(d.get(), [&] {
+      QHeaderView* header = Grid()->horizontalHeader();
+      QVERIFY(header->isVisible());
+      QCOMPARE(header->sectionResizeMode(column), QHeaderView::Interactive);
+      const int before = header->sectionSize(column);
+      const QPoint edge(header->sectionViewportPosition(column) + before - 2, header->height() / 2);
+      const QPoint dragged = edge + QPoint(120, 0);
+      QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+      QTest::mouseMove(header->viewport(), dragged);
+      QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, dragged);
+      QCOMPARE(header->sectionSize(column), before + 120);
+    });
+  }
+
+  // A cell too narrow for its text shows the whole text as its tip; a cell
+  // whose text fits keeps the grid's hint.
+  void cutCellsTip_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("widened");  // the column made wide enough first
+    QTest::addColumn<QString>("tip");
+    const QString hint = QString::fromUtf8("Kliknij 2x aby edytować");
+    const QString digits39 = QStringLiteral("012345678901234567890123456789012345678");
+    QTest::newRow("39-digit prefix") << 1 << false << digits39;
+    QTest::newRow("39-digit alternative prefix") << 4 << false << digits39;
+    QTest::newRow("long group name") << 3 << false << QString::fromUtf8("Wiązka 1 ( WARSZAWA-CENTRUM )");
+    QTest::newRow("short prefix") << 2 << false << hint;
+    QTest::newRow("Lp.") << 0 << false << hint;
+    QTest::newRow("prefix widened to fit") << 1 << true << hint;
+  }
+  void cutCellsTip() {
+    QFETCH(int, column);
+    QFETCH(bool, widened);
+    QFETCH(QString, tip);
+    SetNameField(TrunkGroupNameOffset(0), 16, QStringLiteral("WARSZAWA-CENTRUM"));
+    const QString digits39 = QStringLiteral("012345678901234567890123456789012345678");
+    QCOMPARE(LcrStoreEntry(0, {digits39, "52", digits39, 0, 0}), LcrStoreResult::Stored);
+    QString shownTip;
+    ExecWith(d.get(), [&] {
+      QTableView* grid = Grid();
+      if (widened) grid->resizeColumnToContents(column);
+      const int row = ShownRow(QStringLiteral("1"));
+      const QPoint at = CellCentre(row, column);
+      QToolTip::hideText();
+      QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(grid->viewport(), &help);
+      shownTip = QToolTip::text();
+      QToolTip::hideText();
+    });
+    QCOMPARE(shownTip, tip);
   }
 
   // Each way of choosing a row and acting on it reaches the entry that row
