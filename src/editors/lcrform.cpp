@@ -14,9 +14,13 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +43,34 @@ TFlatCheckBox* FlatCheckBox(QWidget* parent, const QString& name, const QString&
   c->setMinimumWidth(140);
   return c;
 }
+
+// The grid's rows without the titles row, which the view shows as its header
+// instead, so that the titles stay in sight however far the rows scroll. View
+// row r is model row r + 1.
+class GridBody : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override { return sourceRow > 0; }
+};
+
+// A cell too narrow for its text shows the whole text as its tip; over a cell
+// whose text fits, the grid's own hint stays.
+class CutCellTips : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() == QEvent::ToolTip && index.isValid() &&
+        sizeHint(option, index).width() > option.rect.width()) {
+      QToolTip::showText(event->globalPos(), index.data().toString(), view->viewport(), option.rect);
+      return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
+};
 }  // namespace
 
 TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
@@ -48,17 +80,28 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
 
   m_model = new TLcrTableModel(this);
+  m_body = new GridBody(this);
+  m_body->setSourceModel(m_model);
   LCRTab = new QTableView(this);
   LCRTab->setObjectName(QStringLiteral("LCRTab"));
-  LCRTab->setModel(m_model);
+  LCRTab->setModel(m_body);
+  LCRTab->setItemDelegate(new CutCellTips(LCRTab));
   LCRTab->setToolTip(QString::fromUtf8("Kliknij 2x aby edytować"));
-  LCRTab->horizontalHeader()->hide();
   LCRTab->verticalHeader()->hide();
-  LCRTab->horizontalHeader()->setStretchLastSection(true);
+  // The titles; the user widens a column by dragging its edge (or fits it to
+  // its texts by a double click there).
+  QHeaderView* titles = LCRTab->horizontalHeader();
+  titles->setSectionResizeMode(QHeaderView::Interactive);
+  titles->setSectionsClickable(false);
+  titles->setHighlightSections(false);
+  titles->setStretchLastSection(true);
   LCRTab->verticalHeader()->setDefaultSectionSize(17);
   LCRTab->setSelectionBehavior(QAbstractItemView::SelectRows);
   LCRTab->setSelectionMode(QAbstractItemView::SingleSelection);
   LCRTab->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One line a row: a long text is cut at its end, not broken at a blank
+  // into a second line that the row has no room for.
+  LCRTab->setWordWrap(false);
   const int widths[TLcrTableModel::Columns] = {34, 150, 150, 150, 150, 150};
   int total = 0;
   for (int c = 0; c < TLcrTableModel::Columns; ++c) {
@@ -115,15 +158,18 @@ void TLCRForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) Start();
 }
 
+// The only two places where the view's rows meet the model's: everything
+// else counts rows as the model does.
 int TLCRForm::SelectedRow() const {
-  const QModelIndex current = LCRTab->currentIndex();
+  const QModelIndex current = m_body->mapToSource(LCRTab->currentIndex());
   return current.isValid() ? current.row() : -1;
 }
 
 void TLCRForm::SelectRow(int row) {
   if (row < 1 || row >= m_model->rowCount()) return;
-  LCRTab->setCurrentIndex(m_model->index(row, 0));
-  LCRTab->selectRow(row);
+  const QModelIndex shown = m_body->mapFromSource(m_model->index(row, 0));
+  LCRTab->setCurrentIndex(shown);
+  LCRTab->selectRow(shown.row());
 }
 
 void TLCRForm::Start() {

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QSortFilterProxyModel;
 class QTableView;
 class TFlatButton;
 class TFlatCheckBox;
@@ -19,7 +20,8 @@ class TLCRForm : public QDialog {
   ~TLCRForm() override;
 
   TLcrTableModel* Model() const { return m_model; }
-  // The grid's selected row (0 = titles), -1 when none.
+  // The grid's selected row, numbered as the model's (0 = titles, which the
+  // view shows as its header and never as a row), -1 when none.
   int SelectedRow() const;
   void SelectRow(int row);
 
@@ -48,6 +50,7 @@ class TLCRForm : public QDialog {
   void EditEntry(int entry, int mode);
 
   TLcrTableModel* m_model;
+  QSortFilterProxyModel* m_body;  // the model's rows from 1 on, as the view shows them
   QTableView* LCRTab;
   TFlatCheckBox* LCR_CB;
   TFlatCheckBox* LCR_H_CB;

@@ -6,10 +6,6 @@
 #include "lcr.h"
 #include "wiazki.h"
 
-#include <QBrush>
-#include <QFont>
-#include <QPalette>
-
 #include <algorithm>
 
 int LcrEntryOffset(int entry) { return Area::LcrTable + Area::LcrEntrySize * entry; }
@@ -160,17 +156,13 @@ int TLcrTableModel::rowCount(const QModelIndex& parent) const {
 int TLcrTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
 
 QVariant TLcrTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return CellText(index.row(), index.column());
-  if (index.row() == 0) {
-    if (role == Qt::BackgroundRole) return QPalette().button();
-    if (role == Qt::FontRole) {
-      QFont bold;
-      bold.setBold(true);
-      return bold;
-    }
-  }
-  return {};
+  if (!index.isValid() || role != Qt::DisplayRole) return {};
+  return CellText(index.row(), index.column());
+}
+
+QVariant TLcrTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return CellText(0, section);
+  return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags TLcrTableModel::flags(const QModelIndex& index) const {

@@ -79,6 +79,8 @@ void LcrClearEntry(int entry);
 
 // The rows of the routing grid: row 0 the titles, then one row per used entry
 // in table order, then one empty row that stands for the first empty entry.
+// The titles are also the model's horizontal header, so that a view that
+// leaves row 0 out keeps them in sight as its header.
 class TLcrTableModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -93,6 +95,7 @@ class TLcrTableModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   QString CellText(int row, int column) const;

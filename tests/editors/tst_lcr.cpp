@@ -14,8 +14,11 @@
 #include "lcrtable.h"
 #include "wiazki.h"
 
+#include <QHeaderView>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 
 #include <map>
 #include <memory>
@@ -97,6 +100,56 @@ QList<int> Marks() {
   return marks;
 }
 
+// The routing area 0x6000..0x7FD1 as it must read: these entries
+// ("user|exchange|group", group 8 none) from entry 0 on, the rest empty, then
+// `membership` (16 bytes) and the checksum. Digits only.
+QByteArray TableBytes(const QStringList& entries, const QByteArray& membership) {
+  const auto field = [](const QString& digits) {
+    QByteArray f(20, '\0');
+    for (int k = 0; k < digits.size(); ++k) {
+      const int nibble = digits[k] == QLatin1Char('0') ? 10 : digits[k].digitValue();
+      f[k / 2] = static_cast<char>(f[k / 2] | (k % 2 == 0 ? nibble << 4 : nibble));
+    }
+    return f;
+  };
+  QByteArray bytes;
+  for (int i = 0; i < entries.size(); ++i) {
+    const QStringList f = entries[i].split(QLatin1Char('|'));
+    const bool shared =
+        i + 1 < entries.size() && entries[i + 1].section(QLatin1Char('|'), 0, 0).startsWith(f[0]);
+    const int group = f[2].toInt();
+    bytes += field(f[0]);
+    bytes += '\0';
+    bytes += static_cast<char>(shared ? 1 : 0);
+    bytes += static_cast<char>(group < 8 ? 0x80 | group : 0);
+    bytes += '\0';
+    bytes += field(f[1]) + QByteArray(20, '\0');
+  }
+  bytes += (QByteArray(19, '\xFF') + '\xF0' + QByteArray(44, '\0')).repeated(127 - entries.size());
+  bytes += membership;
+  const std::uint16_t crc = ReferenceCrc(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 8144);
+  bytes += static_cast<char>(crc >> 8);
+  bytes += static_cast<char>(crc & 0xFF);
+  return bytes;
+}
+
+// Types a user prefix into the line editor as soon as it shows, the other
+// fields as the editor found them, and accepts.
+void WhenEditorShowsTyped(const QString& user) {
+  QTimer::singleShot(0, Add_LCR, [=] {
+    Child<QLineEdit>(Add_LCR, QStringLiteral("NumWyb1"))->setText(user);
+    Click(Add_LCR, QStringLiteral("FlatButton1"));
+    if (Add_LCR->isVisible()) Click(Add_LCR, QStringLiteral("FlatButton2"));
+  });
+}
+
+const QStringList kTitles = {"Lp.",
+                             QString::fromUtf8("Prefiks użytkownika"),
+                             "Prefiks centrali",
+                             "Wiazka podstawowa",
+                             "Prefiks alternatywny",
+                             "Wiazka alternatywna"};
+
 }  // namespace
 
 class TestLcr : public QObject {
@@ -109,6 +162,21 @@ class TestLcr : public QObject {
 
   QString Cell(int row, int column) { return d->Model()->CellText(row, column); }
   int Rows() { return d->Model()->rowCount(); }
+
+  // The grid as the user sees it: its rows as the view counts them.
+  QTableView* Grid() { return Child<QTableView>(d.get(), QStringLiteral("LCRTab")); }
+  QString Shown(int row, int column) { return Grid()->model()->index(row, column).data().toString(); }
+  // The row the view shows with this "Lp." ("" for the empty row), -1 when none.
+  int ShownRow(const QString& lp) {
+    for (int r = 0; r < Grid()->model()->rowCount(); ++r)
+      if (Shown(r, 0) == lp) return r;
+    return -1;
+  }
+  QPoint CellCentre(int row, int column) {
+    const QModelIndex index = Grid()->model()->index(row, column);
+    Grid()->scrollTo(index);
+    return Grid()->visualRect(index).center();
+  }
 
  private Q_SLOTS:
   void initTestCase() { LinkFixture::CreateLinkForms(); }
@@ -268,6 +336,174 @@ class TestLcr : public QObject {
       QCOMPARE(Cell(2, c), row2[c]);
       QCOMPARE(Cell(3, c), QString());
     }
+  }
+
+  // The titles are the grid's header, not one of its rows, and stay in sight
+  // however far down the rows are scrolled.
+  void titlesInTheHeader() {
+    for (int i = 0; i < 40; ++i) StoreNew(QString::number(100 + i));
+    ExecWith(d.get(), [&] {
+      QTableView* grid = Grid();
+      QHeaderView* header = grid->horizontalHeader();
+      QAbstractItemModel* shown = grid->model();
+      QCOMPARE(shown->rowCount(), 41);  // the entries and the empty row
+      QCOMPARE(Shown(0, 1), QStringLiteral("100"));
+      for (int r = 0; r < shown->rowCount(); ++r)
+        for (int c = 0; c < 6; ++c) QVERIFY(Shown(r, c) != kTitles[c]);
+      grid->scrollToBottom();
+      QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+      QVERIFY(grid->rowAt(0) > 20);  // the row at the top of the viewport
+      QVERIFY(header->isVisible());
+      QVERIFY(header->geometry().bottom() < grid->viewport()->geometry().top());
+      for (int c = 0; c < 6; ++c) {
+        QCOMPARE(shown->headerData(c, Qt::Horizontal).toString(), kTitles[c]);
+        QVERIFY(header->sectionSize(c) > 0);
+      }
+    });
+  }
+
+  // Dragged at the right edge of its title, every column widens, the last one too.
+  void columnsResize_data() {
+    QTest::addColumn<int>("column");
+    for (int c = 0; c < 6; ++c) QTest::newRow(qPrintable(kTitles[c])) << c;
+  }
+  void columnsResize() {
+    QFETCH(int, column);
+    ExecWith(d.get(), [&] {
+      QHeaderView* header = Grid()->horizontalHeader();
+      QVERIFY(header->isVisible());
+      QCOMPARE(header->sectionResizeMode(column), QHeaderView::Interactive);
+      const int before = header->sectionSize(column);
+      const QPoint edge(header->sectionViewportPosition(column) + before - 2, header->height() / 2);
+      const QPoint dragged = edge + QPoint(120, 0);
+      QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+      QTest::mouseMove(header->viewport(), dragged);
+      QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, dragged);
+      QCOMPARE(header->sectionSize(column), before + 120);
+    });
+  }
+
+  // A cell too narrow for its text shows the whole text as its tip; a cell
+  // whose text fits keeps the grid's hint.
+  void cutCellsTip_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("widened");  // the column made wide enough first
+    QTest::addColumn<QString>("tip");
+    const QString hint = QString::fromUtf8("Kliknij 2x aby edytować");
+    const QString digits39 = QStringLiteral("012345678901234567890123456789012345678");
+    QTest::newRow("39-digit prefix") << 1 << false << digits39;
+    QTest::newRow("39-digit alternative prefix") << 4 << false << digits39;
+    QTest::newRow("long group name") << 3 << false << QString::fromUtf8("Wiązka 1 ( WARSZAWA-CENTRUM )");
+    QTest::newRow("short prefix") << 2 << false << hint;
+    QTest::newRow("Lp.") << 0 << false << hint;
+    QTest::newRow("prefix widened to fit") << 1 << true << hint;
+  }
+  void cutCellsTip() {
+    QFETCH(int, column);
+    QFETCH(bool, widened);
+    QFETCH(QString, tip);
+    SetNameField(TrunkGroupNameOffset(0), 16, QStringLiteral("WARSZAWA-CENTRUM"));
+    const QString digits39 = QStringLiteral("012345678901234567890123456789012345678");
+    QCOMPARE(LcrStoreEntry(0, {digits39, "52", digits39, 0, 0}), LcrStoreResult::Stored);
+    QString shownTip;
+    ExecWith(d.get(), [&] {
+      QTableView* grid = Grid();
+      if (widened) grid->resizeColumnToContents(column);
+      const int row = ShownRow(QStringLiteral("1"));
+      const QPoint at = CellCentre(row, column);
+      QToolTip::hideText();
+      QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(grid->viewport(), &help);
+      shownTip = QToolTip::text();
+      QToolTip::hideText();
+    });
+    QCOMPARE(shownTip, tip);
+  }
+
+  // Each way of choosing a row and acting on it reaches the entry that row
+  // shows, in a table found out of order: the routing area then holds that
+  // entry changed, the table sorted and the checksum, and the row chosen
+  // afterwards is the entry's.
+  void actionsReachTheRowsEntry_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("lp");         // the row chosen, by its "Lp." ("" the empty row)
+    QTest::addColumn<QString>("typed");      // the user prefix typed into the line editor
+    QTest::addColumn<QStringList>("table");  // "user|exchange|group" in table order; none: unchanged
+    QTest::addColumn<QString>("selected");   // the user prefix of the row chosen afterwards
+    // entry 2: 5, entry 4: 3, entry 9: 7; the rows show them in that order
+    QTest::newRow("Edytuj, first row") << "edit"
+                                       << "3"
+                                       << "1" << QStringList{"1|52|1", "3|34|3", "7|79|8"} << "1";
+    QTest::newRow("Edytuj, middle row") << "edit"
+                                        << "5"
+                                        << "8" << QStringList{"5|52|1", "7|79|8", "8|34|3"} << "8";
+    QTest::newRow("Edytuj, last entry") << "edit"
+                                        << "10"
+                                        << "0" << QStringList{"3|34|3", "5|52|1", "0|79|8"} << "0";
+    QTest::newRow("Edytuj, empty row") << "edit"
+                                       << ""
+                                       << "4" << QStringList{"3|34|3", "4||8", "5|52|1", "7|79|8"} << "4";
+    QTest::newRow("double click") << "double click"
+                                  << "5"
+                                  << "6" << QStringList{"5|52|1", "6|34|3", "7|79|8"} << "6";
+    QTest::newRow("Down, Edytuj") << "down"
+                                  << "3"
+                                  << "9" << QStringList{"5|52|1", "7|79|8", "9|34|3"} << "9";
+    QTest::newRow("Ctrl+End, Edytuj") << "end"
+                                      << "3"
+                                      << "2" << QStringList{"2||8", "3|34|3", "5|52|1", "7|79|8"} << "2";
+    QTest::newRow("Usuń, middle row") << "delete"
+                                      << "5"
+                                      << "" << QStringList{"5|52|1", "7|79|8"} << "7";
+    QTest::newRow("Usuń, last entry") << "delete"
+                                      << "10"
+                                      << "" << QStringList{"3|34|3", "5|52|1"} << "";
+    QTest::newRow("Usuń, empty row") << "delete"
+                                     << ""
+                                     << "" << QStringList{} << "";
+    QTest::newRow("Dodaj") << "add"
+                           << "5"
+                           << "6" << QStringList{"3|34|3", "5|52|1", "6||8", "7|79|8"} << "6";
+  }
+  void actionsReachTheRowsEntry() {
+    QFETCH(QString, action);
+    QFETCH(QString, lp);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, table);
+    QFETCH(QString, selected);
+    ConfigImage[0x7FC1] = 0x0F;
+    QCOMPARE(LcrStoreEntry(2, {"5", "52", "", 1, 8}), LcrStoreResult::Stored);
+    QCOMPARE(LcrStoreEntry(4, {"3", "34", "", 3, 8}), LcrStoreResult::Stored);
+    QCOMPARE(LcrStoreEntry(9, {"7", "79", "", 8, 8}), LcrStoreResult::Stored);
+    const QByteArray before = Image(0x6000, 8146);
+    ExecWith(d.get(), [&] {
+      QTableView* grid = Grid();
+      const int row = ShownRow(lp);
+      QVERIFY(row >= 0);
+      const QPoint at = CellCentre(row, 1);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+      if (action == QStringLiteral("double click")) {
+        WhenEditorShowsTyped(typed);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        return;
+      }
+      if (action == QStringLiteral("down")) QTest::keyClick(grid, Qt::Key_Down);
+      if (action == QStringLiteral("end")) QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+      if (action == QStringLiteral("delete")) {
+        Click(d.get(), QStringLiteral("FlatButton4"));
+        return;
+      }
+      WhenEditorShowsTyped(typed);
+      Click(d.get(),
+            action == QStringLiteral("add") ? QStringLiteral("FlatButton3") : QStringLiteral("FlatButton2"));
+    });
+    const QByteArray expected = table.isEmpty() ? before : TableBytes(table, before.mid(0x1FC0, 16));
+    QCOMPARE(Image(0x6000, 8146), expected);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    const QModelIndex current = Grid()->currentIndex();
+    QVERIFY(current.isValid());
+    QVERIFY(Grid()->selectionModel()->isRowSelected(current.row(), {}));
+    QCOMPARE(Shown(current.row(), 1), selected);
   }
 
   void freshTableAccepted() {
