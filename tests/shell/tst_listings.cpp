@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -152,13 +151,7 @@ class TestListings : public QObject {
   // dates, and leaves every number the program formats as it was on a C
   // system: amounts above a thousand keep their point and no grouping.
   void numbersKeepTheirFormInPolish() {
-    const auto restore = qScopeGuard([system = QLocale()] {
-      for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-      }
-      QLocale::setDefault(system);
-    });
+    const TestSupport::StartupUndo undo;
     QLocale::setDefault(QLocale::c());
     ConfigImage[Area::UnitPricesV1 + 2] = 0x12;
     ConfigImage[Area::UnitPricesV1 + 5] = 0x35;

@@ -14,7 +14,6 @@
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QTableView>
 #include <QToolButton>
@@ -52,13 +51,11 @@ class TestStartup : public QObject {
   }
 
   void qtSpeaksPolish() {
-    SetupApplication(*qApp);  // as the program starts
-    const QList<QTranslator*> translators = qApp->findChildren<QTranslator*>();
-    QCOMPARE(translators.size(), 1);
-    QCOMPARE(CancelText(), QStringLiteral("Anuluj"));
-    for (QTranslator* t : translators) {
-      QCoreApplication::removeTranslator(t);
-      delete t;
+    {
+      const TestSupport::StartupUndo undo;
+      SetupApplication(*qApp);  // as the program starts
+      QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
+      QCOMPARE(CancelText(), QStringLiteral("Anuluj"));
     }
     QCOMPARE(CancelText(), QStringLiteral("Cancel"));
   }
@@ -77,13 +74,7 @@ class TestStartup : public QObject {
   // On a system speaking C the picker speaks English until the program's
   // start-up makes it Polish.
   void datesInPolishOnAnySystem() {
-    const auto restore = qScopeGuard([system = QLocale()] {
-      for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-      }
-      QLocale::setDefault(system);
-    });
+    const TestSupport::StartupUndo undo;
     QLocale::setDefault(QLocale::c());
     QCOMPARE(PickerNames(), (QStringList{"May", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}));
     SetupApplication(*qApp);  // as the program starts

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTranslator>
 #include <QtTest>
 
 namespace TestSupport {
@@ -27,6 +28,14 @@ void ResetState() {
 QString Dir() { return g_dir->path(); }
 QString PathIn(const QString& name) { return g_dir->filePath(name); }
 QString SettingsFile() { return PathIn(QStringLiteral("settings.ini")); }
+
+StartupUndo::~StartupUndo() {
+  for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  QLocale::setDefault(m_locale);
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);

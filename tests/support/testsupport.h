@@ -3,6 +3,7 @@
 // by the test, and settings in a file of the test's own.
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -20,6 +21,20 @@ void ResetState();
 QString Dir();
 QString PathIn(const QString& name);
 QString SettingsFile();
+
+// Undoes, when it goes, what the program's start-up sets on the application
+// that later tests must not inherit: Qt's translators are removed and the
+// default locale is the one of its making again.
+class StartupUndo {
+ public:
+  StartupUndo() = default;
+  ~StartupUndo();
+  StartupUndo(const StartupUndo&) = delete;
+  StartupUndo& operator=(const StartupUndo&) = delete;
+
+ private:
+  QLocale m_locale;
+};
 
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
