@@ -618,9 +618,10 @@ bool DODE50V::LoadCallFile(const QString& path, int blanksBeforeFile) {
 }
 
 // Saves image bytes 0..length-1, saying what failed in a message box.
-static bool SaveImageReported(QWidget* parent, const QString& path, qsizetype length, const QString& what) {
+static bool SaveImageReported(QWidget* parent, const QString& path, qsizetype length, const QString& what,
+                              int recordCount = -1) {
   QString error;
-  if (SaveImageFile(path, length, &error)) return true;
+  if (SaveImageFile(path, length, &error, recordCount)) return true;
   UserPrompt::FileError(parent, what, path, error);
   return false;
 }
@@ -631,7 +632,12 @@ bool DODE50V::SaveConfigFile(const QString& path) {
 }
 
 bool DODE50V::SaveCallFile(const QString& path, qsizetype length) {
-  return SaveImageReported(this, path, length, QStringLiteral("Nie można zapisać pliku rozmów"));
+  // The file says how many records it carries. The image's count bytes may
+  // hold what a buffer reset sent to the exchange (0, or the description's
+  // number) while the calls are still held: a file counting those would
+  // reload without them.
+  return SaveImageReported(this, path, length, QStringLiteral("Nie można zapisać pliku rozmów"),
+                           CallsInFileLength(length));
 }
 
 void DODE50V::FileOpenItemClick() {

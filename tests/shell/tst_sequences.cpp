@@ -13,7 +13,9 @@
 #include "lcr.h"
 #include "nowy_kod.h"
 #include "resets.h"
+#include "zmianakodu.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -281,6 +283,59 @@ class TestSequences : public QObject {
     QCOMPARE(BlockWrites(*fake), (QList<QPair<int, int>>{{0x5FF0, 16}}));
     QCOMPARE(fake->Memory()[0x5FF0], char(12));
     QCOMPARE(fake->Memory()[0x5FF1], char(0));
+  }
+
+  // The billing round: calls received, the exchange's buffer reset, the calls
+  // saved. The reset leaves in the image the count the exchange was sent;
+  // the file says how many records it carries, so it loads back whole.
+  void callsSavedAfterABufferReset_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<int>("sent");  // the count the exchange was given
+    QTest::newRow("buffer emptied") << "ZerujBuf" << QByteArray("KRT ") << 0;
+    QTest::newRow("buffer set below the calls held") << "UstawBuf3" << QByteArray("12ab") << 12;
+    QTest::newRow("buffer set above the calls held") << "UstawBuf3" << QByteArray("0250") << 250;
+  }
+  void callsSavedAfterABufferReset() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, description);
+    QFETCH(int, sent);
+    constexpr int held = 100;
+    HoldCalls(held);
+    ConfigImage[Area::CallBufferControl] = held;  // as the receive left them
+    ConfigImage[Area::CallBufferControl + 1] = 0;
+    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, description.constData(), 4);
+    const QByteArray records = LinkFixture::ImageRange(Area::CallBufferHeader, 16 * (held + 1));
+
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    QVERIFY(QMetaObject::invokeMethod(w.get(), command.toLatin1().constData()));
+    QByteArray count;
+    count.append(char(sent & 0xFF)).append(char(sent >> 8));
+    QCOMPARE(Memory(*fake, Area::CallBufferControl, 2).toHex(), count.toHex());
+    QCOMPARE(LinkFixture::ImageRange(Area::CallBufferControl, 2).toHex(), count.toHex());
+    QCOMPARE(CallCount, held);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("miesiac.r40"));
+    UserPrompt::QueueFileName(path);
+    w->zapiszR();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    QCOMPARE(file.size(), Area::CallRecords + 16 * held);
+    const int fileCount = (std::uint8_t(file[Area::CallBufferControl]) ^ 0xF0) |
+                          (std::uint8_t(file[Area::CallBufferControl + 1]) ^ 0xF1) << 8;
+    QCOMPARE(fileCount, held);
+    // The image keeps what the exchange was sent.
+    QCOMPARE(LinkFixture::ImageRange(Area::CallBufferControl, 2).toHex(), count.toHex());
+
+    ConfigImage.fill(0x55);
+    CallCount = 0;
+    UserPrompt::QueueFileName(path);
+    w->ladujR();
+    QCOMPARE(CallCount, held);
+    QVERIFY(w->NapisekText().startsWith(QStringLiteral("Ilosc rozmów : 0100 ")));
+    QVERIFY(LinkFixture::ImageRange(Area::CallBufferHeader, 16 * (held + 1)) == records);
   }
 
   void meterOfOneSubscriber() {
