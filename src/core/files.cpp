@@ -86,8 +86,12 @@ bool LoadImageFile(const QString& path, qsizetype limit, QString* error, qsizety
   return true;
 }
 
-bool SaveImageFile(const QString& path, qsizetype length, QString* error) {
+bool SaveImageFile(const QString& path, qsizetype length, QString* error, int recordCount) {
   std::vector<std::uint8_t> coded(ConfigImage.begin(), ConfigImage.begin() + length);
+  if (recordCount >= 0 && length > Area::CallBufferControl + 1) {
+    coded[Area::CallBufferControl] = static_cast<std::uint8_t>(recordCount & 0xFF);
+    coded[Area::CallBufferControl + 1] = static_cast<std::uint8_t>(recordCount >> 8);
+  }
   OffsetXor(coded.data(), length);
   return WriteFileBytes(path, reinterpret_cast<const char*>(coded.data()), length, error);
 }

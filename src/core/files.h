@@ -25,8 +25,9 @@ bool LoadImageFile(const QString& path, qsizetype limit, QString* error, qsizety
 
 // Writes image bytes 0..length-1 coded. The bytes go to a temporary file that
 // replaces the target only once all of them are written, so a failed save
-// leaves any earlier file as it was.
-bool SaveImageFile(const QString& path, qsizetype length, QString* error);
+// leaves any earlier file as it was. With `recordCount` >= 0 the file's count
+// bytes (0x5FF0..0x5FF1) say that number whatever the image holds there.
+bool SaveImageFile(const QString& path, qsizetype length, QString* error, int recordCount = -1);
 
 // Length of a call-record file for the current CallCount.
 qsizetype CallFileLength();

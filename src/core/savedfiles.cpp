@@ -48,7 +48,7 @@ bool UpdateOne(const QString& path, const std::array<bool, 4>& chosen, QString* 
   }
   for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {
     if (!chosen[s]) continue;
-    const UpdateSection& section = kUpdateSections[s];
+    const UpdateSection section = PlacedUpdateSection(s);
     // As writing at the offset of a shorter file would: the gap reads as 0.
     if (bytes.size() < section.offset + section.length) bytes.resize(section.offset + section.length, '\0');
     for (int i = 0; i < section.length; ++i) {
@@ -75,6 +75,17 @@ std::uint8_t ConvertDigits(std::uint8_t b) {
 }
 
 }  // namespace
+
+UpdateSection PlacedUpdateSection(std::size_t index) {
+  UpdateSection section = kUpdateSections[index];
+  // Under flag 1 the address of the old single price is no price at all: a
+  // copy there would leave the files' prices as they were.
+  if (index == 0 && ExchangeVersionFlag == 1) {
+    section.offset = Area::UnitPricesV1;
+    section.length = 6;
+  }
+  return section;
+}
 
 UpdateOutcome UpdateConfigFiles(const QString& dir, const std::array<bool, 4>& chosen,
                                 const std::function<void(int, const QString&)>& progress) {

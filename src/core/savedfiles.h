@@ -19,13 +19,20 @@ struct UpdateSection {
   int length;
 };
 
-// In the order they are written.
+// In the order they are written. The pulse prices are given in their
+// placement under ExchangeVersionFlag 0; PlacedUpdateSection tells where they
+// are written.
 inline constexpr std::array<UpdateSection, 4> kUpdateSections = {{
     {"CzyCen", "cena imp", 0x1CA1, 3},
     {"CzyTar", "taryfy", 0x1A00, 240},
     {"CzyDni", "dni swiateczne", 0x1C40, 32},
     {"CzyUlg", "Godziny ulg", 0x1C00, 64},
 }};
+
+// Section `index` of kUpdateSections where the update writes it: the pulse
+// prices where the exchange keeps them, by ExchangeVersionFlag (0x1CA1, 3
+// bytes, under 0; both prices at 0x1B00, 6 bytes, under 1).
+UpdateSection PlacedUpdateSection(std::size_t index);
 
 struct UpdateOutcome {
   int found = 0;       // "*.k40" files in the folder

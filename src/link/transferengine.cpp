@@ -213,7 +213,6 @@ void TransferEngine::ContinueStart() {
       SetGaugeRange(0, ClockDigitCount);
       m_remainingData = ClockDigitCount;
       m_clockIndex = 0;
-      m_clockDigits = ClockDigits;
       firstInterval = 20;
       break;
     case ReadCodesA:
@@ -554,6 +553,9 @@ void TransferEngine::SendProgrammingFrame(const QByteArray& imageBytes, int sent
 void TransferEngine::WriteByteStep() {
   switch (m_step) {
     case 0:
+      // The time is taken as its first digit goes: a settle wait of the
+      // serial line before it would set the exchange's clock behind.
+      if (m_clockIndex == 0) m_clockDigits = ClockDigits;
       DiscardStale();
       m_link->Write(Wire::ByteWriteFrame(m_start, m_clockDigits[static_cast<std::size_t>(m_clockIndex)]));
       ++m_start;

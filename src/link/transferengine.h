@@ -110,9 +110,9 @@ class TransferEngine : public QObject {
   QByteArray m_writeData;  // the block as the write started
   int m_remainingData = 0;
   int m_clockIndex = 0;
-  // The clock as the write started: the digits go out over many frames while
-  // the clock dialog's timer keeps refilling ClockDigits, and every frame
-  // must carry the same instant.
+  // The clock as its first frame went: the digits go out over many frames
+  // while the clock dialog's timer keeps refilling ClockDigits, and every
+  // frame must carry the same instant.
   std::array<std::uint8_t, ClockDigitCount> m_clockDigits{};
   int m_step = 0;
   int m_errorCount = 0;

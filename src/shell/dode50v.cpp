@@ -618,9 +618,10 @@ bool DODE50V::LoadCallFile(const QString& path, int blanksBeforeFile) {
 }
 
 // Saves image bytes 0..length-1, saying what failed in a message box.
-static bool SaveImageReported(QWidget* parent, const QString& path, qsizetype length, const QString& what) {
+static bool SaveImageReported(QWidget* parent, const QString& path, qsizetype length, const QString& what,
+                              int recordCount = -1) {
   QString error;
-  if (SaveImageFile(path, length, &error)) return true;
+  if (SaveImageFile(path, length, &error, recordCount)) return true;
   UserPrompt::FileError(parent, what, path, error);
   return false;
 }
@@ -631,7 +632,12 @@ bool DODE50V::SaveConfigFile(const QString& path) {
 }
 
 bool DODE50V::SaveCallFile(const QString& path, qsizetype length) {
-  return SaveImageReported(this, path, length, QStringLiteral("Nie można zapisać pliku rozmów"));
+  // The file says how many records it carries. The image's count bytes may
+  // hold what a buffer reset sent to the exchange (0, or the description's
+  // number) while the calls are still held: a file counting those would
+  // reload without them.
+  return SaveImageReported(this, path, length, QStringLiteral("Nie można zapisać pliku rozmów"),
+                           CallsInFileLength(length));
 }
 
 void DODE50V::FileOpenItemClick() {
@@ -817,25 +823,41 @@ void DODE50V::OnFullConfig() {
 // ---------------------------------------------------------------------------
 // Access
 
-void DODE50V::zmienKod() {
-  // What the code reads bring into these ranges must not stay in the image:
-  // the first range always goes back, the second when its read did not
-  // complete (so the marks below never stay either).
-  const auto save = [](int offset, int length) {
+namespace {
+
+// The image ranges the code reads fill, held to be put back: the reads serve
+// the code check and the code dialog only. What they bring (the reset and
+// display commands, the prices, codes, MSN table, discount hours, holidays,
+// bells and restrictions of the exchange) must not take the place of what
+// the image held, or a later save or full send would carry it unnoticed.
+class HeldCodeAreas {
+ public:
+  HeldCodeAreas()
+      : m_a(Save(Area::CodeReadSaveRange, Area::CodeReadSaveLength)), m_b(Save(Area::CodeAreasB, 1024)) {}
+  void Restore() const {
+    Put(Area::CodeReadSaveRange, m_a);
+    Put(Area::CodeAreasB, m_b);
+  }
+  static std::vector<std::uint8_t> Save(int offset, int length) {
     return std::vector<std::uint8_t>(ConfigImage.begin() + offset, ConfigImage.begin() + offset + length);
-  };
-  const auto restore = [](int offset, const std::vector<std::uint8_t>& bytes) {
+  }
+  static void Put(int offset, const std::vector<std::uint8_t>& bytes) {
     std::copy(bytes.begin(), bytes.end(), ConfigImage.begin() + offset);
-  };
-  const std::vector<std::uint8_t> areaA = save(Area::CodeReadSaveRange, Area::CodeReadSaveLength);
-  const std::vector<std::uint8_t> areaB = save(Area::CodeAreasB, 1024);
+  }
+
+ private:
+  std::vector<std::uint8_t> m_a, m_b;
+};
+
+}  // namespace
+
+void DODE50V::zmienKod() {
+  const HeldCodeAreas held;
   // A level code that is not read afresh can never match a typed code.
   for (int n = 0; n < 4; ++n) ConfigImage[Area::AccessCodes + 8 * n] = 0xFE;
 
   TransferResult = 0;
-  bool codesRead = false;
-  if (RunTransfer(ReadCodesA) == 0 && !Transmit->UserAbort())
-    codesRead = RunTransfer(ReadCodesB) == 0 && !Transmit->UserAbort() && TransferOk == 1;
+  if (RunTransfer(ReadCodesA) == 0 && !Transmit->UserAbort()) RunTransfer(ReadCodesB);
 
   if (Kod && Kod->exec() == TKod::ResultChecked) {
     QApplication::beep();
@@ -843,23 +865,32 @@ void DODE50V::zmienKod() {
       UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Podano zly kod !"),
                           QMessageBox::Ok);
   }
-  if (!codesRead) restore(Area::CodeAreasB, areaB);
+  // Whatever the prompt gave: the marks go with the rest.
+  held.Restore();
 
   if (AccessLevel == 7) {
     AccessLevel = 0;
     WriteDefaultLevelCodes();
     RunTransfer(WriteProgram, Area::AccessCodes, 0, 32);
   }
-  restore(Area::CodeReadSaveRange, areaA);
   ShowAccessLevel();
   UpdateMenuItems();
 }
 
 void DODE50V::dostepClick() {
+  const HeldCodeAreas held;
   TransferResult = 0;
-  if (RunTransfer(ReadCodesA) != 0 || Transmit->UserAbort()) return;
-  if (RunTransfer(ReadCodesB) != 0 || Transmit->UserAbort()) return;
+  const bool read = RunTransfer(ReadCodesA) == 0 && !Transmit->UserAbort() && RunTransfer(ReadCodesB) == 0 &&
+                    !Transmit->UserAbort();
+  if (!read) {
+    held.Restore();
+    return;
+  }
   ShowModal(Zmiana_kodu);
+  // The four codes stay as the dialog left them; the rest goes back.
+  const std::vector<std::uint8_t> codes = HeldCodeAreas::Save(Area::AccessCodes, 32);
+  held.Restore();
+  HeldCodeAreas::Put(Area::AccessCodes, codes);
 }
 
 // ---------------------------------------------------------------------------

@@ -169,23 +169,44 @@ class TestTransfer : public QObject {
   }
 
   // The 13 digits go out one per frame; the clock dialog's timer may refill
-  // them meanwhile, but every frame carries the instant the write started.
+  // them meanwhile, but every frame carries the instant the first one went.
+  // After a failed transfer the serial line's settle wait comes between the
+  // start and the first frame: the clock ticks on during it, and the
+  // exchange must get the time the digits went, not the time the write began.
   void clockWrite_data() {
     QTest::addColumn<QString>("transport");
     QTest::addColumn<int>("offset");
-    QTest::addColumn<bool>("ticks");  // the digits change once the first one is taken
-    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0 << false; });
-    AddTransportRows("the clock ticks during the write", [](QTestData& r) { r << 0 << true; });
+    QTest::addColumn<bool>("ticks");         // the digits change once the first one is taken
+    QTest::addColumn<bool>("afterFailure");  // a failed write before; the digits change in the wait
+    AddTransportRows("indices 0..12", [](QTestData& r) { r << 0 << false << false; });
+    AddTransportRows("the clock ticks during the write", [](QTestData& r) { r << 0 << true << false; });
+    QTest::newRow("pty after a failed transfer") << QStringLiteral("pty") << 0 << true << true;
   }
   void clockWrite() {
     QFETCH(QString, transport);
     QFETCH(int, offset);
     QFETCH(bool, ticks);
+    QFETCH(bool, afterFailure);
     Connect(transport);
+    if (afterFailure) {
+      fake->Behave().noOk.insert(FakeExchange::Ack::Block);
+      QCOMPARE(RunTransfer(WriteBlock, 0x0800, 0, 16), 400);
+      fake->Behave().noOk.clear();
+      fake->ClearLog();
+      UserPrompt::ClearScript();
+      QVERIFY(SerialLineUnsettled());
+    }
     for (std::size_t i = 0; i < ClockDigits.size(); ++i) ClockDigits[i] = static_cast<std::uint8_t>(0x21 + i);
-    const std::array<std::uint8_t, ClockDigitCount> atStart = ClockDigits;
+    std::array<std::uint8_t, ClockDigitCount> sent = ClockDigits;
+    QObject hooks;
+    if (afterFailure) {
+      // The clock ticks once the write has begun, while the line settles.
+      for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<std::uint8_t>(0x41 + i);
+      connect(Transmit->Engine(), &TransferEngine::CaptionChanged, &hooks,
+              [&hooks, sent] { QTimer::singleShot(0, &hooks, [sent] { ClockDigits = sent; }); });
+    }
     if (ticks) {
-      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+      connect(fake.get(), &FakeExchange::FrameReceived, &hooks, [](int i) {
         if (i == 0) ClockDigits.fill(0x09);
       });
     }
@@ -194,9 +215,9 @@ class TestTransfer : public QObject {
 
     QByteArray expected;
     for (int i = 0; i < ClockDigitCount; ++i)
-      expected += Wire::ByteWriteFrame(offset + i, atStart[static_cast<std::size_t>(i)]);
+      expected += Wire::ByteWriteFrame(offset + i, sent[static_cast<std::size_t>(i)]);
     QCOMPARE(fake->Received().toHex(), expected.toHex());
-    QCOMPARE(fake->Clock(), atStart);
+    QCOMPARE(fake->Clock(), sent);
   }
 
   void modem_data() {

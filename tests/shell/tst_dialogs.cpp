@@ -228,7 +228,7 @@ class TestDialogs : public QObject {
       const QByteArray file = TestSupport::ReadAll(TestSupport::PathIn(QStringLiteral("a.k40")));
       now = 0;
       for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {
-        const UpdateSection& sec = kUpdateSections[s];
+        const UpdateSection sec = PlacedUpdateSection(s);
         if (file.mid(sec.offset, sec.length) != blank.mid(sec.offset, sec.length)) now |= 1 << s;
       }
     }

@@ -97,7 +97,7 @@ class TestSavedFiles : public QObject {
       QByteArray expected = SavedFile(seed).left(size);
       for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {
         if (!pick[s]) continue;
-        const UpdateSection& sec = kUpdateSections[s];
+        const UpdateSection sec = PlacedUpdateSection(s);
         if (expected.size() < sec.offset + sec.length) expected.resize(sec.offset + sec.length, '\0');
         expected.replace(sec.offset, sec.length, full.mid(sec.offset, sec.length));
       }
@@ -111,6 +111,38 @@ class TestSavedFiles : public QObject {
       const bool rewritten = written && (name == QStringLiteral("a.k40") || name == QStringLiteral("B.K40"));
       QVERIFY2((QFileInfo(PathIn(name)).lastModified() == saved) != rewritten, qPrintable(name));
     }
+  }
+
+  // "cena imp" carries the pulse prices to where the exchange of the
+  // program's version keeps them: one price of 3 bytes at 0x1CA1 below
+  // firmware 2.0, both prices, 6 bytes, at 0x1B00 from 2.0 on. Nothing else
+  // of the file changes.
+  void pricesGoWhereTheExchangeKeepsThem_data() {
+    QTest::addColumn<int>("versionFlag");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    QTest::newRow("below 2.0") << 0 << 0x1CA1 << 3;
+    QTest::newRow("2.0 and later") << 1 << 0x1B00 << 6;
+  }
+  void pricesGoWhereTheExchangeKeepsThem() {
+    QFETCH(int, versionFlag);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    ExchangeVersionFlag = static_cast<std::uint8_t>(versionFlag);
+    WriteAll(PathIn(QStringLiteral("a.k40")), SavedFile(3));
+    FillImage();
+    const QByteArray full = SavedImage();
+
+    const UpdateOutcome outcome = UpdateConfigFiles(TestSupport::Dir(), {true, false, false, false});
+    QCOMPARE(outcome.found, 1);
+    QVERIFY(outcome.failed.isEmpty());
+
+    QByteArray expected = SavedFile(3);
+    expected.replace(offset, length, full.mid(offset, length));
+    const QByteArray file = ReadAll(PathIn(QStringLiteral("a.k40")));
+    // both placements, to say which one was written
+    QCOMPARE(file.mid(0x1B00, 0x1A4).toHex(), expected.mid(0x1B00, 0x1A4).toHex());
+    QVERIFY(file == expected);
   }
 
   void rightAlign_data() {

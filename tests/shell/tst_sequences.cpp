@@ -13,7 +13,9 @@
 #include "lcr.h"
 #include "nowy_kod.h"
 #include "resets.h"
+#include "zmianakodu.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -283,6 +285,59 @@ class TestSequences : public QObject {
     QCOMPARE(fake->Memory()[0x5FF1], char(0));
   }
 
+  // The billing round: calls received, the exchange's buffer reset, the calls
+  // saved. The reset leaves in the image the count the exchange was sent;
+  // the file says how many records it carries, so it loads back whole.
+  void callsSavedAfterABufferReset_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<int>("sent");  // the count the exchange was given
+    QTest::newRow("buffer emptied") << "ZerujBuf" << QByteArray("KRT ") << 0;
+    QTest::newRow("buffer set below the calls held") << "UstawBuf3" << QByteArray("12ab") << 12;
+    QTest::newRow("buffer set above the calls held") << "UstawBuf3" << QByteArray("0250") << 250;
+  }
+  void callsSavedAfterABufferReset() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, description);
+    QFETCH(int, sent);
+    constexpr int held = 100;
+    HoldCalls(held);
+    ConfigImage[Area::CallBufferControl] = held;  // as the receive left them
+    ConfigImage[Area::CallBufferControl + 1] = 0;
+    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, description.constData(), 4);
+    const QByteArray records = LinkFixture::ImageRange(Area::CallBufferHeader, 16 * (held + 1));
+
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    QVERIFY(QMetaObject::invokeMethod(w.get(), command.toLatin1().constData()));
+    QByteArray count;
+    count.append(char(sent & 0xFF)).append(char(sent >> 8));
+    QCOMPARE(Memory(*fake, Area::CallBufferControl, 2).toHex(), count.toHex());
+    QCOMPARE(LinkFixture::ImageRange(Area::CallBufferControl, 2).toHex(), count.toHex());
+    QCOMPARE(CallCount, held);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("miesiac.r40"));
+    UserPrompt::QueueFileName(path);
+    w->zapiszR();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    QCOMPARE(file.size(), Area::CallRecords + 16 * held);
+    const int fileCount = (std::uint8_t(file[Area::CallBufferControl]) ^ 0xF0) |
+                          (std::uint8_t(file[Area::CallBufferControl + 1]) ^ 0xF1) << 8;
+    QCOMPARE(fileCount, held);
+    // The image keeps what the exchange was sent.
+    QCOMPARE(LinkFixture::ImageRange(Area::CallBufferControl, 2).toHex(), count.toHex());
+
+    ConfigImage.fill(0x55);
+    CallCount = 0;
+    UserPrompt::QueueFileName(path);
+    w->ladujR();
+    QCOMPARE(CallCount, held);
+    QVERIFY(w->NapisekText().startsWith(QStringLiteral("Ilosc rozmów : 0100 ")));
+    QVERIFY(LinkFixture::ImageRange(Area::CallBufferHeader, 16 * (held + 1)) == records);
+  }
+
   void meterOfOneSubscriber() {
     SetSubscriberDirNumber(4, 104);
     WhenShown(QStringLiteral("KtoryL"), [](QWidget* d) {
@@ -374,12 +429,87 @@ class TestSequences : public QObject {
     QCOMPARE(AccessLevel, level);
     QCOMPARE(w->findChild<QAbstractButton*>(QStringLiteral("kluczyk"))->text(),
              QStringLiteral("Poziom %1").arg(level));
-    // the code areas A go back; the areas B keep what the exchange sent
-    QCOMPARE(LinkFixture::ImageRange(0x0600, 2000),
-             QByteArray(reinterpret_cast<const char*>(before.data() + 0x600), 2000));
-    QCOMPARE(LinkFixture::ImageRange(0x1B00, 1024), Memory(*fake, 0x1B00, 1024));
+    QVERIFY(ConfigImage == before);  // the codes were read for the check only
     if (level == 0)
       QCOMPARE(UserPrompt::ShownMessages().constLast().text, QStringLiteral("Podano zly kod !"));
+  }
+
+  // The code reads bring the exchange's reset and display commands, prices,
+  // codes, MSN table, hours, holidays, bells and restrictions; they serve the
+  // code check and the code dialog only. Whatever the prompt or the dialog
+  // gives, the image keeps its own bytes, except the four codes as the code
+  // dialog leaves them.
+  void codeReadsLeaveTheImage_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("prompt closed") << "zmienKod"
+                                   << "close";
+    QTest::newRow("wrong code") << "zmienKod"
+                                << "12121212";
+    QTest::newRow("right code") << "zmienKod"
+                                << "55555555";
+    QTest::newRow("code dialog sent") << "dostepClick"
+                                      << "send";
+    QTest::newRow("code dialog closed") << "dostepClick"
+                                        << "close";
+    QTest::newRow("code read fails") << "dostepClick"
+                                     << "no reply";
+  }
+  void codeReadsLeaveTheImage() {
+    QFETCH(QString, command);
+    QFETCH(QString, how);
+    new TZmiana_kodu(w.get());
+    const CodeDigits factory = FactoryStoredCode();
+    for (int i = 0; i < 8; ++i) {
+      fake->Memory()[Area::StoredAccessCode + i] = static_cast<char>(factory[static_cast<std::size_t>(i)]);
+      fake->Memory()[Area::AccessCodes + 8 + i] = 5;  // level 2: 55555555
+    }
+    // The image differs from the exchange in every byte.
+    for (int a = 0; a < 0x8000; ++a) ConfigImage[a] = static_cast<std::uint8_t>(fake->Memory()[a] ^ 0xA5);
+    auto expected = ConfigImage;
+    QByteArray codes = Memory(*fake, Area::AccessCodes, 32);
+    codes.replace(8, 8, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));  // kod2 as typed
+    if (command == QStringLiteral("dostepClick") && how != QStringLiteral("no reply"))
+      std::copy(codes.begin(), codes.end(), expected.begin() + Area::AccessCodes);
+    if (how == QStringLiteral("send")) {
+      const char trigger[] = {'W', 'R', 0x10, 0x00};  // the programming step's bytes
+      std::copy(trigger, trigger + 4, expected.begin() + Area::ProgrammingTrigger);
+    }
+
+    if (command == QStringLiteral("zmienKod")) {
+      AccessLevel = 0;
+      WhenShown(QStringLiteral("Kod"), [how](QWidget* d) {
+        if (how == QStringLiteral("close")) {
+          d->findChild<QAbstractButton*>(QStringLiteral("FlatButton1"))->click();
+          return;
+        }
+        d->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(how);
+        d->findChild<QAbstractButton*>(QStringLiteral("FlatButton2"))->click();
+      });
+      w->zmienKod();
+      QCOMPARE(AccessLevel, how == QStringLiteral("55555555") ? 2 : 0);
+    } else {
+      if (how == QStringLiteral("no reply")) {
+        fake->Behave().noReply = true;
+      } else {
+        WhenShown(QStringLiteral("Zmiana_kodu"), [how](QWidget* d) {
+          auto* kod2 = d->findChild<QLineEdit*>(QStringLiteral("kod2"));
+          kod2->setText(QStringLiteral("12345678"));
+          Q_EMIT kod2->editingFinished();  // the field is left
+          const char* button = how == QStringLiteral("send") ? "FlatButton2" : "FlatButton1";
+          d->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+          if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        });
+      }
+      w->dostepClick();
+      if (how == QStringLiteral("send"))
+        QCOMPARE(Memory(*fake, Area::AccessCodes, 32).toHex(), codes.toHex());
+    }
+
+    int differs = -1;
+    for (int a = 0; a < ConfigImageSize && differs < 0; ++a)
+      if (ConfigImage[a] != expected[a]) differs = a;
+    QCOMPARE(differs, -1);
   }
 
   void failedCodeReadLeavesNoMarks() {
