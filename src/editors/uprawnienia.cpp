@@ -8,6 +8,7 @@
 #include "flatutils.h"
 #include "globals.h"
 #include "kopiawew.h"
+#include "tabkeys.h"
 #include "updown.h"
 #include "userprompt.h"
 
@@ -129,6 +130,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   for (const char* tab : {"Dzień powszedni", "Noc powszednia", "Dzień weekendowy", "Noc weekendowa"})
     Pora->addTab(QString::fromUtf8(tab));
   Pora->setDrawBase(false);
+  TabKeys::Install(Pora);
   outer->addWidget(Pora);
   auto* page = new QFrame(this);
   page->setFrameShape(QFrame::StyledPanel);
