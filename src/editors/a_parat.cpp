@@ -6,6 +6,7 @@
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "nowy_sys.h"
 #include "transfer.h"
 
@@ -162,7 +163,7 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   m_kkk = new QButtonGroup(this);
   auto* kkkRow = new QHBoxLayout(KKK);
   for (int i = 0; i < 4; ++i) {
-    auto* r = new QRadioButton(QStringLiteral("Ap%1").arg(i + 1), KKK);
+    auto* r = new GroupRadioButton(QStringLiteral("Ap%1").arg(i + 1), KKK);
     r->setObjectName(QStringLiteral("KKK%1").arg(i));
     m_kkk->addButton(r, i);
     kkkRow->addWidget(r);

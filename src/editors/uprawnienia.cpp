@@ -7,6 +7,7 @@
 #include "flatradiobutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "kopiawew.h"
 #include "tabkeys.h"
 #include "updown.h"
@@ -152,9 +153,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
 
   auto* acm = new QGroupBox(QStringLiteral("ACM:"), page);
   auto* acmRow = new QHBoxLayout(acm);
-  Zwykle = new QRadioButton(QStringLiteral("Zwykle"), acm);
+  Zwykle = new GroupRadioButton(QStringLiteral("Zwykle"), acm);
   Zwykle->setObjectName(QStringLiteral("Zwykle"));
-  Zwloka = new QRadioButton(QStringLiteral("Zwloka"), acm);
+  Zwloka = new GroupRadioButton(QStringLiteral("Zwloka"), acm);
   Zwloka->setObjectName(QStringLiteral("Zwloka"));
   NumerACM = new QLineEdit(QStringLiteral("0000"), acm);
   NumerACM->setObjectName(QStringLiteral("NumerACM"));

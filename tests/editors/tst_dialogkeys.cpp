@@ -1,5 +1,7 @@
 // The keys a keyboard user goes through the editors with: the period tabs
-// change on Ctrl+Tab and its kin from anywhere in the dialog.
+// change on Ctrl+Tab and its kin from anywhere in the dialog; Tab enters a
+// radio group on its checked button and the arrows move the check, which
+// stores as a click does.
 
 #include "configimage.h"
 #include "editorcommon.h"
@@ -7,6 +9,7 @@
 #include "editorfixture.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,6 +31,20 @@ void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 bool Activate(QWidget* d) {
   d->activateWindow();
   return QTest::qWaitForWindowActive(d);
+}
+
+// The control Tab comes from into `first` (going forwards) or Shift+Tab
+// into `last` (backwards): the nearest one outside the group that Tab stops
+// at.
+QWidget* Neighbour(QWidget* from, bool before, const QList<QAbstractButton*>& group) {
+  QWidget* w = from;
+  for (int i = 0; i < 200; ++i) {
+    w = before ? w->previousInFocusChain() : w->nextInFocusChain();
+    const bool inGroup = group.contains(qobject_cast<QAbstractButton*>(w));
+    if (!inGroup && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() && !w->isWindow())
+      return w;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -107,6 +124,110 @@ class TestDialogKeys : public QObject {
     QByteArray expected = before;
     expected[period0 + periodStep] = static_cast<char>(expected[period0 + periodStep] ^ (1 << bit));
     QCOMPARE(Image(0, Area::ExchangeMemorySize).toHex(), expected.toHex());
+  }
+
+  // Tab and Shift+Tab enter the group on its checked button; the arrows
+  // check the next or previous button, and the image follows each move.
+  void radioGroups_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("buttons");  // in the group's order
+    QTest::addColumn<QList<int>>("values");    // each one's value in the field
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("start");  // checked when the dialog opens
+    QTest::addColumn<int>("nextKey");
+    const int subscriber = SubscriberRecordOffset(0, 0);
+    const int trunk = TrunkRecordOffset(0, 0);
+    QTest::newRow("trunk lines, \"Operator\"")
+        << "Linie" << QStringList{"Konsola0", "Konsola1", "Konsola2"} << QList<int>{0, 1, 2} << trunk + 6 << 0
+        << 2 << 1 << int(Qt::Key_Right);
+    QTest::newRow("subscribers, ACM") << "UprAb" << QStringList{"Zwykle", "Zwloka"} << QList<int>{0, 1}
+                                      << subscriber + 3 << 2 << 1 << 1 << int(Qt::Key_Right);
+    QTest::newRow("subscribers, flat Od1/Od2") << "UprAb" << QStringList{"Od1", "Od2"} << QList<int>{1, 0}
+                                               << subscriber + 7 << 6 << 1 << 1 << int(Qt::Key_Right);
+    QTest::newRow("school bells, Kiedy")
+        << "Dzwonki" << QStringList{"Kiedy0", "Kiedy1", "Kiedy2", "Kiedy3"} << QList<int>{0, 1, 2, 3}
+        << 0x1CA0 << 0 << 2 << 2 << int(Qt::Key_Down);
+    QTest::newRow("system phones, KKK")
+        << "Aparat" << QStringList{"KKK0", "KKK1", "KKK2", "KKK3"} << QList<int>{0, 1, 2, 3} << 0x3404 << 0
+        << 2 << 1 << int(Qt::Key_Right);
+    QTest::newRow("other settings, Hotel")
+        << "Inne" << QStringList{"Hotel0", "Hotel1", "Hotel2", "Hotel3"} << QList<int>{0, 1, 2, 3} << 0x25A4
+        << 2 << 2 << 2 << int(Qt::Key_Down);
+  }
+  void radioGroups() {
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, buttons);
+    QFETCH(QList<int>, values);
+    QFETCH(int, offset);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(int, start);
+    QFETCH(int, nextKey);
+    const int previousKey = nextKey == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Up;
+    SetImageBits(offset, first, count, values[start]);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      QVERIFY(Activate(d.get()));
+      QList<QAbstractButton*> group;
+      for (const QString& name : buttons) group << Child<QAbstractButton>(d.get(), name);
+      QVERIFY(group[start]->isChecked());
+      const auto checkedIs = [&](int index) {
+        for (int i = 0; i < group.size(); ++i) QCOMPARE(group[i]->isChecked(), i == index);
+        QVERIFY2(group[index]->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        QCOMPARE(ImageBits(offset, first, count), values[index]);
+      };
+      // Into the group from either side: the checked button.
+      QWidget* before = Neighbour(group.first(), true, group);
+      QWidget* after = Neighbour(group.last(), false, group);
+      QVERIFY(before && after);
+      before->setFocus();
+      Press(Qt::Key_Tab);
+      checkedIs(start);
+      after->setFocus();
+      Press(Qt::Key_Tab, Qt::ShiftModifier);
+      checkedIs(start);
+      // The arrows move the check and store it.
+      Press(previousKey);
+      checkedIs(start - 1);
+      Press(nextKey);
+      checkedIs(start);
+      if (start + 1 < group.size()) {
+        Press(nextKey);
+        checkedIs(start + 1);
+      }
+      // Leaving and coming back finds the button the arrows checked.
+      const int now = std::min(start + 1, int(group.size()) - 1);
+      Press(Qt::Key_Tab);
+      QVERIFY(!group.contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())));
+      Press(Qt::Key_Tab, Qt::ShiftModifier);
+      checkedIs(now);
+    });
+  }
+
+  // A fill (another record shown, signals blocked) moves the Tab stop with
+  // the check.
+  void radioTabStopFollowsTheFill() {
+    const int other = TrunkRecordOffset(0, 1) + 6;
+    SetImageBits(TrunkRecordOffset(0, 0) + 6, 0, 2, 1);
+    SetImageBits(other, 0, 2, 2);
+    TLinie d;
+    ExecWith(&d, [&] {
+      QVERIFY(Activate(&d));
+      QList<QAbstractButton*> group;
+      for (const char* name : {"Konsola0", "Konsola1", "Konsola2"})
+        group << Child<QAbstractButton>(&d, QString::fromLatin1(name));
+      Choose(&d, QStringLiteral("Linia"), 1);
+      QVERIFY(group[2]->isChecked());
+      Neighbour(group.first(), true, group)->setFocus();
+      Press(Qt::Key_Tab);
+      QVERIFY(group[2]->hasFocus());
+      Choose(&d, QStringLiteral("Linia"), 0);
+      Neighbour(group.first(), true, group)->setFocus();
+      Press(Qt::Key_Tab);
+      QVERIFY(group[1]->hasFocus());
+    });
   }
 };
 
