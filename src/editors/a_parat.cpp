@@ -20,10 +20,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 TAparat* Aparat = nullptr;
 
@@ -60,6 +62,25 @@ QListWidget* List(QWidget* parent, const QString& name) {
   l->setFont(QFont(QStringLiteral("Courier New"), 9));
   l->setMinimumWidth(200);
   return l;
+}
+
+// Makes a keys' list wide enough to show every line whole, whatever number
+// its keys hold: `labelOf(i)` is line i without its number, and a number has
+// up to 16 characters. Each line is tried with 16 of every character a
+// number can hold, measured as the list draws it (tab stops included).
+void FitKeyLines(QListWidget* list, int lines, const std::function<QString(int)>& labelOf) {
+  QStringList numbers;
+  for (int code = 1; code < 16; ++code) {
+    std::array<std::uint8_t, 8> key{};
+    key.fill(static_cast<std::uint8_t>(code * 0x11));
+    numbers << DecodeKeyNumber(key.data());
+  }
+  for (int i = 0; i < lines; ++i)
+    for (const QString& number : numbers) list->addItem(labelOf(i) + number);
+  const int text = list->sizeHintForColumn(0);
+  list->clear();
+  const int width = text + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(std::max(list->minimumWidth(), width));
 }
 }  // namespace
 
@@ -157,6 +178,9 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   KeyT = List(this, QStringLiteral("KeyT"));
   LedK = List(this, QStringLiteral("LedK"));
   KeyK = List(this, QStringLiteral("KeyK"));
+  // A line is its label (the first 7 characters) and the key's number.
+  FitKeyLines(KeyT, PhoneKeyCount, [](int key) { return PhoneKeyLine(0, key).left(7); });
+  FitKeyLines(KeyK, ConsoleKeyCount, [](int key) { return ConsoleKeyLine(0, key).left(7); });
 
   KKK = new QGroupBox(this);
   KKK->setObjectName(QStringLiteral("KKK"));
