@@ -193,14 +193,22 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
     kkkRow->addWidget(r);
   }
 
+  // Each field is announced by the label above or beside it (a list takes
+  // no name from its label: it is given the label's text).
+  const auto label = [this](const QString& text, QWidget* field) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(field);
+    if (qobject_cast<QListWidget*>(field)) field->setAccessibleName(text);
+    return l;
+  };
   auto* phoneTop = new QHBoxLayout;
   phoneTop->addWidget(Aparaty);
-  phoneTop->addWidget(new QLabel(QStringLiteral("Zacisk:"), this));
+  phoneTop->addWidget(label(QStringLiteral("Zacisk:"), Zacisk));
   phoneTop->addWidget(Zacisk);
   phoneTop->addStretch(1);
   grid->addLayout(phoneTop, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Lampki"), this), 1, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Przyciski"), this), 1, 1);
+  grid->addWidget(label(QStringLiteral("Lampki"), LedT), 1, 0);
+  grid->addWidget(label(QStringLiteral("Przyciski"), KeyT), 1, 1);
   grid->addWidget(LedT, 2, 0);
   grid->addWidget(KeyT, 2, 1);
   auto* consoleTop = new QHBoxLayout;
@@ -208,8 +216,8 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   consoleTop->addWidget(KKK);
   consoleTop->addStretch(1);
   grid->addLayout(consoleTop, 0, 2, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Lampki"), this), 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Przyciski"), this), 1, 3);
+  grid->addWidget(label(QStringLiteral("Lampki"), LedK), 1, 2);
+  grid->addWidget(label(QStringLiteral("Przyciski"), KeyK), 1, 3);
   grid->addWidget(LedK, 2, 2);
   grid->addWidget(KeyK, 2, 3);
 
