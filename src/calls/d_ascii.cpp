@@ -3,6 +3,7 @@
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "printerport.h"
 
 #include <QButtonGroup>
@@ -38,7 +39,7 @@ TDascii::TDascii(QWidget* parent) : QDialog(parent) {
   auto* ports = new QHBoxLayout(Port);
   m_portButtons = new QButtonGroup(this);
   for (int i = 0; i < PrinterPortCount; ++i) {
-    auto* radio = new QRadioButton(PrinterPortName(i), Port);
+    auto* radio = new GroupRadioButton(PrinterPortName(i), Port);
     radio->setObjectName(PrinterPortName(i));
     m_portButtons->addButton(radio, i);
     ports->addWidget(radio);

@@ -3,6 +3,7 @@
 #include "callselection.h"
 #include "flatbutton.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -66,7 +67,7 @@ void Twybierz::BuildWindow() {
   const QString items[] = {QStringLiteral("Kolejno"), QStringLiteral("Posortowane w/g abonentów"),
                            QStringLiteral("Posortowane w/g linii")};
   for (int i = 0; i < 3; ++i) {
-    auto* radio = new QRadioButton(items[i], Sys);
+    auto* radio = new GroupRadioButton(items[i], Sys);
     m_sysButtons->addButton(radio, i);
     sysLayout->addWidget(radio);
   }

@@ -1,7 +1,10 @@
 #include "flatradiobutton.h"
 
 #include <QAccessibleWidget>
+#include <QButtonGroup>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -60,18 +63,28 @@ QAccessibleInterface* FlatRadioAccessibleFactory(const QString& className, QObje
 
 }  // namespace
 
-TFlatRadioButton::TFlatRadioButton(QWidget* parent) : FlatCheckButton(parent, 0x000000, false) {
+TFlatRadioButton::TFlatRadioButton(QWidget* parent)
+    : FlatCheckButton(parent, 0x000000, false), keeper_(new QButtonGroup(this)) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FlatRadioAccessibleFactory);
     return true;
   }();
   (void)factoryInstalled;
+  keeper_->addButton(this);
 }
 
 void TFlatRadioButton::SetChecked(bool value) {
-  if (value == Checked()) return;
-  StoreChecked(value);  // the group follows in checkStateSet()
-  if (value) Q_EMIT clicked(true);
+  // Only checking another button of the group unchecks a checked one.
+  if (!value || Checked()) return;
+  StoreChecked(true);  // the group follows in checkStateSet()
+  Q_EMIT clicked(true);
+}
+
+void TFlatRadioButton::Uncheck() {
+  if (!Checked()) return;
+  keeper_->setExclusive(false);
+  StoreChecked(false);
+  keeper_->setExclusive(true);
 }
 
 void TFlatRadioButton::checkStateSet() {
@@ -88,13 +101,20 @@ void TFlatRadioButton::nextCheckState() {
   StoreChecked(true);
 }
 
-void TFlatRadioButton::UncheckGroup() {
+QList<TFlatRadioButton*> TFlatRadioButton::Group() const {
   QWidget* parent = parentWidget();
-  if (!parent) return;
+  if (!parent) return {const_cast<TFlatRadioButton*>(this)};
+  QList<TFlatRadioButton*> group;
   for (QObject* child : parent->children()) {
-    auto* other = qobject_cast<TFlatRadioButton*>(child);
-    if (other && other != this && other->groupIndex_ == groupIndex_) other->SetChecked(false);
+    auto* b = qobject_cast<TFlatRadioButton*>(child);
+    if (b && b->groupIndex_ == groupIndex_) group << b;
   }
+  return group;
+}
+
+void TFlatRadioButton::UncheckGroup() {
+  for (TFlatRadioButton* other : Group())
+    if (other != this) other->Uncheck();
 }
 
 void TFlatRadioButton::Toggle() {
@@ -107,7 +127,35 @@ void TFlatRadioButton::Accelerator() {
 
 void TFlatRadioButton::focusInEvent(QFocusEvent* e) {
   FlatCheckButton::focusInEvent(e);
+  // The class library puts a focused grouped button on the Tab chain; only
+  // the checked one belongs there.
+  SetTabStop(Checked());
   if (dragging_ && hovered_) SetChecked(true);
+}
+
+void TFlatRadioButton::keyPressEvent(QKeyEvent* e) {
+  int step = 0;
+  if (!(e->modifiers() & ~Qt::KeypadModifier)) {
+    if (e->key() == Qt::Key_Right || e->key() == Qt::Key_Down) step = 1;
+    if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Up) step = -1;
+  }
+  if (step == 0) {
+    FlatCheckButton::keyPressEvent(e);
+    return;
+  }
+  // As in the platform's radio groups, the arrows move the check along the
+  // group, and the focus with it; the first and last buttons are its ends.
+  const QList<TFlatRadioButton*> group = Group();
+  for (qsizetype i = group.indexOf(this) + step; i >= 0 && i < group.size(); i += step) {
+    TFlatRadioButton* candidate = group[i];
+    if (!candidate->CanFocus()) continue;
+    // Its click handlers may take it away.
+    const QPointer<TFlatRadioButton> next(candidate);
+    candidate->SetChecked(true);
+    if (next) next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return;
+  }
+  e->ignore();
 }
 
 QRect TFlatRadioButton::MarkBox() const {

@@ -1,5 +1,7 @@
 #include "flattabcontrol.h"
 
+#include "tabkeys.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeySequence>
@@ -31,6 +33,9 @@ TFlatTabControl::TFlatTabControl(QWidget* parent) : QWidget(parent), colors_(thi
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(sizeHint());
   SetTabRect();
+  TabKeys::Install(
+      this, [this] { return int(tabs_.size()); }, [this] { return activeTab_; },
+      [this](int tab) { SetActiveTab(tab); });
 }
 
 void TFlatTabControl::SetTabs(const QStringList& value) {

@@ -1,7 +1,9 @@
 #pragma once
 // A flat strip of text tabs along the top or the bottom of a page area that
 // holds child controls. It keeps only which tab is active and says when that
-// changes; showing the matching controls is the owner's business.
+// changes; showing the matching controls is the owner's business. Ctrl+Tab,
+// Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the tab from anywhere in its
+// window, as a click does.
 
 #include "flatcolors.h"
 

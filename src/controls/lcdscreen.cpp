@@ -1,5 +1,7 @@
 #include "lcdscreen.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
@@ -44,9 +46,33 @@ QPalette::ColorRole SystemRole(quint32 index) {
   }
 }
 
+// What assistive technologies see of a screen: static text, named by what
+// it shows (unless the owner names it otherwise).
+class LcdAccessible : public QAccessibleWidget {
+ public:
+  explicit LcdAccessible(TLCDScreen* screen) : QAccessibleWidget(screen, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* screen = static_cast<const TLCDScreen*>(widget());
+    if (t == QAccessible::Name && screen->accessibleName().isEmpty()) return screen->Text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* LcdAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(TLCDScreen::staticMetaObject.className()) && object->isWidgetType())
+    return new LcdAccessible(static_cast<TLCDScreen*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 TLCDScreen::TLCDScreen(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(LcdAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAttribute(Qt::WA_OpaquePaintEvent);
   timer_ = new QTimer(this);
@@ -155,6 +181,23 @@ void TLCDScreen::UpdateTrueOnColor() {
 void TLCDScreen::LinesOnChange() {
   model_.PrepareText();
   update();
+  // Only a change of what is read out is announced (not the clearing and
+  // refilling of the same text, nor a text the owner's name stands for).
+  const QString text = Text();
+  if (text != announced_ && accessibleName().isEmpty()) {
+    announced_ = text;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+QString TLCDScreen::Text() const {
+  QStringList shown;
+  for (const QByteArray& line : model_.lines) {
+    const QString text = QString::fromLatin1(line).trimmed();
+    if (!text.isEmpty()) shown << text;
+  }
+  return shown.join(QLatin1Char('\n'));
 }
 
 QSize TLCDScreen::sizeHint() const { return model_.ControlSize(); }

@@ -7,6 +7,7 @@
 //
 // Every setter stores a changed value and repaints; a value that is refused
 // leaves the property as it was and is reported (see SetRefusalHandler).
+// Assistive technologies see static text named by the screen's Text().
 
 #include "lcdmodel.h"
 
@@ -60,6 +61,11 @@ class TLCDScreen : public QWidget {
   // Adds a line of text; each character becomes its Latin-1 code ('?' when
   // it has none).
   void AddLine(const QString& line);
+  // The text as a reader takes it in, whatever the scrolling shows of it
+  // now: each line that is not blank, without the blanks around it, the
+  // codes read as Latin-1; lines joined by line breaks. Assistive
+  // technologies are told it as the screen's name.
+  QString Text() const;
 
   // --- Grid and dots (colours are $00BBGGRR values) -------------------------
   quint8 NoOfLines() const { return model_.settings.noOfLines; }
@@ -165,5 +171,6 @@ class TLCDScreen : public QWidget {
   // A round dot as runs of pixels within its box, row by row.
   QList<QRect> roundDot_;
   QColor trueOn_;
-  QSize hint_;  // the size last given to the layout
+  QSize hint_;         // the size last given to the layout
+  QString announced_;  // the text assistive technologies were last told
 };

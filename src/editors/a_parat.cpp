@@ -6,6 +6,7 @@
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "nowy_sys.h"
 #include "transfer.h"
 
@@ -19,10 +20,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 TAparat* Aparat = nullptr;
 
@@ -59,6 +62,25 @@ QListWidget* List(QWidget* parent, const QString& name) {
   l->setFont(QFont(QStringLiteral("Courier New"), 9));
   l->setMinimumWidth(200);
   return l;
+}
+
+// Makes a keys' list wide enough to show every line whole, whatever number
+// its keys hold: `labelOf(i)` is line i without its number, and a number has
+// up to 16 characters. Each line is tried with 16 of every character a
+// number can hold, measured as the list draws it (tab stops included).
+void FitKeyLines(QListWidget* list, int lines, const std::function<QString(int)>& labelOf) {
+  QStringList numbers;
+  for (int code = 1; code < 16; ++code) {
+    std::array<std::uint8_t, 8> key{};
+    key.fill(static_cast<std::uint8_t>(code * 0x11));
+    numbers << DecodeKeyNumber(key.data());
+  }
+  for (int i = 0; i < lines; ++i)
+    for (const QString& number : numbers) list->addItem(labelOf(i) + number);
+  const int text = list->sizeHintForColumn(0);
+  list->clear();
+  const int width = text + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(std::max(list->minimumWidth(), width));
 }
 }  // namespace
 
@@ -156,26 +178,37 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   KeyT = List(this, QStringLiteral("KeyT"));
   LedK = List(this, QStringLiteral("LedK"));
   KeyK = List(this, QStringLiteral("KeyK"));
+  // A line is its label (the first 7 characters) and the key's number.
+  FitKeyLines(KeyT, PhoneKeyCount, [](int key) { return PhoneKeyLine(0, key).left(7); });
+  FitKeyLines(KeyK, ConsoleKeyCount, [](int key) { return ConsoleKeyLine(0, key).left(7); });
 
   KKK = new QGroupBox(this);
   KKK->setObjectName(QStringLiteral("KKK"));
   m_kkk = new QButtonGroup(this);
   auto* kkkRow = new QHBoxLayout(KKK);
   for (int i = 0; i < 4; ++i) {
-    auto* r = new QRadioButton(QStringLiteral("Ap%1").arg(i + 1), KKK);
+    auto* r = new GroupRadioButton(QStringLiteral("Ap%1").arg(i + 1), KKK);
     r->setObjectName(QStringLiteral("KKK%1").arg(i));
     m_kkk->addButton(r, i);
     kkkRow->addWidget(r);
   }
 
+  // Each field is announced by the label above or beside it (a list takes
+  // no name from its label: it is given the label's text).
+  const auto label = [this](const QString& text, QWidget* field) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(field);
+    if (qobject_cast<QListWidget*>(field)) field->setAccessibleName(text);
+    return l;
+  };
   auto* phoneTop = new QHBoxLayout;
   phoneTop->addWidget(Aparaty);
-  phoneTop->addWidget(new QLabel(QStringLiteral("Zacisk:"), this));
+  phoneTop->addWidget(label(QStringLiteral("Zacisk:"), Zacisk));
   phoneTop->addWidget(Zacisk);
   phoneTop->addStretch(1);
   grid->addLayout(phoneTop, 0, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Lampki"), this), 1, 0);
-  grid->addWidget(new QLabel(QStringLiteral("Przyciski"), this), 1, 1);
+  grid->addWidget(label(QStringLiteral("Lampki"), LedT), 1, 0);
+  grid->addWidget(label(QStringLiteral("Przyciski"), KeyT), 1, 1);
   grid->addWidget(LedT, 2, 0);
   grid->addWidget(KeyT, 2, 1);
   auto* consoleTop = new QHBoxLayout;
@@ -183,8 +216,8 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   consoleTop->addWidget(KKK);
   consoleTop->addStretch(1);
   grid->addLayout(consoleTop, 0, 2, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Lampki"), this), 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Przyciski"), this), 1, 3);
+  grid->addWidget(label(QStringLiteral("Lampki"), LedK), 1, 2);
+  grid->addWidget(label(QStringLiteral("Przyciski"), KeyK), 1, 3);
   grid->addWidget(LedK, 2, 2);
   grid->addWidget(KeyK, 2, 3);
 

@@ -6,6 +6,7 @@
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "transfer.h"
 #include "w_prowadz.h"
 
@@ -54,7 +55,7 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   m_kiedy = new QButtonGroup(this);
   const char* captions[] = {"wylaczone", "włączone Pon-Pt", "włączone Pon-Sob", "włączone cały tydzień"};
   for (int i = 0; i < 4; ++i) {
-    auto* b = new QRadioButton(QString::fromUtf8(captions[i]), Kiedy);
+    auto* b = new GroupRadioButton(QString::fromUtf8(captions[i]), Kiedy);
     b->setObjectName(QStringLiteral("Kiedy%1").arg(i));
     m_kiedy->addButton(b, i);
     items->addWidget(b);

@@ -1,5 +1,7 @@
 #include "editorwidgets.h"
 
+#include "groupradiobutton.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -124,7 +126,7 @@ QCheckBox* CheckBox(QWidget* parent, const QString& name, const QString& caption
 }
 
 QRadioButton* RadioButton(QWidget* parent, const QString& name, const QString& caption) {
-  auto* r = new QRadioButton(caption, parent);
+  auto* r = new GroupRadioButton(caption, parent);
   r->setObjectName(name);
   return r;
 }

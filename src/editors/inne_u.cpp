@@ -8,6 +8,7 @@
 #include "flatcombobox.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "transfer.h"
 
 #include <QButtonGroup>
@@ -142,7 +143,7 @@ QGroupBox* RadioGroup(QWidget* parent, const QString& name, const QString& title
   *group = new QButtonGroup(box);
   int i = 0;
   for (const char* item : items) {
-    auto* b = new QRadioButton(QString::fromUtf8(item), box);
+    auto* b = new GroupRadioButton(QString::fromUtf8(item), box);
     b->setObjectName(name + QString::number(i));
     (*group)->addButton(b, i++);
     column->addWidget(b);

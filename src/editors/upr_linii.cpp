@@ -7,6 +7,7 @@
 #include "flatutils.h"
 #include "globals.h"
 #include "kopi_a.h"
+#include "tabkeys.h"
 #include "updown.h"
 
 #include <QCheckBox>
@@ -160,6 +161,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   for (const char* tab : {"Dzień powszedni", "Noc powszednia", "Dzień weekendowy", "Noc weekendowa"})
     Pora->addTab(QString::fromUtf8(tab));
   Pora->setDrawBase(false);
+  TabKeys::Install(Pora);
   outer->addWidget(Pora);
   auto* page = new QFrame(this);
   page->setFrameShape(QFrame::StyledPanel);

@@ -7,7 +7,9 @@
 #include "flatradiobutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "kopiawew.h"
+#include "tabkeys.h"
 #include "updown.h"
 #include "userprompt.h"
 
@@ -129,6 +131,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   for (const char* tab : {"Dzień powszedni", "Noc powszednia", "Dzień weekendowy", "Noc weekendowa"})
     Pora->addTab(QString::fromUtf8(tab));
   Pora->setDrawBase(false);
+  TabKeys::Install(Pora);
   outer->addWidget(Pora);
   auto* page = new QFrame(this);
   page->setFrameShape(QFrame::StyledPanel);
@@ -150,9 +153,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
 
   auto* acm = new QGroupBox(QStringLiteral("ACM:"), page);
   auto* acmRow = new QHBoxLayout(acm);
-  Zwykle = new QRadioButton(QStringLiteral("Zwykle"), acm);
+  Zwykle = new GroupRadioButton(QStringLiteral("Zwykle"), acm);
   Zwykle->setObjectName(QStringLiteral("Zwykle"));
-  Zwloka = new QRadioButton(QStringLiteral("Zwloka"), acm);
+  Zwloka = new GroupRadioButton(QStringLiteral("Zwloka"), acm);
   Zwloka->setObjectName(QStringLiteral("Zwloka"));
   NumerACM = new QLineEdit(QStringLiteral("0000"), acm);
   NumerACM->setObjectName(QStringLiteral("NumerACM"));

@@ -3,6 +3,7 @@
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 #include "tcpform.h"
 #include "transfer.h"
 
@@ -99,7 +100,7 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   auto* radios = new QVBoxLayout(pulsuj);
   const char* const items[] = {"impulsowe", "tonowe"};
   for (int i = 0; i < 2; ++i) {
-    auto* r = new QRadioButton(QString::fromLatin1(items[i]), pulsuj);
+    auto* r = new GroupRadioButton(QString::fromLatin1(items[i]), pulsuj);
     r->setObjectName(QString::fromLatin1(items[i]));
     m_dialModes->addButton(r, i);
     radios->addWidget(r);

@@ -318,6 +318,8 @@ void DODE50V::BuildToolBar(QWidget* panel) {
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
     b->setStatusTip(hint);
+    // Most show only a picture: a screen reader names them by their hint.
+    b->setAccessibleName(hint);
     b->SetGlyph(Glyph(icon));
     if (handler) connect(b, &QAbstractButton::clicked, this, handler);
     row->addWidget(b);
@@ -337,6 +339,7 @@ void DODE50V::BuildToolBar(QWidget* panel) {
       button("kluczyk", QStringLiteral("Kod centrali"), QStyle::SP_DialogApplyButton, &DODE50V::zmienKod);
   kluczyk->SetGlyph(QImage());
   kluczyk->setText(QStringLiteral("Poziom 0"));
+  kluczyk->setAccessibleName(QString());  // named by its caption, the access level
   kluczyk->setFixedWidth(kluczyk->fontMetrics().horizontalAdvance(kluczyk->text()) + 16);
   auto* kkal = button("KKal", QStringLiteral("Kalendarz wlacz/wylacz"), QStyle::SP_FileDialogInfoView,
                       &DODE50V::kalendarz);
@@ -1058,6 +1061,10 @@ void DODE50V::CzasPlus() {
   if (tick.refreshLcd) {
     LCD->ClearLines();
     LCD->AddLine(m_clock.text);
+    // Read out as a time, whether the colon is lit at the moment or not.
+    QString time = m_clock.text;
+    time[2] = QLatin1Char(':');
+    if (LCD->accessibleName() != time) LCD->setAccessibleName(time);
   }
 }
 

@@ -57,6 +57,7 @@ Tdruk::Tdruk(QWidget* parent) : QDialog(parent) {
   Opis = new QLineEdit(this);
   Opis->setObjectName(QStringLiteral("Opis"));
   Opis->setMinimumWidth(420);
+  caption->setBuddy(Opis);  // the field is announced by its caption
   connect(Opis, &QLineEdit::editingFinished, this, &Tdruk::koncz);
   Seryjny = new QLabel(this);
   Seryjny->setObjectName(QStringLiteral("Seryjny"));

@@ -39,6 +39,8 @@ TKod::TKod(QWidget* parent) : QDialog(parent) {
   star->setParent(Password);
   Password->setStyle(star);
   Password->setMaxLength(9);
+  // No label stands beside the field: the prompt's caption says what it asks.
+  Password->setAccessibleName(windowTitle());
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));
   Napis->hide();

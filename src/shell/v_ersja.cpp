@@ -3,6 +3,7 @@
 #include "dode50v.h"
 #include "flatbutton.h"
 #include "globals.h"
+#include "groupradiobutton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -30,7 +31,7 @@ TWersjaCT::TWersjaCT(QWidget* parent) : QDialog(parent) {
   const char* captions[] = {"wersja mniejsza niz 1.4", "wersja od  1.4 do 1.9", "wersja od 2.0 do 2.9",
                             "wersja od 3.0"};
   for (int i = 0; i < 4; ++i) {
-    auto* b = new QRadioButton(QString::fromLatin1(captions[i]), WersjaP);
+    auto* b = new GroupRadioButton(QString::fromLatin1(captions[i]), WersjaP);
     b->setObjectName(QStringLiteral("WersjaP%1").arg(i));
     m_items->addButton(b, i);
     items->addWidget(b);

@@ -6,6 +6,7 @@
 #include "flatradiobutton.h"
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -51,7 +52,9 @@ class TestFlatCheck : public ControlHost::Fixture {
       b->SetChecked(true);
       QCOMPARE(clicked.count(), 1);
       QVERIFY(b->setProperty("Checked", false));
-      QVERIFY(!b->Checked());
+      // A check box unchecks; a radio button is unchecked only by checking
+      // another one of its group.
+      QCOMPARE(b->Checked(), qobject_cast<TFlatRadioButton*>(b) != nullptr);
       delete b;
     }
   }
@@ -218,6 +221,94 @@ class TestFlatCheck : public ControlHost::Fixture {
     }
     QCOMPARE(clicked1.count(), 0);  // unchecking does not click
     QCOMPARE(clicked2.count(), clicks);
+  }
+
+  // Nothing but checking another button of its group unchecks a checked
+  // radio button: whoever asks, it stays checked and says nothing, and the
+  // group goes on switching as before.
+  void radioStaysCheckedUnlessAnotherIs_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* path : {"SetChecked(false)", "setChecked(false)", "setChecked(false), signals blocked",
+                             "toggle()", "Checked property", "click()", "QAbstractButton::click()"})
+      QTest::newRow(path) << path;
+  }
+  void radioStaysCheckedUnlessAnotherIs() {
+    QFETCH(QString, path);
+    auto* od1 = new TFlatRadioButton(host_.get());
+    auto* od2 = new TFlatRadioButton(host_.get());
+    od1->SetChecked(true);
+    QSignalSpy toggled(od1, &QAbstractButton::toggled);
+    if (path == QStringLiteral("SetChecked(false)")) {
+      od1->SetChecked(false);
+    } else if (path == QStringLiteral("setChecked(false)")) {
+      od1->setChecked(false);
+    } else if (path == QStringLiteral("setChecked(false), signals blocked")) {
+      const QSignalBlocker block(od1);
+      od1->setChecked(false);
+    } else if (path == QStringLiteral("toggle()")) {
+      od1->toggle();
+    } else if (path == QStringLiteral("Checked property")) {
+      QVERIFY(od1->setProperty("Checked", false));
+    } else if (path == QStringLiteral("click()")) {
+      od1->click();
+    } else {
+      static_cast<QAbstractButton*>(od1)->click();
+    }
+    QVERIFY(od1->Checked());
+    QVERIFY(od1->TabStop());
+    QCOMPARE(toggled.count(), 0);
+    od2->setChecked(true);
+    QVERIFY(!od1->Checked());
+    QVERIFY(!od1->TabStop());
+    QCOMPARE(toggled.count(), 1);
+    od1->toggle();  // an unchecked one is checked by it, as by any other way
+    QVERIFY(od1->Checked());
+    QVERIFY(!od2->Checked());
+  }
+
+  // Tab reaches only the checked button of a group; the arrows check and
+  // focus the next (Right, Down) or the previous one (Left, Up), passing
+  // over those that cannot take the focus and those of another group, and
+  // stop at the group's ends. Plain radio buttons under the same parent stay
+  // as they are.
+  void radioArrowKeys() {
+    auto* before = new QLineEdit(host_.get());
+    auto* a = new TFlatRadioButton(host_.get());
+    auto* other = new TFlatRadioButton(host_.get());
+    auto* b = new TFlatRadioButton(host_.get());
+    auto* off = new TFlatRadioButton(host_.get());
+    auto* c = new TFlatRadioButton(host_.get());
+    auto* plain = new QRadioButton(host_.get());
+    other->SetGroupIndex(1);
+    off->setEnabled(false);
+    int y = 30;
+    for (QWidget* w : std::initializer_list<QWidget*>{a, other, b, off, c, plain}) {
+      w->move(0, y);
+      y += 20;
+    }
+    for (QWidget* w : host_->findChildren<QWidget*>()) w->show();
+    plain->setChecked(true);
+    b->SetChecked(true);
+    QSignalSpy clickedA(a, &QAbstractButton::clicked);
+    QSignalSpy clickedC(c, &QAbstractButton::clicked);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(b->hasFocus());
+    QTest::keyClick(b, Qt::Key_Right);  // over the disabled one
+    QVERIFY(c->Checked() && c->hasFocus());
+    QVERIFY(!b->Checked());
+    QCOMPARE(clickedC.count(), 1);
+    QTest::keyClick(c, Qt::Key_Down);  // the last one: nothing
+    QVERIFY(c->Checked() && c->hasFocus());
+    QTest::keyClick(c, Qt::Key_Up);
+    QVERIFY(b->Checked() && b->hasFocus());
+    QTest::keyClick(b, Qt::Key_Left);  // over the other group's
+    QVERIFY(a->Checked() && a->hasFocus());
+    QCOMPARE(clickedA.count(), 1);
+    QVERIFY(!b->Checked() && !c->Checked());
+    QVERIFY(!other->Checked());
+    QVERIFY(plain->isChecked());
+    QVERIFY(a->TabStop() && !b->TabStop() && !c->TabStop());
   }
 
   void radioClicks() {

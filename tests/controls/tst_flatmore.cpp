@@ -8,6 +8,7 @@
 #include "flatsound.h"
 #include "flattabcontrol.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -162,6 +163,44 @@ class TestFlatMore : public ControlHost::Fixture {
     QTest::keyClick(host_.get(), Qt::Key_A, Qt::AltModifier);
     QCOMPARE(tabs->ActiveTab(), 0);
     QCOMPARE(changed.count(), 2);
+  }
+
+  // Ctrl+Tab and Ctrl+PgDn pick the next tab, Ctrl+Shift+Tab and Ctrl+PgUp
+  // the one before, round the ends, from any control of the window, which
+  // keeps the focus; each change says so as a click does. Disabled or
+  // hidden, the control answers none of them.
+  void tabsByCtrlKeys() {
+    auto* tabs = new TFlatTabControl(host_.get());
+    tabs->SetTabs({QStringLiteral("Dzień"), QStringLiteral("Noc"), QStringLiteral("Weekend")});
+    auto* field = new QLineEdit(host_.get());
+    field->move(0, 200);
+    tabs->show();
+    field->show();
+    field->setFocus();
+    QSignalSpy changed(tabs, &TFlatTabControl::TabChanged);
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int tab;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                 {Qt::Key_Tab, Qt::ControlModifier, 0},
+                 {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                 {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    for (const auto& s : steps) {
+      QTest::keyClick(field, s.key, s.modifiers);
+      QCOMPARE(tabs->ActiveTab(), s.tab);
+      QVERIFY(field->hasFocus());
+    }
+    QCOMPARE(changed.count(), 6);
+    tabs->setEnabled(false);
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+    tabs->setEnabled(true);
+    tabs->hide();
+    QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(tabs->ActiveTab(), 0);
+    QCOMPARE(changed.count(), 6);
   }
 
   // Inactive tabs in their own colour with the caption in the page's; the

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "a_parat.h"
 #include "configimage.h"
@@ -340,6 +341,35 @@ class TestSystemPhones : public QObject {
     ExecWith(&s, [&] { QCOMPARE(Child(&s, QStringLiteral("KRT"))->isEnabled(), speedDials); });
     TAparat a;
     ExecWith(&a, [&] { QCOMPARE(Child(&a, QStringLiteral("KRT"))->isEnabled(), phones); });
+  }
+
+  // Every key holding a number of 16 characters: the lines show whole,
+  // with nothing to scroll sideways.
+  void keyListsShowWholeLines() {
+    for (int i = 0; i < 4; ++i) {
+      for (int k = 0; k < ConsoleKeyCount; ++k) {
+        const int o = ConsoleKeyOffset(i, k);
+        std::fill(ConfigImage.begin() + o, ConfigImage.begin() + o + 8, std::uint8_t(0xBC));  // "*#*#..."
+      }
+      for (int k = 0; k < PhoneKeyCount; ++k) {
+        const int o = PhoneKeyOffset(i, k);
+        std::fill(ConfigImage.begin() + o, ConfigImage.begin() + o + 8, std::uint8_t(0x88));  // "8888..."
+      }
+    }
+    TAparat d;
+    ExecWith(&d, [&] {
+      for (const char* name : {"KeyT", "KeyK"}) {
+        auto* list = Child<QListWidget>(&d, QString::fromLatin1(name));
+        QVERIFY(list->count() > 30);
+        QCOMPARE(list->item(0)->text().size(), 7 + 16);
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(list->sizeHintForColumn(0) <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: lines %2 wide, %3 shown")
+                                .arg(QLatin1String(name))
+                                .arg(list->sizeHintForColumn(0))
+                                .arg(list->viewport()->width())));
+      }
+    });
   }
 };
 
