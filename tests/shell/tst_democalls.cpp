@@ -49,9 +49,8 @@ QString Mismatch(const DecodedCall& got, const Demo::Call& meant) {
 
 // The image as a receive leaves it: the exchange's memory up to its last call.
 void TakeMemory(const FakeExchange& fake) {
-  const int count =
-      std::min(int(std::uint8_t(fake.Memory()[0x5FF0])) | (int(std::uint8_t(fake.Memory()[0x5FF1])) << 8),
-               MaxCallCount);
+  const auto byte = [&fake](int address) { return int(std::uint8_t(fake.Memory()[address])); };
+  const int count = std::min(byte(0x5FF0) | (byte(0x5FF1) << 8), MaxCallCount);
   const int length = Area::CallRecords + Area::CallRecordSize * count;
   std::copy_n(reinterpret_cast<const std::uint8_t*>(fake.Memory().constData()), length, ConfigImage.begin());
   CallCount = CallCountFromImage();
@@ -81,7 +80,10 @@ class TestDemoCalls : public QObject {
   void decodedAsMeant() {
     QFETCH(quint32, seed);
     const QList<Demo::Call> calls = Demo::Calls(seed);
-    QCOMPARE(Demo::Calls(seed).size(), calls.size());  // the same seed, the same calls
+    const QList<Demo::Call> again = Demo::Calls(seed);  // the same seed, the same calls
+    QCOMPARE(again.size(), calls.size());
+    for (qsizetype i = 0; i < calls.size(); ++i)
+      QCOMPARE(Demo::LongRecord(again[i]), Demo::LongRecord(calls[i]));
     fake->Memory().fill('\0');
     Demo::Fill(*fake, seed);
     TakeMemory(*fake);
