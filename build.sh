@@ -3,6 +3,7 @@
 # ./build.sh test                   installs what is missing, checks the formatting, builds
 #                                   and runs every test: once with warnings as errors, once under
 #                                   AddressSanitizer and UndefinedBehaviorSanitizer
+# JOBS=N ./build.sh ...             builds and tests with N parallel jobs (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -57,6 +57,32 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+
+bool DisplayAvailable(const QStringList& args) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return true;
+  return std::any_of(args.begin(), args.end(), [](const QString& a) {
+    return a == QStringLiteral("-platform") || a == QStringLiteral("--platform");
+  });
+#else
+  Q_UNUSED(args);
+  return true;  // the desktop is always there
+#endif
+}
+
+QString NoDisplayText(const QString& program) {
+  return QStringLiteral(
+             "%1: no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+             "The program needs a display. Without one, start it on a virtual screen (xvfb-run\n"
+             "comes with Debian's package xvfb):\n"
+             "  xvfb-run -a -s '-screen 0 1280x1024x24' %1 [arguments]\n"
+             "or, for a look without any screen, with QT_QPA_PLATFORM=offscreen.\n")
+      .arg(program);
+}
+
 QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& folder) {
   auto* translator = new QTranslator(&app);
   if (!translator->load(QStringLiteral("qtbase_pl"), folder) ||

@@ -9,6 +9,12 @@ class QApplication;
 class QCoreApplication;
 class QTranslator;
 
+// Before the application is created: whether Qt has somewhere to show the
+// windows (a display, or a platform named by QT_QPA_PLATFORM or "-platform").
+// Where it has none, Qt would abort; NoDisplayText says what to do instead.
+bool DisplayAvailable(const QStringList& args);
+QString NoDisplayText(const QString& program);
+
 // The application's names, Qt's own texts and dates in Polish, the LCD's
 // refusal box.
 void SetupApplication(QApplication& app);

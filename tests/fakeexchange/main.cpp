@@ -1,6 +1,7 @@
 // fakeexchange: serves the stand-in exchange until stopped, for trying the
 // program by hand and for the benchmark.
 
+#include "demo.h"
 #include "fakeexchange.h"
 
 #include <QCommandLineParser>
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Log every frame to standard error."));
   const QCommandLineOption demo(
       QStringLiteral("demo"),
-      QStringLiteral("Names, a display text and busy lamps that change every second."));
+      QStringLiteral("An office to try the program with: names, directory numbers, prices, a display\n"
+                     "text, busy lamps that change every second, meters, answered-call counts and a\n"
+                     "few hundred call records. It goes over what --load put there."));
   p.addOptions({tcp, noTcp, pty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
                 faultCount, noOk, lateOk, drop, verbose, demo});
   p.process(app);
@@ -112,10 +115,7 @@ int main(int argc, char** argv) {
   }
   QTimer lamps;
   if (p.isSet(demo)) {
-    for (int i = 0; i < 32; ++i)
-      fake.SetSubscriberName(i, QStringLiteral("Abonent %1").arg(10 + i).toLatin1());
-    for (int j = 1; j <= 8; ++j) fake.SetTrunkName(j, QStringLiteral("Linia miejska %1").arg(j).toLatin1());
-    fake.SetDisplayText("KRT40  12:34  Pn 07/05", "Linie: 2 zajete   Abonenci: 5 zajetych");
+    Demo::Fill(fake);
     QObject::connect(&lamps, &QTimer::timeout, &fake, [&fake] {
       QRandomGenerator* r = QRandomGenerator::global();
       for (int i = 0; i < 32; ++i) fake.SetSubscriberBusy(i, r->bounded(5) == 0);
