@@ -27,6 +27,12 @@ void TMWPages::NewPage() {
   m_pages.push_back(std::make_unique<TMWPageList>());
 }
 
+void TMWPages::DropLastPage() {
+  if (m_pages.empty()) return;
+  m_pages.pop_back();
+  --PageCount;
+}
+
 void TMWPages::Add(std::unique_ptr<TMWPrintCommand> command) {
   if (!m_pages.empty()) m_pages.back()->Add(std::move(command));
 }

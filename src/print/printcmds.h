@@ -419,6 +419,8 @@ class TMWPages {
   TMWPages& operator=(const TMWPages&) = delete;
 
   void NewPage();
+  // Frees the last page and its commands.
+  void DropLastPage();
   // Appends to the last page; with no page yet the command is dropped.
   void Add(std::unique_ptr<TMWPrintCommand> command);
   // 1-based; nullptr beyond the count.

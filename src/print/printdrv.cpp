@@ -99,6 +99,26 @@ const char* ReplayFailureText(CommandSet code) {
 }
 
 // A shade counts when it is not black: black boxes are only framed.
+// Commands that put something on the paper.
+bool Draws(CommandSet code) {
+  switch (code) {
+    case commLine:
+    case commGraphic:
+    case commText:
+    case commMoveTo:
+    case commLineTo:
+    case commEllipse:
+    case commFloodFill:
+    case commFillRect:
+    case commFrameRect:
+    case commArc:
+    case commPie:
+    case commPolyLine:
+    case commPolygon: return true;
+    default: return false;
+  }
+}
+
 bool ShadeAboveZero(const QColor& shade) { return (shade.rgb() & 0xFFFFFFu) != 0; }
 
 QColor Grey(quint16 grey) {
@@ -425,6 +445,7 @@ void TMWPrintObject::Start() {
   m_pages->FirstPage = m_pages->LastPage = 1;
   m_recording = true;
   m_totalPages = 1;
+  m_pageBeganWith = -1;
   m_scale = 1.0f;
   if (ShowProgress) OpenProgress(PrintString(1013), ShowCancelBtn, ProgressBarMax);
   CalculateMeasurements();
@@ -445,6 +466,13 @@ void TMWPrintObject::Quit() {
     CloseProgress();
   } else {
     Guarded("Blad zakonczenia strony.", [this] {
+      if (LastPageBlank()) {
+        // A page break after the last line began a page that nothing was
+        // written on: it is no page of the document and counts in no total.
+        m_pages->DropLastPage();
+        --m_totalPages;
+        return;
+      }
       WriteHeader();
       WriteFooter();
       WritePageNumber();
@@ -475,6 +503,16 @@ void TMWPrintObject::Quit() {
   }
   Cleanup();
   Guarded("Error cleaning up report pages.", [this] { EndJob(); });
+}
+
+// The last page began after the first and holds nothing the caller wrote or
+// drew since (a handler's drawing at its start is page furniture).
+bool TMWPrintObject::LastPageBlank() const {
+  if (!m_recording || !m_pages || m_pages->GetCount() < 2 || m_pageBeganWith < 0) return false;
+  const TMWPageList* page = m_pages->Get(m_pages->GetCount());
+  for (int i = m_pageBeganWith + 1; i <= page->GetCount(); ++i)
+    if (Draws(page->Get(i)->Code())) return false;
+  return true;
 }
 
 // Frees the document and gives the printer back its settings from before.
@@ -795,6 +833,7 @@ void TMWPrintObject::NewPage() {
   SetAutoPaging(autoPaging);
   SetTopOfPage();
   RestoreCurrentFont();
+  if (m_recording) m_pageBeganWith = m_pages->Get(m_pages->GetCount())->GetCount();
 }
 
 void TMWPrintObject::NextLine() {

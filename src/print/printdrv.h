@@ -364,6 +364,7 @@ class TMWPrintObject : public QObject {
   void CloseProgress();
   void Cleanup();
   void EndJob();
+  bool LastPageBlank() const;
   void ShowMessage(const QString& text) const;
   template <typename F>
   void Guarded(const char* failureText, F&& step);
@@ -372,6 +373,9 @@ class TMWPrintObject : public QObject {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<TMWPages> m_pages;
   int m_totalPages = 0;
+  // Commands the last page held when it began; what comes after them is its
+  // content (-1 for the first page, which is always printed).
+  int m_pageBeganWith = -1;
   bool m_inFurniture = false;  // writing a header or footer line
   QString m_outputFile;
 

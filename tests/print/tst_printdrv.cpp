@@ -664,6 +664,62 @@ class TestPrintObject : public QObject {
     for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TPreviewForm*>(w));
   }
 
+  // A page is begun only for what is written on it: a body that exactly
+  // fills its pages ends on its last line's page, and the page total counts
+  // only those pages; one line more takes a page of its own. A picture drawn
+  // at every page end stays on the pages that carry it.
+  void bodyThatFillsItsPagesExactly_data() {
+    QTest::addColumn<int>("pages");  // pages the body fills
+    QTest::addColumn<int>("extra");  // lines beyond them
+    QTest::addColumn<int>("printed");
+    QTest::newRow("one page") << 1 << 0 << 1;
+    QTest::newRow("two pages") << 2 << 0 << 2;
+    QTest::newRow("one page and a line") << 1 << 1 << 2;
+    QTest::newRow("a line short of one page") << 1 << -1 << 1;
+  }
+  void bodyThatFillsItsPagesExactly() {
+    QFETCH(int, pages);
+    QFETCH(int, extra);
+    QFETCH(int, printed);
+    QStringList messages;
+    int perPage = 0;
+    {
+      TMWPrintObject probe;
+      Quiet(probe, messages);
+      StartListing(probe);
+      while (probe.TotalPageCount() == 1) {
+        WriteBody(probe, 1);
+        ++perPage;
+      }
+      probe.Abort();
+    }
+    QVERIFY(perPage > 10);
+
+    const QString file = TestSupport::PathIn(QStringLiteral("full.pdf"));
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(file);
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    int pageEnds = 0;
+    connect(&p, &TMWPrintObject::OnNewPage, [&](TMWPrintObject* sender) {
+      ++pageEnds;
+      sender->PrintGraphic(6.1f, 0.6f, -1, -1, logo);
+    });
+    StartListing(p);
+    const int lines = pages * perPage + extra;
+    WriteBody(p, lines);
+    p.Quit();
+    QCOMPARE(PdfPages(file), printed);
+    QCOMPARE(pageEnds, printed);
+    const QString last = PdfText(file, printed, printed);
+    QVERIFY2(last.contains(QStringLiteral("%1 rozmowa").arg(lines, 4, 10, QLatin1Char('0'))),
+             qPrintable(last));
+    QVERIFY(last.contains(QStringLiteral("Strona %1 z %1").arg(printed)));
+    QVERIFY(PdfText(file, 1, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
+    QVERIFY(messages.isEmpty());
+  }
+
   // A header or footer line "at the next line" written while a page ends
   // with automatic paging goes where the line falls; it never starts a page
   // (which would end in the same line again, without end).
