@@ -160,15 +160,7 @@ QString ListingCell(const Listing& l, int row, int column) {
   return QString();
 }
 
-QString ExchangeDescriptionText() {
-  QString s;
-  s.reserve(63);
-  for (int i = 0; i < 63; ++i) {
-    const std::uint8_t b = ConfigImage[Area::ExchangeDescription + i];
-    s.append(b < 32 || b > 127 ? QChar(u' ') : QChar(static_cast<char16_t>(b)));
-  }
-  return s;
-}
+QString ExchangeDescriptionText() { return ImageDescription().leftJustified(63, QLatin1Char(' ')); }
 
 QString PrintDateText(const QDateTime& when) {
   // The full year, also late in a century, as the listing's caption shows it.

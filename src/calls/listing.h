@@ -55,8 +55,8 @@ QString ListingTitle(std::uint8_t layout, int column);
 int ListingColumnWidth(std::uint8_t layout, int column);
 QString ListingCell(const Listing& l, int row, int column);
 
-// The exchange's description: the first 63 bytes at 0x2510, bytes outside
-// 32..127 shown as blanks.
+// The exchange's description up to its NUL (ImageDescription), filled with
+// blanks to 63 characters so that the lines it heads keep their width.
 QString ExchangeDescriptionText();
 // "Wydruk wykonano   2024/03/07 godz. 09:05.02  "
 QString PrintDateText(const QDateTime& when);
