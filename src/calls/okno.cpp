@@ -144,7 +144,7 @@ void TMDIChild::BuildWindow() {
   Drukuj->ShowCancelBtn = true;
   Drukuj->Transparent = false;
   Drukuj->Orientation = poPortrait;
-  Drukuj->PaperSize = PAPER_LETTER;
+  Drukuj->PaperSize = PAPER_A4;  // unless the printer names its own paper
   Drukuj->Measurement = mtInches;
   Drukuj->StartPercent = P3_Seventy;
   Drukuj->ProgressBarMax = 100;

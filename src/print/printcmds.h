@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPageSize>
 #include <QSize>
 #include <QString>
 
@@ -410,6 +411,14 @@ class TMWPageList {
 // and from and to pages), the way QPrintDialog does. False for Cancel.
 using TMWPrintDialogFn = std::function<bool(QPrinter& printer, int totalPages, QWidget* parent)>;
 bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent);
+
+// The paper a printer names as its own (its default paper), when the printer
+// prints on a printer that names one; nothing for a PDF file or a printer
+// that names none.
+std::optional<QPageSize> PrinterOwnPaper(const QPrinter& printer);
+// The paper of a printout that nobody chose one for: the printer's own, or
+// A4, which the program's printouts are laid out for (never the locale's).
+QPageSize DefaultPaper(const QPrinter& printer);
 
 class TMWPages {
  public:

@@ -433,10 +433,19 @@ void TMWPrintObject::Start() {
   m_printCancelled = false;
   m_formatErrorShown = false;
   ReadPrinterSpecs(true);
+  // A printer's own paper is its user's choice; any other job goes on
+  // PaperSize, whatever the locale would pick.
+  m_printerPaper = PrinterOwnPaper(*Printer());
   WritePrinterSpecs(false);
-  const TMWPaper& paper = PaperTable[PaperSize];
-  tPageWidth = paper.Width;
-  tPageHeight = paper.Height;
+  if (m_printerPaper) {
+    const QSizeF inches = m_printerPaper->size(QPageSize::Inch);
+    tPageWidth = static_cast<float>(inches.width());
+    tPageHeight = static_cast<float>(inches.height());
+  } else {
+    const TMWPaper& paper = PaperTable[PaperSize];
+    tPageWidth = paper.Width;
+    tPageHeight = paper.Height;
+  }
 
   m_canvas.Detach();  // documents are laid out on the fixed layout device
   m_printingOnPaper = false;
@@ -518,6 +527,7 @@ bool TMWPrintObject::LastPageBlank() const {
 // Frees the document and gives the printer back its settings from before.
 void TMWPrintObject::EndJob() {
   m_pages.reset();
+  m_printerPaper.reset();
   m_running = false;
   m_recording = false;
   WritePrinterSpecs(true);
@@ -562,8 +572,10 @@ void TMWPrintObject::PrintFromPreview() {
   if (ShowPrintDialog) {
     if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget()))
       return;
+    // The paper and the orientation stay as the dialog leaves them: the
+    // user's choice, or the job's own when the user chose none.
     Orientation = printer->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
-    WritePrinterSpecs(false);  // the paper stays the document's
+    if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
   }
   const int total = m_pages->GetCount();
   const int first = std::clamp(m_pages->FirstPage, 1, total);
@@ -952,8 +964,12 @@ void TMWPrintObject::WritePrinterSpecs(bool restore) {
   QPrinter* printer = Printer();
   const int code = restore ? m_savedPaperCode : PaperTable[PaperSize].Code;
   const TPrinterOrientation orientation = restore ? m_savedOrientation : Orientation;
-  const QPageSize::PageSizeId id = QPageSize::id(code);
-  if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
+  if (!restore && m_printerPaper) {
+    printer->setPageSize(*m_printerPaper);
+  } else {
+    const QPageSize::PageSizeId id = QPageSize::id(code);
+    if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
+  }
   printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   // A PDF has no unprintable edge: positions stay measured from the paper's corner.
   if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -111,6 +111,7 @@ class TMWPrintObject : public QObject {
   quint16 ProgressBarInc = 1;
   bool Transparent = false;  // text without a background
   Percentages StartPercent = P6_Full;
+  // The paper of a job when the printer names none of its own.
   PaperSizes PaperSize = PAPER_LETTER;
   bool ShowCancelBtn = false;
   MeasureType Measurement = mtInches;
@@ -389,6 +390,9 @@ class TMWPrintObject : public QObject {
   bool m_formatErrorShown = false;
   bool m_savedSpecsValid = false;
   int m_savedPaperCode = 0;
+  // The paper the printer of the running job names as its own; without one
+  // the job is on PaperSize.
+  std::optional<QPageSize> m_printerPaper;
   TPrinterOrientation m_savedOrientation = poPortrait;
   float m_scale = 1.0f;
   int m_replayPage = 0;

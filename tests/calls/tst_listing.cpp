@@ -657,6 +657,8 @@ class TestListing : public QObject {
     QVERIFY(shortText.contains(QStringLiteral("..0221234567 02`03 25 <0012>")));
     QVERIFY(shortText.contains(QStringLiteral("183.00 zl+VAT(22%) =")));
     QVERIFY(!shortText.contains(QStringLiteral("185.99")));
+    // On A4 whatever the locale: the printer to a file names no paper.
+    QVERIFY(PdfInfo(longPdf, "Page size:").startsWith(QStringLiteral("595 x 842 pts")));
   }
 };
 

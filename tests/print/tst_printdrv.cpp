@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -718,6 +719,45 @@ class TestPrintObject : public QObject {
     QVERIFY(last.contains(QStringLiteral("Strona %1 z %1").arg(printed)));
     QVERIFY(PdfText(file, 1, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
     QVERIFY(messages.isEmpty());
+  }
+
+  // A printout goes on its own paper unless the print dialog chose another
+  // (or the printer names its own), never on the locale's: on A4 for the
+  // listing.
+  void paperOfThePrintout_data() {
+    QTest::addColumn<int>("chosen");  // a QPageSize id chosen in the dialog, -1 for none, -2 for no dialog
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QSize>("points");
+    QTest::newRow("no dialog") << -2 << false << QSize(595, 842);
+    QTest::newRow("dialog leaves the paper") << -1 << false << QSize(595, 842);
+    QTest::newRow("Legal chosen") << int(QPageSize::Legal) << false << QSize(612, 1008);
+    QTest::newRow("Letter chosen") << int(QPageSize::Letter) << false << QSize(612, 792);
+    QTest::newRow("landscape chosen") << -1 << true << QSize(842, 595);
+  }
+  void paperOfThePrintout() {
+    QFETCH(int, chosen);
+    QFETCH(bool, landscape);
+    QFETCH(QSize, points);
+    QStringList messages;
+    const QString file = TestSupport::PathIn(QStringLiteral("paper.pdf"));
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(file);
+    p.PaperSize = PAPER_A4;  // as the listing's
+    p.ShowPrintDialog = chosen != -2;
+    QString offered;
+    p.PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      offered = printer.pageLayout().pageSize().name();
+      if (chosen >= 0) printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(chosen)));
+      if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
+      return true;
+    };
+    StartListing(p);
+    WriteBody(p, 3);
+    p.Quit();
+    QCOMPARE(PdfPageSize(file), points);
+    if (p.ShowPrintDialog) QCOMPARE(offered, QStringLiteral("A4"));
+    QVERIFY(PdfText(file).contains(QStringLiteral("0003 rozmowa")));
   }
 
   // A header or footer line "at the next line" written while a page ends
