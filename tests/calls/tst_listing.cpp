@@ -569,22 +569,28 @@ class TestListing : public QObject {
   }
 
   // A listing whose lines exactly fill its pages prints those pages and no
-  // empty one after them: the last holds the closing cost line, and every
-  // page counts only the pages printed.
+  // empty one after them: the last holds the closing line (the cost line, or
+  // on "Podsumowanie" the summary's total), and every page counts only the
+  // pages printed.
   void listingThatFillsItsPagesExactly_data() {
+    QTest::addColumn<bool>("summaryTab");
     QTest::addColumn<int>("pages");  // pages the lines fill
-    QTest::addColumn<int>("extra");  // calls beyond them
-    QTest::newRow("one page") << 1 << 0;
-    QTest::newRow("two pages") << 2 << 0;
-    QTest::newRow("one page and a call") << 1 << 1;
+    QTest::addColumn<int>("extra");  // lines beyond them
+    QTest::newRow("one page") << false << 1 << 0;
+    QTest::newRow("two pages") << false << 2 << 0;
+    QTest::newRow("one page and a call") << false << 1 << 1;
+    QTest::newRow("summary, one page") << true << 1 << 0;
+    QTest::newRow("summary, two pages") << true << 2 << 0;
   }
   void listingThatFillsItsPagesExactly() {
+    QFETCH(bool, summaryTab);
     QFETCH(int, pages);
     QFETCH(int, extra);
     const int perPage = ListingLinesPerPage();
     QVERIFY(perPage > 10);
+    const int lines = pages * perPage + extra;
     // Without grouping: the calls, the empty row, the rule and the cost line.
-    const int calls = pages * perPage - 3 + extra;
+    const int calls = summaryTab ? 4 : lines - 3;
     ExchangeVersionFlag = LongLayout;
     for (int i = 0; i < calls; ++i) {
       Call c;
@@ -593,11 +599,19 @@ class TestListing : public QObject {
     }
     const QString pdf = TestSupport::PathIn(QStringLiteral("full.pdf"));
     auto w = Window(pdf);
+    if (summaryTab) {
+      // The user's text, then the summary's eight lines.
+      Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
+      QStringList note;
+      for (int i = 1; i <= lines - 8; ++i) note << QStringLiteral("uwaga %1").arg(i);
+      Child<QPlainTextEdit>(w.get(), "Memo2")->setPlainText(note.join(u'\n'));
+    }
     w->BitBtn1Click();
     const int printed = pages + (extra > 0 ? 1 : 0);
     QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), printed);
     const QString last = PdfText(pdf, printed);
-    QVERIFY2(last.contains(QStringLiteral("KOSZT ROZMÓW:")), qPrintable(last));
+    QVERIFY2(last.contains(summaryTab ? QStringLiteral("RAZEM:") : QStringLiteral("KOSZT ROZMÓW:")),
+             qPrintable(last));
     QVERIFY(last.contains(QStringLiteral("Strona %1 z %1").arg(printed)));
     QVERIFY(PdfText(pdf, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
   }
