@@ -133,6 +133,9 @@ class TestBilling : public QObject {
     QCOMPARE(placed[10].page, 1);
     QCOMPARE(placed[10].row, 4);
     QCOMPARE(placed[14].row, 8);
+    // Lines that end on the last row of a page start no page after it.
+    QCOMPARE(MeterPrintLayout(5, 5, 14).back().page, 0);
+    QCOMPARE(MeterPrintLayout(5, 6, 14).back().page, 1);
   }
 
   // The printout prints the pages chosen, each with its number in the footer,
