@@ -121,9 +121,11 @@ double ValueToCost(std::int64_t value) {
 
 double CallCost(int recordOffset) { return DecodeCall(recordOffset).cost; }
 
-VatAmounts ApplyVat(double total) {
+VatAmounts ApplyVat(double total) { return ApplyVat(total, VatPercent); }
+
+VatAmounts ApplyVat(double total, int percent) {
   VatAmounts a;
-  a.vat = total * 0.01 * VatPercent;
+  a.vat = total * 0.01 * percent;
   a.gross = total + a.vat;
   return a;
 }

@@ -149,6 +149,8 @@ struct VatAmounts {
 };
 // VAT at VatPercent on a total, and the total with it.
 VatAmounts ApplyVat(double total);
+// The same at a given rate.
+VatAmounts ApplyVat(double total, int percent);
 
 // ---------------------------------------------------------------------------
 // Texts of the listing's cells

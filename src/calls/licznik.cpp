@@ -200,28 +200,37 @@ void TFlicznik::BitBtn1Click() {
     printer.setOutputFileName(OutputFileName);
   }
   printer.setDocName(QStringLiteral("Wydruk"));
+  printer.setPageSize(DefaultPaper(printer));
   QFont font = Opis->font();
   const int dpiY = printer.resolution();
   const int lh = static_cast<int>(1.4 * font.pointSizeF() * dpiY / 72.0);
-  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-  const int pageWidth = page.width();
-  const int pageHeight = page.height();
-  const int rowsPerPage = pageHeight / std::max(lh, 1) - 4;
 
   QStringList header;
   header << QString(82, QLatin1Char('=')) << QStringLiteral("Centrala KRT40      ZENKAR ")
          << ExchangeDescriptionText() << PrintDateText(QDateTime::currentDateTime())
          << QString(82, QLatin1Char('='));
   const QStringList body = ReportLines();
-  const std::vector<MeterPlacement> placed =
-      MeterPrintLayout(static_cast<int>(header.size()), static_cast<int>(body.size()), rowsPerPage);
-  const int pages = placed.empty() ? 1 : placed.back().page + 1;
+  int pageWidth = 0;
+  int pageHeight = 0;
+  std::vector<MeterPlacement> placed;
+  int pages = 1;
+  // The pages on the printer's paper as it stands.
+  const auto layOut = [&] {
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    pageWidth = page.width();
+    pageHeight = page.height();
+    const int rowsPerPage = pageHeight / std::max(lh, 1) - 4;
+    placed = MeterPrintLayout(static_cast<int>(header.size()), static_cast<int>(body.size()), rowsPerPage);
+    pages = placed.empty() ? 1 : placed.back().page + 1;
+  };
+  layOut();
 
   // The range the user chooses is the range printed.
   printer.setPrintRange(QPrinter::AllPages);
   const bool accepted =
       PrintDialog ? PrintDialog(printer, pages, this) : PlatformPrintDialog(printer, pages, this);
   if (!accepted) return;
+  layOut();  // on the paper chosen in the dialog
   int first = 1, last = pages;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     first = std::clamp(printer.fromPage(), 1, pages);

@@ -59,9 +59,9 @@ QString CallCell(const DecodedCall& c, int column) {
 }
 
 QString CostLine(const Listing& l, int leadingBlanks, const char* caption) {
-  const VatAmounts v = ApplyVat(l.Total());
+  const VatAmounts v = ApplyVat(l.Total(), l.vatPercent);
   return Blanks(leadingBlanks) + QString::asprintf("%s            %10.2f %s+VAT(%02d%%) = %10.2f %s   ",
-                                                   caption, l.Total(), "zl", VatPercent, v.gross, "zl");
+                                                   caption, l.Total(), "zl", l.vatPercent, v.gross, "zl");
 }
 
 }  // namespace
@@ -71,6 +71,8 @@ Listing BuildListing(std::uint8_t layout, const CallFilter& filter, int grouping
   Listing l;
   l.layout = layout == LongLayout ? LongLayout : ShortLayout;
   l.grouping = grouping;
+  l.vatPercent = VatPercent;
+  l.description = ExchangeDescriptionText();
 
   // One decoding pass; the grouping passes only pick from what passed.
   std::vector<DecodedCall> passed;
@@ -160,15 +162,7 @@ QString ListingCell(const Listing& l, int row, int column) {
   return QString();
 }
 
-QString ExchangeDescriptionText() {
-  QString s;
-  s.reserve(63);
-  for (int i = 0; i < 63; ++i) {
-    const std::uint8_t b = ConfigImage[Area::ExchangeDescription + i];
-    s.append(b < 32 || b > 127 ? QChar(u' ') : QChar(static_cast<char16_t>(b)));
-  }
-  return s;
-}
+QString ExchangeDescriptionText() { return ImageDescription().leftJustified(63, QLatin1Char(' ')); }
 
 QString PrintDateText(const QDateTime& when) {
   // The full year, also late in a century, as the listing's caption shows it.
@@ -186,21 +180,21 @@ QStringList NoteLines(const QString& text) {
 }
 
 QStringList SummaryLines(const Listing& l) {
-  const VatAmounts v = ApplyVat(l.Total());
+  const VatAmounts v = ApplyVat(l.Total(), l.vatPercent);
   return {QStringLiteral("Centrala KRT40      ZENKAR "),
-          ExchangeDescriptionText(),
+          l.description,
           Repeat('-', 38),
           QString::asprintf("Ilosc rozmow:                 %05d", l.listedCount),
           QString::asprintf("Koszt rozmow:            %10.2f %s", l.Total(), "zl"),
-          QString::asprintf("    Vat(%02d%%):            %10.2f %s", VatPercent, v.vat, "zl"),
+          QString::asprintf("    Vat(%02d%%):            %10.2f %s", l.vatPercent, v.vat, "zl"),
           Repeat('=', 38),
           QString::asprintf("       RAZEM:            %10.2f %s", v.gross, "zl")};
 }
 
 QString StatusLine(const Listing& l) {
-  const VatAmounts v = ApplyVat(l.Total());
+  const VatAmounts v = ApplyVat(l.Total(), l.vatPercent);
   return QString::asprintf("Koszt rozmow:            %10.2f %s+VAT(%02d%%) = %10.2f %s   ", l.Total(), "zl",
-                           VatPercent, v.gross, "zl");
+                           l.vatPercent, v.gross, "zl");
 }
 
 namespace {
@@ -324,7 +318,7 @@ QStringList TextExportRows(const Listing& l, const QDateTime& when) {
                                                  {nullptr, 9}}};
   QStringList lines;
   lines.reserve(l.GridRows() + 8);
-  lines << Repeat('=', 83) << QStringLiteral("Centrala KRT40      ZENKAR ") << ExchangeDescriptionText()
+  lines << Repeat('=', 83) << QStringLiteral("Centrala KRT40      ZENKAR ") << l.description
         << PrintDateText(when) << Repeat('=', 83);
   const QString rule = Repeat('-', 58) + Blanks(7);
   for (int row = 1; row < l.GridRows(); ++row) {

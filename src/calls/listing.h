@@ -33,6 +33,11 @@ struct Listing {
   std::vector<ListingRow> rows;    // grid rows 1.. (row 0 holds the titles); ends in an empty row
   int listedCount = 0;
   std::int64_t totalValue = 0;  // hundredths of "zl"
+  // The VAT rate and the exchange's description (ExchangeDescriptionText) as
+  // they stood at the build: whatever the listing shows, prints or writes
+  // uses these, not the program's values of the moment.
+  int vatPercent = 0;
+  QString description;
 
   double Total() const { return ValueToCost(totalValue); }
   // Rows of the grid including the titles.
@@ -44,7 +49,8 @@ struct Listing {
 // Builds a listing of the records in the image under the layout flag, the
 // filter and the grouping: one decoding pass, then a stable bucketing by
 // directory number (every number 0..1023, so no call is lost) or by trunk
-// line. Prices are decoded from the image first, as the listing's own.
+// line. Prices are decoded from the image first, as the listing's own; the
+// VAT rate and the description are taken as they stand.
 Listing BuildListing(std::uint8_t layout, const CallFilter& filter, int grouping);
 // With ExchangeVersionFlag, CallSelection and NumbersList as they stand.
 Listing BuildListing();
@@ -55,8 +61,8 @@ QString ListingTitle(std::uint8_t layout, int column);
 int ListingColumnWidth(std::uint8_t layout, int column);
 QString ListingCell(const Listing& l, int row, int column);
 
-// The exchange's description: the first 63 bytes at 0x2510, bytes outside
-// 32..127 shown as blanks.
+// The exchange's description up to its NUL (ImageDescription), filled with
+// blanks to 63 characters so that the lines it heads keep their width.
 QString ExchangeDescriptionText();
 // "Wydruk wykonano   2024/03/07 godz. 09:05.02  "
 QString PrintDateText(const QDateTime& when);

@@ -144,7 +144,7 @@ void TMDIChild::BuildWindow() {
   Drukuj->ShowCancelBtn = true;
   Drukuj->Transparent = false;
   Drukuj->Orientation = poPortrait;
-  Drukuj->PaperSize = PAPER_LETTER;
+  Drukuj->PaperSize = PAPER_A4;  // unless the printer names its own paper
   Drukuj->Measurement = mtInches;
   Drukuj->StartPercent = P3_Seventy;
   Drukuj->ProgressBarMax = 100;
@@ -189,7 +189,7 @@ QStringList TMDIChild::SummaryPrintLines() const {
 }
 
 void TMDIChild::BitBtn1Click() {
-  const QString description = ExchangeDescriptionText();
+  const QString description = m_listing.description;
   const QString date = PrintDateText(QDateTime::currentDateTime());
   const QStringList body = SummaryActive() ? SummaryPrintLines() : PrintedRows(m_listing);
   const float top = 0.5f, bottom = 10.25f, left = 0.6f, right = 7.6f;

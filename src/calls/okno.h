@@ -3,7 +3,8 @@
 // selection and the prices as they stand, then only shown, printed through
 // its own print object (with preview) and written as plain text to a printer
 // port or a text file. Several can be open at once; each keeps its own
-// layout, totals and print object. The window frees itself when closed.
+// layout, totals, VAT rate, exchange description and print object. The
+// window frees itself when closed.
 
 #include "listing.h"
 

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+QString ImageDescription() {
+  QString text;
+  for (int i = 0; i < 63; ++i) {
+    const std::uint8_t b = ConfigImage[static_cast<std::size_t>(Area::ExchangeDescription + i)];
+    if (b == 0) break;
+    text.append(b >= 32 && b <= 127 ? QChar(static_cast<char16_t>(b)) : QChar(u' '));
+  }
+  return text;
+}
+
 int ImageLe16(int offset) {
   const auto i = static_cast<std::size_t>(offset);
   return ConfigImage[i] | (ConfigImage[i + 1] << 8);

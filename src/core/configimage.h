@@ -76,6 +76,11 @@ inline constexpr int EpromWorkArea = 0x8000;  // 65,000, service firmware build
 inline constexpr int EpromSize = 65000;
 }  // namespace Area
 
+// The exchange's description as the image holds it: the bytes at 0x2510 up to
+// the first NUL, at most 63, each outside 32..127 as a blank. What follows
+// the NUL is left over from a longer text and is no part of it.
+QString ImageDescription();
+
 // Little-endian 16-bit value at an image offset (the call count, display
 // command addresses).
 int ImageLe16(int offset);

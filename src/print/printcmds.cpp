@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -25,6 +26,12 @@ TMWPrintCommand* TMWPageList::Get(int n) const {
 void TMWPages::NewPage() {
   ++PageCount;
   m_pages.push_back(std::make_unique<TMWPageList>());
+}
+
+void TMWPages::DropLastPage() {
+  if (m_pages.empty()) return;
+  m_pages.pop_back();
+  --PageCount;
 }
 
 void TMWPages::Add(std::unique_ptr<TMWPrintCommand> command) {
@@ -54,6 +61,18 @@ void TMWPages::StoreGeneral(CommandSet code) {
     NewPage();
   else
     Store<TMWPrintCommand>(code);
+}
+
+std::optional<QPageSize> PrinterOwnPaper(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+    return std::nullopt;
+  const QPageSize paper = QPrinterInfo::printerInfo(printer.printerName()).defaultPageSize();
+  if (!paper.isValid()) return std::nullopt;
+  return paper;
+}
+
+QPageSize DefaultPaper(const QPrinter& printer) {
+  return PrinterOwnPaper(printer).value_or(QPageSize(QPageSize::A4));
 }
 
 bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent) {

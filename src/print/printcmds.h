@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPageSize>
 #include <QSize>
 #include <QString>
 
@@ -411,6 +412,14 @@ class TMWPageList {
 using TMWPrintDialogFn = std::function<bool(QPrinter& printer, int totalPages, QWidget* parent)>;
 bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent);
 
+// The paper a printer names as its own (its default paper), when the printer
+// prints on a printer that names one; nothing for a PDF file or a printer
+// that names none.
+std::optional<QPageSize> PrinterOwnPaper(const QPrinter& printer);
+// The paper of a printout that nobody chose one for: the printer's own, or
+// A4, which the program's printouts are laid out for (never the locale's).
+QPageSize DefaultPaper(const QPrinter& printer);
+
 class TMWPages {
  public:
   TMWPages() = default;
@@ -419,6 +428,8 @@ class TMWPages {
   TMWPages& operator=(const TMWPages&) = delete;
 
   void NewPage();
+  // Frees the last page and its commands.
+  void DropLastPage();
   // Appends to the last page; with no page yet the command is dropped.
   void Add(std::unique_ptr<TMWPrintCommand> command);
   // 1-based; nullptr beyond the count.

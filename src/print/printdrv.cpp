@@ -99,6 +99,26 @@ const char* ReplayFailureText(CommandSet code) {
 }
 
 // A shade counts when it is not black: black boxes are only framed.
+// Commands that put something on the paper.
+bool Draws(CommandSet code) {
+  switch (code) {
+    case commLine:
+    case commGraphic:
+    case commText:
+    case commMoveTo:
+    case commLineTo:
+    case commEllipse:
+    case commFloodFill:
+    case commFillRect:
+    case commFrameRect:
+    case commArc:
+    case commPie:
+    case commPolyLine:
+    case commPolygon: return true;
+    default: return false;
+  }
+}
+
 bool ShadeAboveZero(const QColor& shade) { return (shade.rgb() & 0xFFFFFFu) != 0; }
 
 QColor Grey(quint16 grey) {
@@ -413,10 +433,19 @@ void TMWPrintObject::Start() {
   m_printCancelled = false;
   m_formatErrorShown = false;
   ReadPrinterSpecs(true);
+  // A printer's own paper is its user's choice; any other job goes on
+  // PaperSize, whatever the locale would pick.
+  m_printerPaper = PrinterOwnPaper(*Printer());
   WritePrinterSpecs(false);
-  const TMWPaper& paper = PaperTable[PaperSize];
-  tPageWidth = paper.Width;
-  tPageHeight = paper.Height;
+  if (m_printerPaper) {
+    const QSizeF inches = m_printerPaper->size(QPageSize::Inch);
+    tPageWidth = static_cast<float>(inches.width());
+    tPageHeight = static_cast<float>(inches.height());
+  } else {
+    const TMWPaper& paper = PaperTable[PaperSize];
+    tPageWidth = paper.Width;
+    tPageHeight = paper.Height;
+  }
 
   m_canvas.Detach();  // documents are laid out on the fixed layout device
   m_printingOnPaper = false;
@@ -425,6 +454,7 @@ void TMWPrintObject::Start() {
   m_pages->FirstPage = m_pages->LastPage = 1;
   m_recording = true;
   m_totalPages = 1;
+  m_pageBeganWith = -1;
   m_scale = 1.0f;
   if (ShowProgress) OpenProgress(PrintString(1013), ShowCancelBtn, ProgressBarMax);
   CalculateMeasurements();
@@ -445,6 +475,13 @@ void TMWPrintObject::Quit() {
     CloseProgress();
   } else {
     Guarded("Blad zakonczenia strony.", [this] {
+      if (LastPageBlank()) {
+        // A page break after the last line began a page that nothing was
+        // written on: it is no page of the document and counts in no total.
+        m_pages->DropLastPage();
+        --m_totalPages;
+        return;
+      }
       WriteHeader();
       WriteFooter();
       WritePageNumber();
@@ -477,9 +514,20 @@ void TMWPrintObject::Quit() {
   Guarded("Error cleaning up report pages.", [this] { EndJob(); });
 }
 
+// The last page began after the first and holds nothing the caller wrote or
+// drew since (a handler's drawing at its start is page furniture).
+bool TMWPrintObject::LastPageBlank() const {
+  if (!m_recording || !m_pages || m_pages->GetCount() < 2 || m_pageBeganWith < 0) return false;
+  const TMWPageList* page = m_pages->Get(m_pages->GetCount());
+  for (int i = m_pageBeganWith + 1; i <= page->GetCount(); ++i)
+    if (Draws(page->Get(i)->Code())) return false;
+  return true;
+}
+
 // Frees the document and gives the printer back its settings from before.
 void TMWPrintObject::EndJob() {
   m_pages.reset();
+  m_printerPaper.reset();
   m_running = false;
   m_recording = false;
   WritePrinterSpecs(true);
@@ -524,8 +572,10 @@ void TMWPrintObject::PrintFromPreview() {
   if (ShowPrintDialog) {
     if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget()))
       return;
+    // The paper and the orientation stay as the dialog leaves them: the
+    // user's choice, or the job's own when the user chose none.
     Orientation = printer->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
-    WritePrinterSpecs(false);  // the paper stays the document's
+    if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
   }
   const int total = m_pages->GetCount();
   const int first = std::clamp(m_pages->FirstPage, 1, total);
@@ -795,6 +845,7 @@ void TMWPrintObject::NewPage() {
   SetAutoPaging(autoPaging);
   SetTopOfPage();
   RestoreCurrentFont();
+  if (m_recording) m_pageBeganWith = m_pages->Get(m_pages->GetCount())->GetCount();
 }
 
 void TMWPrintObject::NextLine() {
@@ -913,8 +964,12 @@ void TMWPrintObject::WritePrinterSpecs(bool restore) {
   QPrinter* printer = Printer();
   const int code = restore ? m_savedPaperCode : PaperTable[PaperSize].Code;
   const TPrinterOrientation orientation = restore ? m_savedOrientation : Orientation;
-  const QPageSize::PageSizeId id = QPageSize::id(code);
-  if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
+  if (!restore && m_printerPaper) {
+    printer->setPageSize(*m_printerPaper);
+  } else {
+    const QPageSize::PageSizeId id = QPageSize::id(code);
+    if (id != QPageSize::Custom) printer->setPageSize(QPageSize(id));
+  }
   printer->setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   // A PDF has no unprintable edge: positions stay measured from the paper's corner.
   if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));

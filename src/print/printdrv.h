@@ -111,6 +111,7 @@ class TMWPrintObject : public QObject {
   quint16 ProgressBarInc = 1;
   bool Transparent = false;  // text without a background
   Percentages StartPercent = P6_Full;
+  // The paper of a job when the printer names none of its own.
   PaperSizes PaperSize = PAPER_LETTER;
   bool ShowCancelBtn = false;
   MeasureType Measurement = mtInches;
@@ -364,6 +365,7 @@ class TMWPrintObject : public QObject {
   void CloseProgress();
   void Cleanup();
   void EndJob();
+  bool LastPageBlank() const;
   void ShowMessage(const QString& text) const;
   template <typename F>
   void Guarded(const char* failureText, F&& step);
@@ -372,6 +374,9 @@ class TMWPrintObject : public QObject {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<TMWPages> m_pages;
   int m_totalPages = 0;
+  // Commands the last page held when it began; what comes after them is its
+  // content (-1 for the first page, which is always printed).
+  int m_pageBeganWith = -1;
   bool m_inFurniture = false;  // writing a header or footer line
   QString m_outputFile;
 
@@ -385,6 +390,9 @@ class TMWPrintObject : public QObject {
   bool m_formatErrorShown = false;
   bool m_savedSpecsValid = false;
   int m_savedPaperCode = 0;
+  // The paper the printer of the running job names as its own; without one
+  // the job is on PaperSize.
+  std::optional<QPageSize> m_printerPaper;
   TPrinterOrientation m_savedOrientation = poPortrait;
   float m_scale = 1.0f;
   int m_replayPage = 0;

@@ -12,14 +12,7 @@
 
 Tdruk* druk = nullptr;
 
-QString DescriptionText() {
-  QString text;
-  for (int i = 0; i < 63; ++i) {
-    const std::uint8_t b = ConfigImage[Area::ExchangeDescription + i];
-    text.append((b >= 32 && b <= 127) ? QChar(static_cast<char16_t>(b)) : QLatin1Char(' '));
-  }
-  return text;
-}
+QString DescriptionText() { return ImageDescription(); }
 
 void StoreDescription(const QString& text) {
   const qsizetype n = std::min<qsizetype>(text.size(), 63);

@@ -32,8 +32,8 @@ class Tdruk : public QDialog {
 
 extern Tdruk* druk;
 
-// The description at 0x2510 as the edit shows it: bytes outside 32..127 as
-// blanks, at most 63 characters.
+// The description at 0x2510 as the edit shows it: up to its NUL, bytes
+// outside 32..127 as blanks, at most 63 characters.
 QString DescriptionText();
 // Stores a description: at most 63 characters, each in 32..128 as it is and
 // any other as a blank, then NUL; byte 0x254F is always 0.

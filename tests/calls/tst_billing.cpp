@@ -11,10 +11,13 @@
 #include "testsupport.h"
 
 #include <QLabel>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace CallFixture;
 
@@ -43,6 +46,21 @@ int PdfPages(const QString& file) {
   for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
     if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// "595 x 842" of "Page size: 595 x 842 pts (A4)".
+QString PdfPageSize(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {file});
+  if (!p.waitForFinished(30000)) return {};
+  for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    const QStringList parts = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+    if (line.startsWith("Page size:") && parts.size() >= 5)
+      return QStringLiteral("%1 x %2")
+          .arg(std::lround(parts[2].toDouble()))
+          .arg(std::lround(parts[4].toDouble()));
+  }
+  return {};
 }
 
 // A record of a long-layout call on line 1 to a number, at a time, lasting
@@ -115,33 +133,45 @@ class TestBilling : public QObject {
     QCOMPARE(placed[10].page, 1);
     QCOMPARE(placed[10].row, 4);
     QCOMPARE(placed[14].row, 8);
+    // Lines that end on the last row of a page start no page after it.
+    QCOMPARE(MeterPrintLayout(5, 5, 14).back().page, 0);
+    QCOMPARE(MeterPrintLayout(5, 6, 14).back().page, 1);
   }
 
-  // The printout prints the pages chosen, each with its number in the footer.
+  // The printout prints the pages chosen, each with its number in the footer,
+  // on A4 unless the dialog chose another paper.
   void meterPrintout_data() {
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
-    QTest::newRow("all") << 0 << 0;
-    QTest::newRow("pages 2 and 3") << 2 << 3;
+    QTest::addColumn<bool>("letter");
+    QTest::newRow("all") << 0 << 0 << false;
+    QTest::newRow("pages 2 and 3") << 2 << 3 << false;
+    QTest::newRow("all on Letter") << 0 << 0 << true;
   }
   void meterPrintout() {
     QFETCH(int, first);
     QFETCH(int, last);
+    QFETCH(bool, letter);
     TFlicznik f;
     f.show();
     const QString pdf = TestSupport::PathIn(QStringLiteral("liczniki.pdf"));
     f.OutputFileName = pdf;
     int offered = 0;
+    QString paper;
     f.PrintDialog = [&](QPrinter& printer, int total, QWidget*) {
       offered = total;
+      paper = printer.pageLayout().pageSize().name();
       if (first > 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(first, last);
       }
+      if (letter) printer.setPageSize(QPageSize(QPageSize::Letter));
       return true;
     };
     f.BitBtn1Click();
     QVERIFY(offered > 3);
+    QCOMPARE(paper, QStringLiteral("A4"));
+    QCOMPARE(PdfPageSize(pdf), letter ? QStringLiteral("612 x 792") : QStringLiteral("595 x 842"));
     const QString text = PdfText(pdf);
     if (first == 0) {
       QCOMPARE(PdfPages(pdf), offered);

@@ -23,10 +23,13 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+#include <cstring>
 
 #include <memory>
 
@@ -116,11 +119,48 @@ QString ExportRule(const char* total) { return Line('-', 58) + Sp(7) + QString::
 
 QByteArray ReadFile(const QString& path) { return TestSupport::ReadAll(path); }
 
-QString PdfText(const QString& file) {
+QByteArray Run(const QString& program, const QStringList& args) {
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  p.start(program, args);
   if (!p.waitForFinished(30000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return p.readAllStandardOutput();
+}
+
+// The text of one page (all pages for 0).
+QString PdfText(const QString& file, int page = 0) {
+  QStringList args{QStringLiteral("-layout")};
+  if (page > 0)
+    args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+  return QString::fromUtf8(Run(QStringLiteral("pdftotext"), args << file << QStringLiteral("-")));
+}
+
+// "Pages:" and "Page size:" of a PDF.
+QString PdfInfo(const QString& file, const char* field) {
+  for (const QString& line : QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {file})).split(u'\n'))
+    if (line.startsWith(QLatin1String(field)))
+      return line.mid(static_cast<qsizetype>(qstrlen(field))).simplified();
+  return {};
+}
+
+// Lines of the listing's body that fit on one page in the call font.
+int ListingLinesPerPage() {
+  TMWPrintObject p;
+  p.ShowProgress = false;
+  p.AutomaticPaging = true;
+  p.Start();
+  p.SetMeasure(mtInches);
+  p.SetMargins(0.5f, 10.25f, 0.6f, 7.6f);
+  p.SetDetailTopBottom(1.5f, 9.85f);
+  p.SetFontInfo(CallFont);
+  p.NextLine();
+  int lines = 0;
+  while (p.TotalPageCount() == 1) {
+    p.WriteLine(0.6f, -2, QStringLiteral("x"));
+    p.NextLine();
+    ++lines;
+  }
+  p.Abort();
+  return lines;
 }
 
 // A listing window whose printing goes into a PDF file without a dialog.
@@ -528,6 +568,88 @@ class TestListing : public QObject {
     QVERIFY(!QFile::exists(TestSupport::PathIn(QStringLiteral("missing"))));
   }
 
+  // A listing whose lines exactly fill its pages prints those pages and no
+  // empty one after them: the last holds the closing line (the cost line, or
+  // on "Podsumowanie" the summary's total), and every page counts only the
+  // pages printed.
+  void listingThatFillsItsPagesExactly_data() {
+    QTest::addColumn<bool>("summaryTab");
+    QTest::addColumn<int>("pages");  // pages the lines fill
+    QTest::addColumn<int>("extra");  // lines beyond them
+    QTest::newRow("one page") << false << 1 << 0;
+    QTest::newRow("two pages") << false << 2 << 0;
+    QTest::newRow("one page and a call") << false << 1 << 1;
+    QTest::newRow("summary, one page") << true << 1 << 0;
+    QTest::newRow("summary, two pages") << true << 2 << 0;
+  }
+  void listingThatFillsItsPagesExactly() {
+    QFETCH(bool, summaryTab);
+    QFETCH(int, pages);
+    QFETCH(int, extra);
+    const int perPage = ListingLinesPerPage();
+    QVERIFY(perPage > 10);
+    const int lines = pages * perPage + extra;
+    // Without grouping: the calls, the empty row, the rule and the cost line.
+    const int calls = summaryTab ? 4 : lines - 3;
+    ExchangeVersionFlag = LongLayout;
+    for (int i = 0; i < calls; ++i) {
+      Call c;
+      c.minutes = 1 + i % 50;
+      Put(i, Long(c));
+    }
+    const QString pdf = TestSupport::PathIn(QStringLiteral("full.pdf"));
+    auto w = Window(pdf);
+    if (summaryTab) {
+      // The user's text, then the summary's eight lines.
+      Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
+      QStringList note;
+      for (int i = 1; i <= lines - 8; ++i) note << QStringLiteral("uwaga %1").arg(i);
+      Child<QPlainTextEdit>(w.get(), "Memo2")->setPlainText(note.join(u'\n'));
+    }
+    w->BitBtn1Click();
+    const int printed = pages + (extra > 0 ? 1 : 0);
+    QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), printed);
+    const QString last = PdfText(pdf, printed);
+    QVERIFY2(last.contains(summaryTab ? QStringLiteral("RAZEM:") : QStringLiteral("KOSZT ROZMÓW:")),
+             qPrintable(last));
+    QVERIFY(last.contains(QStringLiteral("Strona %1 z %1").arg(printed)));
+    QVERIFY(PdfText(pdf, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
+  }
+
+  // A window keeps the VAT rate and the exchange's description of its build:
+  // its status line, summary, printout and text file all say them after the
+  // rate and the description (a call file of another exchange) changed.
+  void windowKeepsItsRateAndDescription() {
+    LoadFixture(LongLayout);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("own.pdf"));
+    auto w = Window(pdf);
+    VatPercent = 8;
+    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, "Hotel", 6);
+
+    const QString gross = QStringLiteral("185.99 zl+VAT(22%) =     226.91 zl");
+    QVERIFY(Child<QStatusBar>(w.get(), "Pasek")->currentMessage().contains(gross));
+    const QString summary = Child<QPlainTextEdit>(w.get(), "tekst1")->toPlainText();
+    QVERIFY(summary.contains(QStringLiteral("Vat(22%)")) && summary.contains(QStringLiteral("\nBiuro ")));
+
+    const QString saved = TestSupport::PathIn(QStringLiteral("rozmowy.txt"));
+    UserPrompt::QueueFileName(saved);
+    Child<QAbstractButton>(w.get(), "FlatButton3")->click();
+    const QList<QByteArray> written = ReadFile(saved).split('\n');
+    QCOMPARE(written[2], QByteArray("Biuro") + QByteArray(58, ' ') + '\r');
+    QVERIFY(written[written.size() - 2].contains(gross.toLatin1()));
+
+    w->BitBtn1Click();
+    const QString printed = PdfText(pdf).simplified();
+    QVERIFY2(printed.contains(QStringLiteral("CENTRALA KRT40 Biuro Wydruk")), qPrintable(printed));
+    QVERIFY(printed.contains(gross.simplified()));
+    QVERIFY(!printed.contains(QStringLiteral("Hotel")) && !printed.contains(QStringLiteral("(08%)")));
+
+    // A window built now takes the new values.
+    auto later = Window();
+    QCOMPARE(SummaryLines(later->Content())[1], QStringLiteral("Hotel").leftJustified(63));
+    QVERIFY(Child<QStatusBar>(later.get(), "Pasek")->currentMessage().contains(QStringLiteral("VAT(08%)")));
+  }
+
   // Two windows built under different layout flags each print their own
   // layout and totals, also the older one after the newer was built.
   void windowsPrintTheirOwnListing() {
@@ -549,6 +671,8 @@ class TestListing : public QObject {
     QVERIFY(shortText.contains(QStringLiteral("..0221234567 02`03 25 <0012>")));
     QVERIFY(shortText.contains(QStringLiteral("183.00 zl+VAT(22%) =")));
     QVERIFY(!shortText.contains(QStringLiteral("185.99")));
+    // On A4 whatever the locale: the printer to a file names no paper.
+    QVERIFY(PdfInfo(longPdf, "Page size:").startsWith(QStringLiteral("595 x 842 pts")));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <cmath>
 #include <vector>
 
 namespace PrintTest {
@@ -79,6 +80,19 @@ inline int PdfPages(const QString& file) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The size of the first page in points, rounded.
+inline QSize PdfPageSize(const QString& file) {
+  const QString info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {file}));
+  for (const QString& line : info.split(QLatin1Char('\n'))) {
+    if (!line.startsWith(QLatin1String("Page size:"))) continue;
+    const QStringList parts = line.mid(10).simplified().split(QLatin1Char(' '));
+    if (parts.size() >= 3)
+      return {static_cast<int>(std::lround(parts[0].toDouble())),
+              static_cast<int>(std::lround(parts[2].toDouble()))};
+  }
+  return {};
 }
 
 // One page rendered at `dpi`.

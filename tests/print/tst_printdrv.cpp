@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -662,6 +663,101 @@ class TestPrintObject : public QObject {
     QVERIFY(!seen);
     QVERIFY(!PreviewForm);
     for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TPreviewForm*>(w));
+  }
+
+  // A page is begun only for what is written on it: a body that exactly
+  // fills its pages ends on its last line's page, and the page total counts
+  // only those pages; one line more takes a page of its own. A picture drawn
+  // at every page end stays on the pages that carry it.
+  void bodyThatFillsItsPagesExactly_data() {
+    QTest::addColumn<int>("pages");  // pages the body fills
+    QTest::addColumn<int>("extra");  // lines beyond them
+    QTest::addColumn<int>("printed");
+    QTest::newRow("one page") << 1 << 0 << 1;
+    QTest::newRow("two pages") << 2 << 0 << 2;
+    QTest::newRow("one page and a line") << 1 << 1 << 2;
+    QTest::newRow("a line short of one page") << 1 << -1 << 1;
+  }
+  void bodyThatFillsItsPagesExactly() {
+    QFETCH(int, pages);
+    QFETCH(int, extra);
+    QFETCH(int, printed);
+    QStringList messages;
+    int perPage = 0;
+    {
+      TMWPrintObject probe;
+      Quiet(probe, messages);
+      StartListing(probe);
+      while (probe.TotalPageCount() == 1) {
+        WriteBody(probe, 1);
+        ++perPage;
+      }
+      probe.Abort();
+    }
+    QVERIFY(perPage > 10);
+
+    const QString file = TestSupport::PathIn(QStringLiteral("full.pdf"));
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(file);
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::black);
+    int pageEnds = 0;
+    connect(&p, &TMWPrintObject::OnNewPage, [&](TMWPrintObject* sender) {
+      ++pageEnds;
+      sender->PrintGraphic(6.1f, 0.6f, -1, -1, logo);
+    });
+    StartListing(p);
+    const int lines = pages * perPage + extra;
+    WriteBody(p, lines);
+    p.Quit();
+    QCOMPARE(PdfPages(file), printed);
+    QCOMPARE(pageEnds, printed);
+    const QString last = PdfText(file, printed, printed);
+    QVERIFY2(last.contains(QStringLiteral("%1 rozmowa").arg(lines, 4, 10, QLatin1Char('0'))),
+             qPrintable(last));
+    QVERIFY(last.contains(QStringLiteral("Strona %1 z %1").arg(printed)));
+    QVERIFY(PdfText(file, 1, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
+    QVERIFY(messages.isEmpty());
+  }
+
+  // A printout goes on its own paper unless the print dialog chose another
+  // (or the printer names its own), never on the locale's: on A4 for the
+  // listing.
+  void paperOfThePrintout_data() {
+    QTest::addColumn<int>("chosen");  // a QPageSize id chosen in the dialog, -1 for none, -2 for no dialog
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QSize>("points");
+    QTest::newRow("no dialog") << -2 << false << QSize(595, 842);
+    QTest::newRow("dialog leaves the paper") << -1 << false << QSize(595, 842);
+    QTest::newRow("Legal chosen") << int(QPageSize::Legal) << false << QSize(612, 1008);
+    QTest::newRow("Letter chosen") << int(QPageSize::Letter) << false << QSize(612, 792);
+    QTest::newRow("landscape chosen") << -1 << true << QSize(842, 595);
+  }
+  void paperOfThePrintout() {
+    QFETCH(int, chosen);
+    QFETCH(bool, landscape);
+    QFETCH(QSize, points);
+    QStringList messages;
+    const QString file = TestSupport::PathIn(QStringLiteral("paper.pdf"));
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(file);
+    p.PaperSize = PAPER_A4;  // as the listing's
+    p.ShowPrintDialog = chosen != -2;
+    QString offered;
+    p.PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      offered = printer.pageLayout().pageSize().name();
+      if (chosen >= 0) printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(chosen)));
+      if (landscape) printer.setPageOrientation(QPageLayout::Landscape);
+      return true;
+    };
+    StartListing(p);
+    WriteBody(p, 3);
+    p.Quit();
+    QCOMPARE(PdfPageSize(file), points);
+    if (p.ShowPrintDialog) QCOMPARE(offered, QStringLiteral("A4"));
+    QVERIFY(PdfText(file).contains(QStringLiteral("0003 rozmowa")));
   }
 
   // A header or footer line "at the next line" written while a page ends

@@ -24,10 +24,12 @@
 #include "kopi_a.h"
 #include "kopiawew.h"
 #include "ktory_l.h"
+#include "listing.h"
 #include "nowacena.h"
 #include "nowy_kod.h"
 #include "nowy_sys.h"
 #include "o_granicz.h"
+#include "okno.h"
 #include "oprog.h"
 #include "program.h"
 #include "s_krot.h"
@@ -48,6 +50,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -80,8 +83,10 @@ class TestDialogs : public QObject {
 
   void description() {
     const char text[] = "Biuro\tpiętro 2";
-    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, "ABC", 4);
-    QCOMPARE(DescriptionText().left(4), QStringLiteral("ABC "));  // NUL shows as a blank
+    std::memcpy(ConfigImage.data() + Area::ExchangeDescription, "A\tC\0old tail", 13);
+    QCOMPARE(DescriptionText(), QStringLiteral("A C"));  // up to the NUL, a tab as a blank
+    std::memset(ConfigImage.data() + Area::ExchangeDescription, 'y', 64);
+    QCOMPARE(DescriptionText(), QString(63, QLatin1Char('y')));  // no NUL: 63 characters
     StoreDescription(QString::fromUtf8(text));
     // a tab and a letter beyond 128 become blanks
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + Area::ExchangeDescription)),
@@ -109,6 +114,36 @@ class TestDialogs : public QObject {
     QCOMPARE(result, int(mrCancel));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + Area::ExchangeDescription)),
              QByteArray("Hotel Pod Lipami"));
+  }
+
+  // A description made shorter stays short: the dialog, the listing's
+  // header and the image hold exactly the text last stored, never the tail
+  // of a longer one stored before it.
+  void shortenedDescription() {
+    Tdruk d;
+    QString shown;
+    const QString texts[] = {QStringLiteral("Biuro Rachunkowe Kowalski"), QStringLiteral("Hotel"), QString()};
+    for (const QString& text : texts) {
+      ExecWith(&d, [&] {
+        auto* opis = d.findChild<QLineEdit*>(QStringLiteral("Opis"));
+        shown = opis->text();
+        opis->setText(text);
+        d.findChild<TFlatButton*>(QStringLiteral("FlatButton1"))->click();
+      });
+      QCOMPARE(QByteArray(reinterpret_cast<const char*>(ConfigImage.data() + Area::ExchangeDescription)),
+               text.toLatin1());
+      QCOMPARE(ExchangeDescriptionText(), text.leftJustified(63));
+      TMDIChild listing;
+      QCOMPARE(listing.findChild<QPlainTextEdit*>(QStringLiteral("tekst1"))->toPlainText().split(u'\n')[1],
+               text.leftJustified(63));
+      QCOMPARE(TextExportRows(listing.Content(), QDateTime::currentDateTime())[2], text.leftJustified(63));
+      // Reopened, the dialog shows what was stored.
+      ExecWith(&d, [&] {
+        shown = d.findChild<QLineEdit*>(QStringLiteral("Opis"))->text();
+        d.reject();
+      });
+      QCOMPARE(shown, text);
+    }
   }
 
   // "Kopiowania" opens the dialog; opening and closing it changes nothing.
