@@ -62,6 +62,13 @@ void SetUpDialog(QDialog* dialog, const QString& name, const QString& title) {
 
 void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKeeper(dialog)); }
 
+void DropFieldEdit(QDialog* dialog) {
+  QWidget* field = dialog->focusWidget();
+  if (!field) return;
+  const QSignalBlocker quiet(field);
+  field->clearFocus();
+}
+
 void BlockChildSignals(QWidget* dialog, bool block) {
   for (QWidget* w : dialog->findChildren<QWidget*>()) w->blockSignals(block);
 }

@@ -30,6 +30,12 @@ namespace EditorWidgets {
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& title);
 // Esc does not close the dialog: only its buttons and the close box do.
 void KeepOpenOnEscape(QDialog* dialog);
+// For an entry dialog's cancel (Esc, the close box, a cancel button), called
+// from its reject() before it closes: the field being edited gives up the
+// focus with its signals blocked, so its exit handler runs neither now nor
+// when the closing dialog would take the focus from it. What was typed there
+// is dropped: nothing is stored and nothing is reported.
+void DropFieldEdit(QDialog* dialog);
 // Return or Enter in `widget` runs `action` and goes no further: a list's
 // Enter edits its line rather than pressing the dialog's default button.
 void OnEnter(QWidget* widget, const std::function<void()>& action);
