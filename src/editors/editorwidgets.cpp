@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -101,6 +102,12 @@ void OnChecked(QButtonGroup* group, QObject* context, const std::function<void(i
 
 void OnEnter(QWidget* widget, const std::function<void()>& action) {
   widget->installEventFilter(new EnterAction(widget, action));
+}
+
+bool LeavesField(const QEvent* event) {
+  if (event->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width) {

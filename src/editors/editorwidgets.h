@@ -39,6 +39,11 @@ void DropFieldEdit(QDialog* dialog);
 // Return or Enter in `widget` runs `action` and goes no further: a list's
 // Enter edits its line rather than pressing the dialog's default button.
 void OnEnter(QWidget* widget, const std::function<void()>& action);
+// Whether `event`, sent to a field, takes the focus from it to another
+// control of its dialog, whether anything was typed in it or not: a field's
+// exit. The dialog closing or losing the focus to another window, and the
+// field's own context menu, do not leave the field.
+bool LeavesField(const QEvent* event);
 // Blocks or unblocks the signals of every control of the dialog, while a
 // refresh fills them from the image.
 void BlockChildSignals(QWidget* dialog, bool block);
