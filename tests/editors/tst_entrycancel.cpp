@@ -85,6 +85,11 @@ class TestEntryCancel : public QObject {
                                                   << "close box" << true << at << QByteArray() << none;
       // A click takes the focus from the line before "Zamknij" closes: the
       // line is left, and so stored.
+      // Pressed without the focus moving (as the accessibility interface
+      // does), it cancels as Esc does.
+      QTest::newRow(row("Zamknij pressed").constData())
+          << "NowySys" << at << "555"
+          << "press BitBtn1" << true << at << QByteArray() << none;
       QTest::newRow(row("Zamknij clicked").constData())
           << "NowySys" << at << "555"
           << "click BitBtn1" << true << at << Hex("5550000000000000") << none;
@@ -165,6 +170,8 @@ class TestEntryCancel : public QObject {
         QTest::keyClick(field, Qt::Key_Return);
       } else if (how == QStringLiteral("Tab")) {
         QTest::keyClick(field, Qt::Key_Tab);
+      } else if (how.startsWith(QStringLiteral("press "))) {
+        Click(d.get(), how.mid(6));
       } else {
         QTest::mouseClick(Child(d.get(), how.mid(6)), Qt::LeftButton);
       }
