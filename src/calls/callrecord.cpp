@@ -17,12 +17,11 @@ std::uint64_t NumberLeftAligned(const std::uint8_t* b) {
 }
 
 // Record bytes 2-7 as the numbers list keeps a number; only a record whose last
-// digit is set can match, and in the long layout only a number of at most 12
-// digits (bytes 0 and 1 empty).
-template <typename Layout>
+// digit is set can match. In the long layout these are the last 12 of its 16
+// digits, so a longer number matches the entry that holds its last 12: the
+// list has no other way to name it.
 std::uint64_t ListKeyOf(const std::uint8_t* b) {
   if (b[7] == 0) return NoListKey;
-  if (Layout::NumberByte == 0 && (b[0] | b[1]) != 0) return NoListKey;
   std::uint64_t v = 0;
   for (int i = 2; i < 8; ++i) v = (v << 8) | b[i];
   return v;
@@ -47,7 +46,7 @@ void DecodeFields(const Layout r, DecodedCall& c) {
   c.pulses = 0;
   for (const std::uint8_t d : c.pulseDigits) c.pulses = c.pulses * 10 + d;
   c.numberLeft = NumberLeftAligned<Layout>(r.b);
-  c.listKey = ListKeyOf<Layout>(r.b);
+  c.listKey = ListKeyOf(r.b);
 }
 
 QChar Digit(int value) { return QChar(static_cast<char16_t>(u'0' + value)); }

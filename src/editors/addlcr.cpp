@@ -145,6 +145,11 @@ void TAdd_LCR::AkceptujClick() {
 
 void TAdd_LCR::FlatButton2Click() { reject(); }
 
+void TAdd_LCR::reject() {
+  DropFieldEdit(this);
+  QDialog::reject();
+}
+
 void TAdd_LCR::WiazkiClick() {
   m_saved1 = Wiaz1->currentIndex();
   m_saved2 = Wiaz2->currentIndex();

@@ -24,6 +24,10 @@ class TAdd_LCR : public QDialog {
   void FlatButton2Click();
   void WiazkiClick();
 
+  // "Rezygnuj" and the close box drop what is typed: no field is left, so
+  // nothing is reported.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 

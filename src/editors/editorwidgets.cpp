@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -64,6 +65,13 @@ void SetUpDialog(QDialog* dialog, const QString& name, const QString& title) {
 
 void KeepOpenOnEscape(QDialog* dialog) { dialog->installEventFilter(new EscapeKeeper(dialog)); }
 
+void DropFieldEdit(QDialog* dialog) {
+  QWidget* field = dialog->focusWidget();
+  if (!field) return;
+  const QSignalBlocker quiet(field);
+  field->clearFocus();
+}
+
 void BlockChildSignals(QWidget* dialog, bool block) {
   for (QWidget* w : dialog->findChildren<QWidget*>()) w->blockSignals(block);
 }
@@ -96,6 +104,12 @@ void OnChecked(QButtonGroup* group, QObject* context, const std::function<void(i
 
 void OnEnter(QWidget* widget, const std::function<void()>& action) {
   widget->installEventFilter(new EnterAction(widget, action));
+}
+
+bool LeavesField(const QEvent* event) {
+  if (event->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 TFlatButton* Button(QWidget* parent, const QString& name, const QString& caption, int width) {

@@ -30,9 +30,20 @@ namespace EditorWidgets {
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& title);
 // Esc does not close the dialog: only its buttons and the close box do.
 void KeepOpenOnEscape(QDialog* dialog);
+// For an entry dialog's cancel (Esc, the close box, a cancel button), called
+// from its reject() before it closes: the field being edited gives up the
+// focus with its signals blocked, so its exit handler runs neither now nor
+// when the closing dialog would take the focus from it. What was typed there
+// is dropped: nothing is stored and nothing is reported.
+void DropFieldEdit(QDialog* dialog);
 // Return or Enter in `widget` runs `action` and goes no further: a list's
 // Enter edits its line rather than pressing the dialog's default button.
 void OnEnter(QWidget* widget, const std::function<void()>& action);
+// Whether `event`, sent to a field, takes the focus from it to another
+// control of its dialog, whether anything was typed in it or not: a field's
+// exit. The dialog closing or losing the focus to another window, and the
+// field's own context menu, do not leave the field.
+bool LeavesField(const QEvent* event);
 // Blocks or unblocks the signals of every control of the dialog, while a
 // refresh fills them from the image.
 void BlockChildSignals(QWidget* dialog, bool block);

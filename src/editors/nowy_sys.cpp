@@ -126,6 +126,11 @@ void TNowySys::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void TNowySys::reject() {
+  DropFieldEdit(this);
+  QDialog::reject();
+}
+
 bool TNowySys::IsLed() const { return m_kind == PhoneLedEntry || m_kind == ConsoleLedEntry; }
 
 bool TNowySys::OffsetValid() const {

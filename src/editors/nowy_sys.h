@@ -57,6 +57,11 @@ class TNowySys : public QDialog {
   void Start();
   void StoreEntry();
 
+  // Esc and the close box drop what the line holds: nothing is stored. A
+  // click on "Zamknij" takes the focus from the line first, and leaving the
+  // line stores it.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -241,7 +241,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   connect(Pora, &QTabBar::currentChanged, this, &TLinie::Zmien);
   connect(Krok, &TUpDown::Clicked, this, &TLinie::ZmienKrok);
   connect(OpisLM, &QLineEdit::textEdited, this, &TLinie::OnChange);
-  connect(OpisLM, &QLineEdit::editingFinished, this, &TLinie::Koryguj);
+  OpisLM->installEventFilter(this);  // its exit: Koryguj
   connect(Px, &QLineEdit::textEdited, this, &TLinie::ZmianaPx);
   connect(Wybieranie, &QComboBox::activated, this, &TLinie::ZmienZal);
   connect(Zaliczanie, &QComboBox::activated, this, &TLinie::ZmienZal1);
@@ -278,6 +278,11 @@ void TLinie::hideEvent(QHideEvent* event) {
     StoreTypedSlots();
   }
   QDialog::hideEvent(event);
+}
+
+bool TLinie::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == OpisLM && LeavesField(event)) Koryguj();
+  return QDialog::eventFilter(watched, event);
 }
 
 int TLinie::Record() const { return TrunkRecordOffset(m_period, m_line); }
@@ -448,9 +453,12 @@ void TLinie::OnChange() {
   SetNameField(TrunkNameOffset(m_line), TrunkNameWidth, OpisLM->text());
 }
 
-// Only a typed name is padded, and it already is: a name merely shown stays
-// as the exchange or the file had it.
-void TLinie::Koryguj() { TrunkRightsRefresh(); }
+// Leaving the name field, typed in or not, pads the shown line's name: a zero
+// byte and whatever follows it become spaces.
+void TLinie::Koryguj() {
+  PadNameField(TrunkNameOffset(m_line), TrunkNameWidth);
+  TrunkRightsRefresh();
+}
 
 void TLinie::WybInne() {
   if (!Kopia) new TKopia(this);
@@ -460,7 +468,7 @@ void TLinie::WybInne() {
 
 void TLinie::Wys_KRT() {
   // The slot being typed counts as left before anything goes. Names go as
-  // they stand: a typed one is padded already.
+  // they stand in the image: a typed or left one is padded already.
   StoreTypedSlots();
   TrunkRightsRefresh();
   SendAreas(this, {{WriteBlock, Area::TrunkNames, 256, "opisy linii miejskich"},

@@ -244,7 +244,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   connect(Numer, &QLineEdit::editingFinished, this, &TUprAb::ZmianaPory);
   connect(Krok, &TUpDown::Clicked, this, &TUprAb::zmienskok);
   connect(OpisWew, &QLineEdit::textEdited, this, &TUprAb::OnChange);
-  connect(OpisWew, &QLineEdit::editingFinished, this, &TUprAb::Koryguj);
+  OpisWew->installEventFilter(this);  // its exit: Koryguj
   // Boxes and radio buttons store on every change of state, not only on a click.
   for (auto* group8 : {&LM, &W0, &W8})
     for (QCheckBox* b : *group8) OnStateChange(b, this, [this] { ZapiszX(); });
@@ -287,6 +287,7 @@ void TUprAb::hideEvent(QHideEvent* event) {
 
 bool TUprAb::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Skr && event->type() == QEvent::FocusOut) WyjscieSkr();
+  if (watched == OpisWew && LeavesField(event)) Koryguj();
   return QDialog::eventFilter(watched, event);
 }
 
@@ -467,9 +468,12 @@ void TUprAb::OnChange() {
   if (HasRecord()) SetNameField(SubscriberNameOffset(m_port), SubscriberNameWidth, OpisWew->text());
 }
 
-// Only a typed name is padded, and it already is: a name merely shown stays
-// as the exchange or the file had it.
-void TUprAb::Koryguj() { SubscriberRightsRefresh(); }
+// Leaving the name field, typed in or not, pads the shown port's name: a zero
+// byte and whatever follows it become spaces.
+void TUprAb::Koryguj() {
+  if (HasRecord()) PadNameField(SubscriberNameOffset(m_port), SubscriberNameWidth);
+  SubscriberRightsRefresh();
+}
 
 void TUprAb::Wstaw() {
   if (!KopiaW) new TKopiaW(this);
@@ -478,9 +482,13 @@ void TUprAb::Wstaw() {
 }
 
 void TUprAb::Wyslij() {
-  // The number being typed counts as left before anything goes. Names go as
-  // they stand: a typed one is padded already.
-  if (HasRecord() && Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
+  // The number being typed counts as left before anything goes, and the
+  // shown port's name goes padded, as the exchange expects it; the other
+  // names go as they stand.
+  if (HasRecord()) {
+    if (Numer->isModified()) StoreNumber(m_port, TypedDirNumber(Numer->text()));
+    PadNameField(SubscriberNameOffset(m_port), SubscriberNameWidth);
+  }
   SubscriberRightsRefresh();
   SendAreas(this, {{WriteBlock, Area::SubscriberNames, 512, "opisy abonentów"},
                    {WriteBlock, Area::SubscriberRights, 1024, "uprawnienia abonentów"},

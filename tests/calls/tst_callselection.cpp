@@ -428,6 +428,8 @@ class TestCallSelection : public QObject {
     QCOMPARE(Passes(call, static_cast<std::uint8_t>(layout)), passes);
   }
 
+  // An entry holds 12 digits; a longer number of the long layout is matched
+  // by its last 12, whatever its first ones are.
   void numbersList_data() {
     QTest::addColumn<int>("layout");
     QTest::addColumn<QString>("number");
@@ -435,8 +437,17 @@ class TestCallSelection : public QObject {
     QTest::newRow("short: listed") << 0 << "022.123" << true;
     QTest::newRow("long: listed") << 1 << "022.123" << true;
     QTest::newRow("short: not listed") << 0 << "022.124" << false;
-    QTest::newRow("long: same last 12 digits, longer number") << 1 << "1.....022.123" << false;
+    QTest::newRow("long: same last 12 digits, longer number") << 1 << "1.....022.123" << true;
     QTest::newRow("empty number never matches") << 0 << "" << false;
+    QTest::newRow("short: 12 digits listed") << 0 << "221234567890" << true;
+    QTest::newRow("long: 12 digits listed") << 1 << "221234567890" << true;
+    QTest::newRow("long: 13 digits, last 12 listed") << 1 << "0221234567890" << true;
+    QTest::newRow("long: 14 digits, last 12 listed") << 1 << "00221234567890" << true;
+    QTest::newRow("long: 15 digits, last 12 listed") << 1 << "100221234567890" << true;
+    QTest::newRow("long: 16 digits, last 12 listed") << 1 << "0048221234567890" << true;
+    QTest::newRow("long: 16 digits, last digit differs") << 1 << "0048221234567891" << false;
+    QTest::newRow("long: 13 digits, 13th from the end listed") << 1 << "2212345678901" << false;
+    QTest::newRow("long: 11 digits of an entry's 12") << 1 << "21234567890" << false;
   }
   void numbersList() {
     QFETCH(int, layout);
@@ -444,6 +455,7 @@ class TestCallSelection : public QObject {
     QFETCH(bool, listed);
     const auto flag = static_cast<std::uint8_t>(layout);
     SetNumbersListNumber(40, QStringLiteral("022.123"));
+    SetNumbersListNumber(41, QStringLiteral("221234567890"));
     Call call;
     call.number = number;
     CallSelection.skipListed = 1;

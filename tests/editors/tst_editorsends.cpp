@@ -145,18 +145,24 @@ class TestEditorSends : public QObject {
     QVERIFY(ConfigImage == expected);
   }
 
-  // A name that is only shown goes to the exchange as it stands, zero byte
-  // and all, and stays so in the image; a name typed in the dialog goes padded.
-  void shownNamesGoAsTheyStand_data() {
+  // The subscriber send pads the shown port's name first, as the exchange
+  // expects names; the trunk-line send sends the shown name as it stands,
+  // zero byte and all, and neither touches a name not shown. A name typed in
+  // the dialog goes padded.
+  void sendsPadOnlyTheShownSubscriberName_data() {
     QTest::addColumn<QString>("dialog");
-    QTest::newRow("subscriber rights") << "UprAb";
-    QTest::newRow("trunk-line rights") << "Linie";
+    QTest::addColumn<bool>("padsShown");
+    QTest::newRow("subscriber rights") << "UprAb" << true;
+    QTest::newRow("trunk-line rights") << "Linie" << false;
   }
-  void shownNamesGoAsTheyStand() {
+  void sendsPadOnlyTheShownSubscriberName() {
     QFETCH(QString, dialog);
+    QFETCH(bool, padsShown);
     const NameEdit name = NameEditOf(dialog);
     const QByteArray loaded = (QByteArray("LM1\0", 4) + QByteArray(name.width, 'j')).left(name.width);
-    std::copy(loaded.begin(), loaded.end(), ConfigImage.begin() + name.at);
+    const QByteArray padded = (QByteArray("LM1") + QByteArray(name.width, ' ')).left(name.width);
+    for (int entry : {0, 2})
+      std::copy(loaded.begin(), loaded.end(), ConfigImage.begin() + name.at + entry * name.width);
     const auto d = MakeEditor(dialog);
     ExecWith(d.get(), [&] {
       Choose(d.get(), name.list, 1);
@@ -164,10 +170,71 @@ class TestEditorSends : public QObject {
       Choose(d.get(), name.list, 0);
       Click(d.get(), QStringLiteral("KRT"));
     });
-    QCOMPARE(Image(name.at, name.width), loaded);
-    QCOMPARE(fake->Memory().mid(name.at, name.width), loaded);
+    const QByteArray shown = padsShown ? padded : loaded;
+    QCOMPARE(Image(name.at, name.width), shown);
+    QCOMPARE(fake->Memory().mid(name.at, name.width), shown);
     QCOMPARE(Image(name.at + name.width, name.width), TypedAB(name.width));
     QCOMPARE(fake->Memory().mid(name.at + name.width, name.width), TypedAB(name.width));
+    QCOMPARE(Image(name.at + 2 * name.width, name.width), loaded);
+    QCOMPARE(fake->Memory().mid(name.at + 2 * name.width, name.width), loaded);
+  }
+
+  // Leaving the name field for another control pads the shown name, typed in
+  // or not: its first zero byte and every byte after it become spaces. Esc
+  // closes the dialog without leaving the field, and a dialog whose name
+  // field was never entered changes no byte.
+  void leavingTheNameFieldPadsTheName_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("pads");
+    for (const char* dialog : {"UprAb", "Linie"}) {
+      auto row = [&](const char* how, bool pads) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(dialog), QLatin1String(how))))
+            << QString::fromLatin1(dialog) << QString::fromLatin1(how) << pads;
+      };
+      row("Tab", true);
+      row("click on another field", true);
+      row("Esc", false);
+      row("Zamknij clicked", true);  // the click takes the focus first
+      row("not entered", false);
+    }
+  }
+  void leavingTheNameFieldPadsTheName() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, how);
+    QFETCH(bool, pads);
+    const NameEdit name = NameEditOf(dialog);
+    const QByteArray loaded = (QByteArray("LM1\0", 4) + QByteArray(name.width, 'j')).left(name.width);
+    for (int entry : {0, 1})
+      std::copy(loaded.begin(), loaded.end(), ConfigImage.begin() + name.at + entry * name.width);
+    auto expected = ConfigImage;
+    if (pads) std::fill(expected.begin() + name.at + 3, expected.begin() + name.at + name.width, ' ');
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      d->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(d.get()));
+      auto* field = Child<QLineEdit>(d.get(), name.edit);
+      if (how != QStringLiteral("not entered")) {
+        field->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+      }
+      if (how == QStringLiteral("Tab")) {
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(!field->hasFocus());
+      } else if (how == QStringLiteral("click on another field")) {
+        QTest::mouseClick(Child(d.get(), dialog == QStringLiteral("UprAb") ? QStringLiteral("Numer")
+                                                                           : QStringLiteral("Px")),
+                          Qt::LeftButton);
+        QVERIFY(!field->hasFocus());
+      } else if (how == QStringLiteral("Esc")) {
+        QTest::keyClick(field, Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(Child(d.get(), QStringLiteral("FlatButton1")), Qt::LeftButton);
+      }
+    });
+    QCOMPARE(Image(name.at, name.width),
+             QByteArray(reinterpret_cast<const char*>(expected.data() + name.at), name.width));
+    QVERIFY(ConfigImage == expected);
   }
 
   // The clock dialog's send writes the computer's time, digit by digit.
