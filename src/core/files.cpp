@@ -17,6 +17,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -201,7 +202,37 @@ bool WriteRegular(const QString& path, const char* data, qsizetype length, QStri
   return true;
 }
 
+QString SaveProblem(const QString& path) {
+  QString target;
+  bool exists = false;
+  mode_t mode = 0;
+  QString error;
+  if (!SaveTarget(path, &target, &exists, &mode, &error)) return error;
+  const QByteArray name = QFile::encodeName(target);
+  if (exists) {
+    // Opened as a save would, but without cutting it.
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return FileErrorReason(errno);
+    ::close(fd);
+  }
+  const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+  struct stat st {};
+  if (::stat(folder.constData(), &st) != 0) return FileErrorReason(errno);
+  if (!S_ISDIR(st.st_mode)) return FileErrorReason(ENOTDIR);
+  if (::access(folder.constData(), W_OK) != 0) return FileErrorReason(errno);
+  struct statvfs fs {};
+  if (::statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0) return FileErrorReason(ENOSPC);
+  return FileErrorReason(0);
+}
+
 #else
+
+QString SaveProblem(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return NotAFileReason(info.isDir());
+  if (!info.absoluteDir().exists()) return FileErrorReason(ENOENT);
+  return FileErrorReason(0);
+}
 
 bool ReadRegular(const QString& path, qsizetype limit, QByteArray* out, QString* error, bool* missing) {
   const QFileInfo info(path);
@@ -267,6 +298,25 @@ bool WriteFileBytes(const QString& path, const char* data, qsizetype length, QSt
 }
 
 }  // namespace
+
+QString SaveFailureReason(const QString& path) {
+  if (path.isEmpty()) return NoFileNameReason();
+  return SaveProblem(path);
+}
+
+bool SaveTargetAllowed(const QString& path, QString* error) {
+  if (path.isEmpty()) return Fail(error, NoFileNameReason());
+#ifdef Q_OS_UNIX
+  QString target;
+  bool exists = false;
+  mode_t mode = 0;
+  return SaveTarget(path, &target, &exists, &mode, error);
+#else
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return Fail(error, NotAFileReason(info.isDir()));
+  return true;
+#endif
+}
 
 bool ReadRegularFile(const QString& path, qsizetype limit, QByteArray* out, QString* error, bool* missing) {
   return ReadFileBytes(path, limit, out, error, missing);

@@ -29,6 +29,16 @@ bool ReadRegularFile(const QString& path, qsizetype limit, QByteArray* out, QStr
 // file as it was.
 bool WriteRegularFile(const QString& path, const QByteArray& bytes, QString* error);
 
+// Why `path` cannot be saved, for a save made by a library that does not
+// tell (a PDF print, the settings store): the file is looked at as a save
+// would find it, and nothing is created or changed.
+QString SaveFailureReason(const QString& path);
+
+// Whether a library may write `path` directly: a regular file, a link to one,
+// or a name not yet taken. A FIFO would hold the writer, and a device would
+// take the bytes.
+bool SaveTargetAllowed(const QString& path, QString* error);
+
 // Codes bytes that stand at file offsets fileOffset.. in place; the coding is
 // its own inverse, so the same call decodes.
 void OffsetXor(std::uint8_t* data, qsizetype length, qsizetype fileOffset = 0);

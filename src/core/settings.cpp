@@ -104,7 +104,12 @@ bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
   // The status also keeps an error of reading the store (a damaged file that
   // is now written anew), so the write is judged by reading it back.
   if (s.status() != QSettings::NoError && !Stored(s)) {
-    if (error) *error = QStringLiteral("Nie można zapisać ustawień (%1)").arg(s.fileName());
+    if (error) {
+      *error = QStringLiteral("Nie można zapisać ustawień (%1)").arg(s.fileName());
+      // Where the store is a file, why it could not be written.
+      if (s.format() == QSettings::IniFormat || !SettingsFilePath().isEmpty())
+        *error += QStringLiteral("\n\n") + SaveFailureReason(s.fileName());
+    }
     return false;
   }
   return true;

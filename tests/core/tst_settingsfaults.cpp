@@ -132,7 +132,9 @@ class TestSettingsFaults : public QObject {
       QCOMPARE(WriteSettings(s, true, &error), writable);
     }
     if (!writable) {
-      QCOMPARE(error, QStringLiteral("Nie można zapisać ustawień (%1)").arg(path));
+      QCOMPARE(
+          error,
+          QStringLiteral("Nie można zapisać ustawień (%1)\n\nCzęść ścieżki nie jest folderem").arg(path));
       return;
     }
     QVERIFY(error.isEmpty());
