@@ -377,7 +377,11 @@ bool BuildFirmware(const QString& dir, QString* error) {
   const QString input = d.filePath(FirmwareInputName);
   QByteArray bin;
   bool missing = false;
-  if (!ReadFileBytes(input, Area::EpromSize, &bin, error, &missing) && !missing) return false;
+  if (!ReadFileBytes(input, Area::EpromSize, &bin, error, &missing) && !missing) {
+    // The message names the output; say which file stood in the way.
+    if (error) *error = QStringLiteral("%1: %2").arg(FirmwareInputName, *error);
+    return false;
+  }
   std::copy(bin.cbegin(), bin.cend(), eprom.begin());
   std::copy_n(ConfigImage.begin() + Area::AreaCodeTable1, 0x4000, eprom.begin() + 256);
   return WriteFileBytes(d.filePath(FirmwareOutputName), reinterpret_cast<const char*>(eprom.data()),

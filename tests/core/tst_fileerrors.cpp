@@ -184,6 +184,16 @@ class TestFileErrors : public QObject {
     QVERIFY(QFileInfo(PathIn(QStringLiteral("wykaz.num"))).isSymLink());
   }
 
+  // The firmware build's input as a FIFO: refused at once, named, and the
+  // output is not written.
+  void firmwareInputNotAFile() {
+    MakeFifo(PathIn(FirmwareInputName));
+    QString error;
+    QVERIFY(!BuildFirmware(TestSupport::Dir(), &error));
+    QCOMPARE(error, QStringLiteral("krt41.bin: ") + kNotRegular);
+    QVERIFY(!QFileInfo::exists(PathIn(FirmwareOutputName)));
+  }
+
   // A file that exists keeps its permission bits through a save.
   void saveKeepsPermissions() {
     const QString path = PathIn(QStringLiteral("a.k40"));

@@ -16,6 +16,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::PathIn;
 using TestSupport::ReadAll;
@@ -136,6 +137,8 @@ class TestFileMessages : public QObject {
                             << "To jest folder, nie plik";
     QTest::newRow("fifo") << "fifo" << kNotRegular;
     QTest::newRow("link to fifo") << "link" << kNotRegular;
+    QTest::newRow("no read permission") << "unreadable"
+                                        << "Brak uprawnień";
   }
   void unreadableNumbersListIsLeftAsItWas() {
     QFETCH(QString, kind);
@@ -149,6 +152,11 @@ class TestFileMessages : public QObject {
       // read does (a test run as root reads anything).
       FileTestHooks::failReadPath = path;
       FileTestHooks::failReadErrno = EACCES;
+    } else if (kind == QStringLiteral("unreadable")) {
+      // The real thing, where permissions are not overridden.
+      if (::geteuid() == 0) QSKIP("permissions do not stop this user from reading");
+      WriteAll(path, list);
+      QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     } else if (kind == QStringLiteral("folder")) {
       Folder(NumbersListFileName);
     } else if (kind == QStringLiteral("fifo")) {
@@ -166,7 +174,8 @@ class TestFileMessages : public QObject {
       FileTestHooks::failReadPath.clear();
       NumbersList[0] = 0x55;  // an edit made in the meantime
     }
-    if (kind == QStringLiteral("file")) QCOMPARE(ReadAll(path), list);
+    if (kind == QStringLiteral("unreadable")) QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    if (kind == QStringLiteral("file") || kind == QStringLiteral("unreadable")) QCOMPARE(ReadAll(path), list);
     if (kind == QStringLiteral("folder")) QVERIFY(FolderIntact(path));
     if (kind == QStringLiteral("fifo")) QVERIFY(IsFifo(path));
     if (kind == QStringLiteral("link")) {
