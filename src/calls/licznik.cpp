@@ -2,6 +2,7 @@
 
 #include "callrecord.h"
 #include "configimage.h"
+#include "files.h"
 #include "flatbutton.h"
 #include "globals.h"
 #include "listing.h"
@@ -237,9 +238,21 @@ void TFlicznik::BitBtn1Click() {
     last = std::clamp(printer.toPage(), first, pages);
   }
 
+  // Printing to a file names the file and gives the reason when it fails.
+  const QString outputFile =
+      printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+  QString refused;
+  if (!outputFile.isEmpty() && !SaveTargetAllowed(outputFile, &refused)) {
+    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wydruku do pliku"), outputFile, refused);
+    return;
+  }
   QPainter painter;
   if (!painter.begin(&printer)) {
-    UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Nie można rozpocząć wydruku."));
+    if (!outputFile.isEmpty())
+      UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wydruku do pliku"), outputFile,
+                            SaveFailureReason(outputFile));
+    else
+      UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Nie można rozpocząć wydruku."));
     return;
   }
   font.setPointSizeF(font.pointSizeF());

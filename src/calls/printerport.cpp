@@ -1,8 +1,12 @@
 #include "printerport.h"
 
+#include "fileerrors.h"
+#include "files.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -40,12 +44,14 @@ WriteResult WriteToDevice(const QString& device, const QByteArray& bytes) {
   WriteResult r;
   QFile file(device);
   // ExistingOnly: a device that is not there must not turn into a file.
+  errno = 0;
   if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-    r.error = file.errorString();
+    r.error = FileErrorReason(file.error(), errno);
     return r;
   }
+  errno = 0;
   if (file.write(bytes) != bytes.size() || !file.flush()) {
-    r.error = file.errorString();
+    r.error = FileErrorReason(file.error(), errno);
     return r;
   }
   file.close();
@@ -55,16 +61,6 @@ WriteResult WriteToDevice(const QString& device, const QByteArray& bytes) {
 
 WriteResult WriteToFile(const QString& path, const QByteArray& bytes) {
   WriteResult r;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    r.error = file.errorString();
-    return r;
-  }
-  file.write(bytes);
-  if (!file.commit()) {
-    r.error = file.errorString();
-    return r;
-  }
-  r.ok = true;
+  r.ok = WriteRegularFile(path, bytes, &r.error);
   return r;
 }

@@ -4,6 +4,7 @@
 // Image files carry image bytes from offset 0, each XOR the low 8 bits of its
 // file offset; there is no header.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -13,6 +14,30 @@ inline constexpr qsizetype CallFileLoadLimit = 130000;  // what a "*.r40" load r
 inline const QString NumbersListFileName = QStringLiteral("wykaz.num");
 inline const QString FirmwareInputName = QStringLiteral("krt41.bin");
 inline const QString FirmwareOutputName = QStringLiteral("krt41.com");
+
+// Reads at most `limit` bytes of a regular file, or of the one a symbolic
+// link names. A folder, device, FIFO or socket is refused at once, without
+// waiting on it. False with the reason on failure; `missing` then says
+// whether the file does not exist.
+bool ReadRegularFile(const QString& path, qsizetype limit, QByteArray* out, QString* error,
+                     bool* missing = nullptr);
+
+// Replaces a regular file, or creates it, with `bytes`. Through a symbolic
+// link the file it names is replaced and the link stays. Anything else under
+// the name (a folder, device, FIFO or socket) is refused and left alone. The
+// bytes go to a temporary file first, so a failed save leaves any earlier
+// file as it was.
+bool WriteRegularFile(const QString& path, const QByteArray& bytes, QString* error);
+
+// Why `path` cannot be saved, for a save made by a library that does not
+// tell (a PDF print, the settings store): the file is looked at as a save
+// would find it, and nothing is created or changed.
+QString SaveFailureReason(const QString& path);
+
+// Whether a library may write `path` directly: a regular file, a link to one,
+// or a name not yet taken. A FIFO would hold the writer, and a device would
+// take the bytes.
+bool SaveTargetAllowed(const QString& path, QString* error);
 
 // Codes bytes that stand at file offsets fileOffset.. in place; the coding is
 // its own inverse, so the same call decodes.
@@ -54,7 +79,12 @@ QString NoCallsFileStatus(const QString& fileName);
 // `blanks` before "Plik": the start-up load uses six, the menu load seven.
 QString CallsFileStatus(int count, const QString& fileName, int blanks);
 
-// Test seam: when >= 0, a save fails after this many bytes were written.
+// Test seams: when failWriteAfter >= 0, a save fails after this many bytes
+// were written; a read of the file failReadPath fails once it is open, with
+// failReadErrno. ResetGlobals() resets them.
 namespace FileTestHooks {
 extern qsizetype failWriteAfter;
-}
+extern QString failReadPath;
+extern int failReadErrno;
+}  // namespace FileTestHooks
+void ResetFileTestHooks();

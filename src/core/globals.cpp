@@ -1,5 +1,7 @@
 #include "globals.h"
 
+#include "files.h"
+
 #include <QSerialPort>
 
 ByteBuffer<ConfigImageSize> ConfigImage;
@@ -62,6 +64,7 @@ int GroupTrunk = 800;
 std::uint8_t ListingLayoutFlag = 1;
 
 void ResetGlobals() {
+  ResetFileTestHooks();
   ConfigImage.fill(0);
   NumbersList.fill(0);
   CallCount = 0;

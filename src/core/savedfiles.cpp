@@ -1,15 +1,17 @@
 #include "savedfiles.h"
 
 #include "configimage.h"
+#include "fileerrors.h"
 #include "files.h"
 #include "globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
 
 namespace {
 
@@ -18,34 +20,25 @@ namespace {
 // writing.
 bool Updatable(const QString& path, QString* error) {
   if (!(QFileInfo(path).permissions() & QFileDevice::WriteOwner)) {
-    *error = QStringLiteral("plik tylko do odczytu");
+    *error = QStringLiteral("Plik jest tylko do odczytu");
     return false;
   }
   QFile f(path);
   if (!f.open(QIODevice::ReadWrite)) {
-    *error = f.errorString();
+    *error = FileErrorReason(f.error(), errno);
     return false;
   }
   return true;
 }
 
 bool UpdateOne(const QString& path, const std::array<bool, 4>& chosen, QString* error) {
+  // Read first, and only a regular file: one that cannot be read is never
+  // written over, and a FIFO or device is not opened at all.
+  QByteArray bytes;
+  if (!ReadRegularFile(path, std::numeric_limits<int>::max(), &bytes, error)) return false;
   if (!Updatable(path, error)) return false;
   // With nothing to write the file stays as it is, its time stamp included.
   if (std::none_of(chosen.begin(), chosen.end(), [](bool c) { return c; })) return true;
-  QByteArray bytes;
-  {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-      *error = f.errorString();
-      return false;
-    }
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-      *error = f.errorString();
-      return false;
-    }
-  }
   for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {
     if (!chosen[s]) continue;
     const UpdateSection section = PlacedUpdateSection(s);
@@ -57,12 +50,7 @@ bool UpdateOne(const QString& path, const std::array<bool, 4>& chosen, QString* 
       bytes[section.offset + i] = static_cast<char>(b);
     }
   }
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    *error = out.errorString();
-    return false;
-  }
-  return true;
+  return WriteRegularFile(path, bytes, error);
 }
 
 std::uint8_t ConvertDigits(std::uint8_t b) {
@@ -128,18 +116,8 @@ void ImportAreaCodeBytes(const QByteArray& codes, const QByteArray& zones) {
 }
 
 bool ImportAreaCodes(const QString& path, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  QByteArray codes, zones;
-  if (f.seek(ImportCodesOffset)) codes = f.read(ImportCodesLength);
-  if (f.seek(ImportZonesOffset)) zones = f.read(ImportZonesLength);
-  if (f.error() != QFileDevice::NoError) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  ImportAreaCodeBytes(codes, zones);
+  QByteArray bytes;
+  if (!ReadRegularFile(path, ImportZonesOffset + ImportZonesLength, &bytes, error)) return false;
+  ImportAreaCodeBytes(bytes.mid(ImportCodesOffset, ImportCodesLength), bytes.mid(ImportZonesOffset));
   return true;
 }

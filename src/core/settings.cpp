@@ -1,9 +1,13 @@
 #include "settings.h"
 
+#include "files.h"
 #include "globals.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
+
+#include <limits>
 
 namespace {
 QString g_testFile;
@@ -19,14 +23,31 @@ void SetSettingsFileForTest(const QString& iniPath) { g_testFile = iniPath; }
 
 bool SettingsExist(const QSettings& s) { return !s.childKeys().isEmpty(); }
 
+namespace {
+// Whether the store now holds what WriteSettings put there.
+bool Stored(const QSettings& written) {
+  const QSettings s(written.fileName(), written.format());
+  if (s.status() != QSettings::NoError) return false;
+  for (const char* name : {"COM", "MODEM", "DTMF", "VAT", "SPEED", "LPTX", "NUMER", "ModemString", "PORTTCP",
+                           "NUMERIP", "ZEGAR"}) {
+    const QString key = QString::fromLatin1(name);
+    if (!s.contains(key) || s.value(key).toString() != written.value(key).toString()) return false;
+  }
+  return true;
+}
+}  // namespace
+
 int ReadSettings(const QSettings& s) {
   // A value that is not a whole number ("abc", empty, too long for an int, a
   // damaged entry) is read as absent, so the default stands rather than 0.
+  // The number is read whole: one beyond 32 bits is out of every range, not
+  // cut to its low bits.
   const auto readInt = [&s](const char* name, int& target) {
     const QString key = QString::fromLatin1(name);
     bool ok = false;
-    const int value = s.contains(key) ? s.value(key).toInt(&ok) : 0;
-    if (ok) target = value;
+    const qlonglong value = s.contains(key) ? s.value(key).toLongLong(&ok) : 0;
+    ok = ok && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    if (ok) target = static_cast<int>(value);
     return ok;
   };
   // Likewise a text value that is not text (a list, an entry that no longer
@@ -80,9 +101,35 @@ bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
   s.setValue(QStringLiteral("NUMERIP"), TcpAddress.left(TcpAddressMax));
   s.setValue(QStringLiteral("ZEGAR"), (clockShown ? 1 : 0) + (ExchangeVersionFlag == 1 ? 2 : 0));
   s.sync();
-  if (s.status() != QSettings::NoError) {
-    if (error) *error = QStringLiteral("Nie można zapisać ustawień (%1)").arg(s.fileName());
+  // The status also keeps an error of reading the store (a damaged file that
+  // is now written anew), so the write is judged by reading it back.
+  if (s.status() != QSettings::NoError && !Stored(s)) {
+    if (error) {
+      *error = QStringLiteral("Nie można zapisać ustawień (%1)").arg(s.fileName());
+      // Where the store is a file, why it could not be written.
+      if (s.format() == QSettings::IniFormat || !SettingsFilePath().isEmpty())
+        *error += QStringLiteral("\n\n") + SaveFailureReason(s.fileName());
+    }
     return false;
   }
   return true;
+}
+
+QString SettingsFilePath() {
+  if (!g_testFile.isEmpty()) return g_testFile;
+#ifdef Q_OS_UNIX
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/ZENKAR/VE40.conf");
+#else
+  return QString();
+#endif
+}
+
+bool SettingsReadable(QString* error) {
+  const QString path = SettingsFilePath();
+  if (path.isEmpty()) return true;
+  QByteArray probe;
+  bool missing = false;
+  // A missing store is the first start; a damaged one reads as far as it can.
+  return ReadRegularFile(path, 1, &probe, error, &missing) || missing;
 }

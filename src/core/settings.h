@@ -27,7 +27,17 @@ bool SettingsExist(const QSettings& s);
 // ExchangeVersionFlag. PortIndex is clamped to the port list.
 int ReadSettings(const QSettings& s);
 
+// The file of the store (the test's file, or the platform's on a system
+// where the store is a file); empty where it is not a file.
+QString SettingsFilePath();
+
+// False with the reason when the store's file exists but cannot be read, or
+// is not a regular file: it is then neither read (a FIFO would hold the start
+// for good) nor written over at close. Checked before the store is opened.
+bool SettingsReadable(QString* error);
+
 // Writes all eleven values in the order "COM", "MODEM", "DTMF", "VAT", "SPEED",
 // "LPTX", "NUMER", "ModemString", "PORTTCP", "NUMERIP", "ZEGAR". Returns false
-// with the reason when the store could not be written.
+// with the reason when the store could not be written; an error left from
+// reading a damaged store does not count when the write went through.
 bool WriteSettings(QSettings& s, bool clockShown, QString* error);

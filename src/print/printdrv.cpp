@@ -3,6 +3,8 @@
 #include "printdr1.h"
 #include "printdr2.h"
 
+#include "files.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QPageSize>
@@ -601,7 +603,16 @@ void TMWPrintObject::PrintFromPreview() {
   emit BeforePrint(this);
 
   printer->setDocName(Title);
-  if (m_canvas.Attach(printer)) {
+  // Printing to a file names the file and gives the reason when it fails.
+  const QString outputFile =
+      printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+  const auto fileMessage = [&outputFile](const QString& reason) {
+    return QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(outputFile, reason);
+  };
+  QString refused;
+  if (!outputFile.isEmpty() && !SaveTargetAllowed(outputFile, &refused)) {
+    ShowMessage(fileMessage(refused));
+  } else if (m_canvas.Attach(printer)) {
     m_canvas.SetBlackText(!m_colorPrinter);
     CalculateMeasurements();
     emit OnFirstPage(this);
@@ -624,6 +635,8 @@ void TMWPrintObject::PrintFromPreview() {
     m_canvas.Detach();  // ends the printer's document
     m_canvas.SetBlackText(false);
     emit AfterPrint(this);
+  } else if (!outputFile.isEmpty()) {
+    ShowMessage(fileMessage(SaveFailureReason(outputFile)));
   } else {
     ShowMessage(QStringLiteral("Blad raportu."));
   }

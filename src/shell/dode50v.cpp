@@ -476,10 +476,16 @@ void DODE50V::FormCreate(const QStringList& args) {
 
   // 9. Settings, each only when present.
   {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    if (SettingsExist(*settings)) {
-      const int zegar = ReadSettings(*settings);
-      m_items.value(QStringLiteral("Zegarek"))->setChecked((zegar & 1) != 0);
+    QString error;
+    m_settingsRead = SettingsReadable(&error);
+    if (!m_settingsRead) {
+      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać ustawień"), SettingsFilePath(), error);
+    } else {
+      const std::unique_ptr<QSettings> settings = OpenSettings();
+      if (SettingsExist(*settings)) {
+        const int zegar = ReadSettings(*settings);
+        m_items.value(QStringLiteral("Zegarek"))->setChecked((zegar & 1) != 0);
+      }
     }
   }
   if (PortCount == 0) PortIndex = -1;
@@ -501,7 +507,8 @@ void DODE50V::FormCreate(const QStringList& args) {
   // 13. Numbers list.
   {
     QString error;
-    if (!LoadNumbersList(QDir::current().filePath(NumbersListFileName), &error))
+    m_numbersListRead = LoadNumbersList(QDir::current().filePath(NumbersListFileName), &error);
+    if (!m_numbersListRead)
       UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"), NumbersListFileName,
                             error);
   }
@@ -523,19 +530,30 @@ void DODE50V::FormCreate(const QStringList& args) {
   UpdateMenuItems();
 }
 
+namespace {
+const QString kLeftAsItWas =
+    QStringLiteral("Plik nie dał się odczytać przy uruchomieniu programu, więc pozostawiono go bez zmian.");
+}  // namespace
+
 void DODE50V::FormDestroy() {
   if (m_destroyed) return;
   m_destroyed = true;
   Czas->stop();
 
-  // 1. Numbers list.
+  // 1. Numbers list, only when it was read at start (or there was none): the
+  // list held now would replace one that was never read.
   QString error;
-  if (!SaveNumbersList(QDir::current().filePath(NumbersListFileName), &error))
+  if (!m_numbersListRead)
+    UserPrompt::FileError(this, QStringLiteral("Nie zapisano wykazu numerów"), NumbersListFileName,
+                          kLeftAsItWas);
+  else if (!SaveNumbersList(QDir::current().filePath(NumbersListFileName), &error))
     UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"), NumbersListFileName,
                           error);
 
-  // 2. Settings.
-  {
+  // 2. Settings, by the same rule.
+  if (!m_settingsRead) {
+    UserPrompt::FileError(this, QStringLiteral("Nie zapisano ustawień"), SettingsFilePath(), kLeftAsItWas);
+  } else {
     const std::unique_ptr<QSettings> settings = OpenSettings();
     if (!WriteSettings(*settings, ClockShown(), &error))
       UserPrompt::Message(this, QStringLiteral("..UWAGA.."), error);

@@ -183,6 +183,10 @@ class DODE50V : public QMainWindow {
   MainClock m_clock;
   QMetaObject::Connection m_activeFormConnection;
   bool m_destroyed = false;
+  // Files read at start and saved back at close: one that could not be read
+  // is never written over.
+  bool m_numbersListRead = false;
+  bool m_settingsRead = false;
 };
 
 extern DODE50V* MainWindow;

@@ -9,6 +9,7 @@
 #include "retariff.h"
 #include "statystyka.h"
 #include "testsupport.h"
+#include "userprompt.h"
 
 #include <QLabel>
 #include <QPageSize>
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace CallFixture;
 
@@ -185,6 +188,32 @@ class TestBilling : public QObject {
       QVERIFY(text.contains(QStringLiteral("Strona 3")));
       QVERIFY(!text.contains(QStringLiteral("Strona 1")));
     }
+  }
+
+  // A printout to a file that cannot be written names the file and why; a
+  // FIFO there does not hold the print.
+  void meterPrintoutToFileRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "no/such/folder/x.pdf"
+                                    << "Nie ma takiego pliku ani folderu";
+    QTest::newRow("fifo") << "fifo.pdf"
+                          << "To nie jest zwykły plik (urządzenie, kolejka lub gniazdo)";
+  }
+  void meterPrintoutToFileRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QCOMPARE(::mkfifo(QFile::encodeName(TestSupport::PathIn(QStringLiteral("fifo.pdf"))).constData(), 0644),
+             0);
+    TFlicznik f;
+    f.OutputFileName = TestSupport::PathIn(name);
+    f.PrintDialog = [](QPrinter&, int, QWidget*) { return true; };
+    if (name.startsWith(QStringLiteral("no/")))
+      QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    f.BitBtn1Click();
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].text,
+             QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(f.OutputFileName, reason));
   }
 
   // --- Re-tariffing ---------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "settings.h"
 #include "testsupport.h"
 
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QtTest>
 
@@ -68,6 +69,13 @@ class TestSettingsFaults : public QObject {
       for (const QByteArray& value : notNumbers)
         QTest::addRow("%s=%s", key.constData(), value.constData()) << key << value;
     }
+    // Numbers read whole: beyond 32 bits they are out of range, whatever
+    // their low bits say.
+    for (const QByteArray& key : numbers) {
+      for (const QByteArray value :
+           {"4294967296", "4294967297", "4294967301", "99999999999999", "-4294967295"})
+        QTest::addRow("%s=%s", key.constData(), value.constData()) << key << value;
+    }
     // Text values: a list, a rectangle, an entry that no longer decodes.
     for (const QByteArray key : {"NUMERIP", "NUMER", "ModemString"}) {
       for (const QByteArray value : {"1, 2", "@Rect(1 2 3 4)", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zz)"})
@@ -95,6 +103,45 @@ class TestSettingsFaults : public QObject {
     QCOMPARE(ReadSettings(s), 2);
     QCOMPARE(Values(), (QStringList{"0", "1", "0", "7", "3", "2", "1", "192.0.2.5", "1", "0,226p9",
                                     "ATL3S30=30&C1&K0"}));
+  }
+
+  // A damaged store (random bytes) is written anew without a word; a store
+  // that cannot be written is reported.
+  void saveOverDamagedStore_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("damaged") << true;
+    QTest::newRow("folder is a file") << false;
+  }
+  void saveOverDamagedStore() {
+    QFETCH(bool, writable);
+    QByteArray noise(1 << 20, Qt::Uninitialized);
+    QRandomGenerator gen(26);
+    for (char& c : noise) c = static_cast<char>(gen.bounded(256));
+    QString path = TestSupport::SettingsFile();
+    if (!writable) {
+      // The store's folder is taken by a file: nothing can be created there.
+      TestSupport::WriteAll(TestSupport::PathIn(QStringLiteral("taken")), "x");
+      path = TestSupport::PathIn(QStringLiteral("taken/VE40.conf"));
+    } else {
+      TestSupport::WriteAll(path, noise);
+    }
+    VatPercent = 8;
+    QString error;
+    {
+      QSettings s(path, QSettings::IniFormat);
+      QCOMPARE(WriteSettings(s, true, &error), writable);
+    }
+    if (!writable) {
+      QCOMPARE(
+          error,
+          QStringLiteral("Nie można zapisać ustawień (%1)\n\nCzęść ścieżki nie jest folderem").arg(path));
+      return;
+    }
+    QVERIFY(error.isEmpty());
+    ResetGlobals();
+    QSettings s(path, QSettings::IniFormat);
+    QCOMPARE(ReadSettings(s), 3);
+    QCOMPARE(VatPercent, 8);
   }
 
   // What the program writes itself reads back, commas in the dial number too.

@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace PrintTest;
 
@@ -212,19 +215,40 @@ class TestPrintObject : public QObject {
     QVERIFY(!p.Document());
   }
 
-  // A printer that cannot start is reported, not taken for a finished print.
-  void printerThatFailsIsReported() {
+  // A print to a file that cannot be written is reported with the file and
+  // the reason, not taken for a finished print; a FIFO there neither holds
+  // the print nor gets the bytes.
+  void printToFileThatFailsIsReported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "no/such/folder/x.pdf"
+                                    << "Nie ma takiego pliku ani folderu";
+    QTest::newRow("folder") << "dir.pdf"
+                            << "To jest folder, nie plik";
+    QTest::newRow("fifo") << "fifo.pdf"
+                          << "To nie jest zwykły plik (urządzenie, kolejka lub gniazdo)";
+  }
+  void printToFileThatFailsIsReported() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QDir().mkpath(TestSupport::PathIn(QStringLiteral("dir.pdf")));
+    QCOMPARE(::mkfifo(QFile::encodeName(TestSupport::PathIn(QStringLiteral("fifo.pdf"))).constData(), 0644),
+             0);
     QStringList messages;
     TMWPrintObject p;
     Quiet(p, messages);
-    p.SetOutputFileName(TestSupport::PathIn(QStringLiteral("no/such/folder/x.pdf")));
+    const QString path = TestSupport::PathIn(name);
+    p.SetOutputFileName(path);
     bool finished = false;
     connect(&p, &TMWPrintObject::AfterPrint, [&] { finished = true; });
     StartListing(p);
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    // Only a file the system refuses gets as far as the printer.
+    if (name.startsWith(QStringLiteral("no/")))
+      QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     p.Quit();
     QVERIFY(!finished);
-    QCOMPARE(messages, QStringList{QStringLiteral("Blad raportu.")});
+    QCOMPARE(messages,
+             QStringList{QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(path, reason)});
   }
 
   void cancelWhileRecording_data() {

@@ -1,6 +1,7 @@
 // The main window's file commands when the file system says no, or a file to
 // load holds nothing: every refused load or save is reported in a message naming the file, and nothing of the
-// image, the record count or the status line changes.
+// image, the record count or the status line changes. Files read at start and
+// saved at close are never written over when they could not be read.
 
 #include "dode50v.h"
 #include "files.h"
@@ -9,7 +10,13 @@
 #include "userprompt.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using TestSupport::PathIn;
 using TestSupport::ReadAll;
@@ -28,6 +35,17 @@ QString Folder(const QString& name) {
 
 bool FolderIntact(const QString& path) {
   return QFileInfo(path).isDir() && ReadAll(path + QStringLiteral("/inside")) == "kept";
+}
+
+const QString kNotRegular = QStringLiteral("To nie jest zwykły plik (urządzenie, kolejka lub gniazdo)");
+const QString kLeftAsItWas =
+    QStringLiteral("Plik nie dał się odczytać przy uruchomieniu programu, więc pozostawiono go bez zmian.");
+
+void MakeFifo(const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
+
+bool IsFifo(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 }  // namespace
 
@@ -107,21 +125,173 @@ class TestFileMessages : public QObject {
     QVERIFY(FolderIntact(folder));
   }
 
-  // A numbers list that cannot be read is reported at start and the start goes
-  // on; the close then cannot save it either, says so, and leaves it.
-  void numbersListThatIsAFolder() {
-    const QString folder = Folder(NumbersListFileName);
+  // A numbers list that cannot be read is reported at start, naming the
+  // reason, and the start goes on; the close then leaves it as it was and
+  // says so, whatever the list in memory holds by then.
+  void unreadableNumbersListIsLeftAsItWas_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read fails") << "file"
+                                << "Brak uprawnień";
+    QTest::newRow("folder") << "folder"
+                            << "To jest folder, nie plik";
+    QTest::newRow("fifo") << "fifo" << kNotRegular;
+    QTest::newRow("link to fifo") << "link" << kNotRegular;
+    QTest::newRow("no read permission") << "unreadable"
+                                        << "Brak uprawnień";
+  }
+  void unreadableNumbersListIsLeftAsItWas() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = PathIn(NumbersListFileName);
+    QByteArray list(NumbersListFileSize, '\0');
+    for (int i = 0; i < list.size(); ++i) list[i] = static_cast<char>(i * 7 + 1);
+    if (kind == QStringLiteral("file")) {
+      WriteAll(path, list);
+      // Opens, then the read fails, as a file the program may write but not
+      // read does (a test run as root reads anything).
+      FileTestHooks::failReadPath = path;
+      FileTestHooks::failReadErrno = EACCES;
+    } else if (kind == QStringLiteral("unreadable")) {
+      // The real thing, where permissions are not overridden.
+      if (::geteuid() == 0) QSKIP("permissions do not stop this user from reading");
+      WriteAll(path, list);
+      QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else if (kind == QStringLiteral("folder")) {
+      Folder(NumbersListFileName);
+    } else if (kind == QStringLiteral("fifo")) {
+      MakeFifo(path);
+    } else {
+      MakeFifo(PathIn(QStringLiteral("fifo")));
+      QVERIFY(QFile::link(QStringLiteral("fifo"), path));
+    }
     {
       DODE50V w(QStringList{kProg});
       QCOMPARE(UserPrompt::ShownMessages().size(), 1);
-      QVERIFY(UserPrompt::ShownMessages()[0].text.startsWith(
-          QStringLiteral("Nie można odczytać wykazu numerów")));
+      QCOMPARE(UserPrompt::ShownMessages()[0].text,
+               QStringLiteral("Nie można odczytać wykazu numerów\nwykaz.num\n\n") + reason);
       QCOMPARE(w.NapisekText(), QStringLiteral("Brak rozmów"));
+      FileTestHooks::failReadPath.clear();
+      NumbersList[0] = 0x55;  // an edit made in the meantime
+    }
+    if (kind == QStringLiteral("unreadable")) QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    if (kind == QStringLiteral("file") || kind == QStringLiteral("unreadable")) QCOMPARE(ReadAll(path), list);
+    if (kind == QStringLiteral("folder")) QVERIFY(FolderIntact(path));
+    if (kind == QStringLiteral("fifo")) QVERIFY(IsFifo(path));
+    if (kind == QStringLiteral("link")) {
+      QVERIFY(QFileInfo(path).isSymLink());
+      QVERIFY(IsFifo(PathIn(QStringLiteral("fifo"))));
     }
     QCOMPARE(UserPrompt::ShownMessages().size(), 2);
-    QVERIFY(
-        UserPrompt::ShownMessages()[1].text.startsWith(QStringLiteral("Nie można zapisać wykazu numerów")));
-    QVERIFY(FolderIntact(folder));
+    QCOMPARE(UserPrompt::ShownMessages()[1].text,
+             QStringLiteral("Nie zapisano wykazu numerów\nwykaz.num\n\n") + kLeftAsItWas);
+  }
+
+  // A list that was read, or was not there, is saved at close.
+  void readNumbersListIsSaved_data() {
+    QTest::addColumn<bool>("present");
+    QTest::newRow("read") << true;
+    QTest::newRow("missing") << false;
+  }
+  void readNumbersListIsSaved() {
+    QFETCH(bool, present);
+    const QString path = PathIn(NumbersListFileName);
+    if (present) WriteAll(path, QByteArray(10, 'a'));
+    {
+      DODE50V w(QStringList{kProg});
+      QVERIFY(UserPrompt::ShownMessages().isEmpty());
+      NumbersList[1] = 0x55;
+    }
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QByteArray expected(NumbersListFileSize, '\0');
+    if (present) expected.replace(0, 10, QByteArray(10, 'a'));
+    expected[1] = 0x55;
+    QCOMPARE(ReadAll(path), expected);
+  }
+
+  // A start-up file that is a FIFO (or a folder) does not hold the start: it
+  // is refused at once with a message naming it.
+  void startupFileNotARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("k fifo") << "k" << true;
+    QTest::newRow("r fifo") << "r" << true;
+    QTest::newRow("k folder") << "k" << false;
+    QTest::newRow("k no name") << "k" << false;
+  }
+  void startupFileNotARegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, fifo);
+    QString path = PathIn(QStringLiteral("start.") + kind + QStringLiteral("40"));
+    QString reason = kNotRegular;
+    if (fifo) {
+      MakeFifo(path);
+    } else if (QTest::currentDataTag() == QByteArray("k no name")) {
+      path.clear();
+      reason = QStringLiteral("Nie podano nazwy pliku");
+    } else {
+      Folder(QStringLiteral("start.k40"));
+      reason = QStringLiteral("To jest folder, nie plik");
+    }
+    DODE50V w(QStringList{kProg, QStringLiteral("4871"), kind, path});
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    const QString what = kind == QStringLiteral("k") ? QStringLiteral("Nie można odczytać pliku konfiguracji")
+                                                     : QStringLiteral("Nie można odczytać pliku rozmów");
+    QCOMPARE(UserPrompt::ShownMessages()[0].text, what + u'\n' + path + QStringLiteral("\n\n") + reason);
+    QCOMPARE(w.NapisekText(), QStringLiteral("Brak rozmów"));
+    QCOMPARE(AccessLevel, 4);
+    if (fifo) QVERIFY(IsFifo(path));
+  }
+
+  // Settings that cannot be read are not read (a FIFO would hold the start)
+  // and not written over at close; the user hears of both.
+  void unreadableSettingsAreLeftAsTheyWere_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("read fails") << false;
+    QTest::newRow("fifo") << true;
+  }
+  void unreadableSettingsAreLeftAsTheyWere() {
+    QFETCH(bool, fifo);
+    const QString path = TestSupport::SettingsFile();
+    const QByteArray stored = "[General]\nVAT=7\nZEGAR=3\n";
+    if (fifo) {
+      MakeFifo(path);
+    } else {
+      WriteAll(path, stored);
+      FileTestHooks::failReadPath = path;
+      FileTestHooks::failReadErrno = EACCES;
+    }
+    {
+      DODE50V w(QStringList{kProg});
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      QCOMPARE(UserPrompt::ShownMessages()[0].text,
+               QStringLiteral("Nie można odczytać ustawień\n") + path + QStringLiteral("\n\n") +
+                   (fifo ? kNotRegular : QStringLiteral("Brak uprawnień")));
+      QCOMPARE(VatPercent, 22);
+      FileTestHooks::failReadPath.clear();
+    }
+    if (fifo)
+      QVERIFY(IsFifo(path));
+    else
+      QCOMPARE(ReadAll(path), stored);
+    QCOMPARE(UserPrompt::ShownMessages().size(), 2);
+    QCOMPARE(UserPrompt::ShownMessages()[1].text,
+             QStringLiteral("Nie zapisano ustawień\n") + path + QStringLiteral("\n\n") + kLeftAsItWas);
+  }
+
+  // A damaged settings file falls back to the defaults and is written anew
+  // at close without a false report.
+  void damagedSettingsAreRewrittenQuietly() {
+    QByteArray noise(1 << 20, Qt::Uninitialized);
+    QRandomGenerator gen(1);
+    for (char& c : noise) c = static_cast<char>(gen.bounded(256));
+    WriteAll(TestSupport::SettingsFile(), noise);
+    {
+      DODE50V w(QStringList{kProg});
+      VatPercent = 8;
+    }
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QVERIFY(ReadAll(TestSupport::SettingsFile()).contains("VAT=8"));
   }
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// Why a file could not be read or written, in the words the program's
+// messages use. Every file error shown to the user names the file and gives
+// one of these reasons.
+
+#include <QFileDevice>
+#include <QString>
+
+// The reason for a system error number (errno). Numbers without a text of
+// their own give the system's text.
+QString FileErrorReason(int errorNumber);
+
+// The reason for a failed QFile operation: `errorNumber` is errno as it stood
+// right after the failure; when it is 0 the Qt error kind decides.
+QString FileErrorReason(QFileDevice::FileError error, int errorNumber);
+
+// Reasons that are not system errors.
+QString NoFileNameReason();      // an empty file name
+QString NotRegularFileReason();  // a device, FIFO or socket where a file is expected
