@@ -47,6 +47,7 @@ TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Tablica);
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->setAccessibleName(QStringLiteral("Numery dozwolone/zabronione"));  // the window's caption heads it
   QFont fixed(QStringLiteral("Monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   Lista->setFont(fixed);

@@ -153,6 +153,8 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   top->addWidget(Tablica, 2, 0, 1, 2, Qt::AlignLeft);
   top->addWidget(cena, 2, 2, 1, 2);
   top->addWidget(Dzwiek, 2, 4, 1, 2);
+  OpisLM->setAccessibleName(QStringLiteral("Opis"));  // the line's name; no label shows
+  Px->setAccessibleName(QStringLiteral("Prefix:"));
   outer->addLayout(top);
 
   // The period's record.
@@ -179,11 +181,13 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
     e->setMaxLength(4);
     e->setFixedWidth(80);
     DZ[static_cast<std::size_t>(k)] = e;
+    e->setAccessibleName(QString::fromUtf8("Dzwonienie odbierają abonenci, %1").arg(k + 1));
     ringGrid->addWidget(e, 1, k);
     auto* op = ComboBox(ringing, QStringLiteral("OP%1").arg(k + 1),
                         {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
                          QStringLiteral("po 35s")});
     op->setFixedWidth(80);
+    op->setAccessibleName(QStringLiteral("Zwloka, %1").arg(k + 1));
     OP[static_cast<std::size_t>(k)] = op;
     ringGrid->addWidget(op, 3, k);
   }

@@ -123,6 +123,8 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   top->addWidget(Numer);
   top->addSpacing(12);
   top->addWidget(OpisWew, 1);
+  Numer->setAccessibleName(QStringLiteral("Numer:"));
+  OpisWew->setAccessibleName(QStringLiteral("Opis"));  // the port's name; no label shows
   outer->addLayout(top);
 
   // The period's record.
