@@ -113,6 +113,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   QStringList lines;
   for (int n = 1; n <= 8; ++n) lines << QStringLiteral("Linia miejska %1").arg(n);
   Linia = ComboBox(this, QStringLiteral("Linia"), lines);
+  Linia->setAccessibleName(QStringLiteral("Linia miejska"));
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->SetRange(0, 7);
@@ -146,14 +147,19 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   top->addLayout(lineRow, 0, 0, 1, 6);
   top->addWidget(new QLabel(QStringLiteral("Prefix:"), this), 1, 0);
   top->addWidget(Px, 1, 1);
-  top->addWidget(new QLabel(QStringLiteral("Wybieranie:"), this), 1, 2);
+  auto* wybieranieLabel = new QLabel(QStringLiteral("Wybieranie:"), this);
+  wybieranieLabel->setBuddy(Wybieranie);
+  auto* zaliczanieLabel = new QLabel(QStringLiteral("Zaliczanie:"), this);
+  zaliczanieLabel->setBuddy(Zaliczanie);
+  top->addWidget(wybieranieLabel, 1, 2);
   top->addWidget(Wybieranie, 1, 3);
-  top->addWidget(new QLabel(QStringLiteral("Zaliczanie:"), this), 1, 4);
+  top->addWidget(zaliczanieLabel, 1, 4);
   top->addWidget(Zaliczanie, 1, 5);
   top->addWidget(Tablica, 2, 0, 1, 2, Qt::AlignLeft);
   top->addWidget(cena, 2, 2, 1, 2);
   top->addWidget(Dzwiek, 2, 4, 1, 2);
-  OpisLM->setAccessibleName(QStringLiteral("Opis"));  // the line's name; no label shows
+  Dzwiek->setAccessibleName(QString::fromUtf8("Dźwięk"));  // no label shows; it picks the line's sound
+  OpisLM->setAccessibleName(QStringLiteral("Opis"));       // the line's name; no label shows
   Px->setAccessibleName(QStringLiteral("Prefix:"));
   outer->addLayout(top);
 

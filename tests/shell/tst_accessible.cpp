@@ -181,6 +181,49 @@ class TestAccessible : public QObject {
     DestroyForms();
   }
 
+  // A combo box is announced by the item it shows, which on this platform is
+  // its name; what it is comes from the label tied to it or the name given.
+  void comboLabels_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("UprAb.Ograniczenia") << "UprAb"
+                                        << "Ograniczenia"
+                                        << "Ograniczenia:";
+    QTest::newRow("UprAb.Zacisk") << "UprAb"
+                                  << "Zacisk"
+                                  << "Zacisk";
+    QTest::newRow("Linie.Zaliczanie") << "Linie"
+                                      << "Zaliczanie"
+                                      << "Zaliczanie:";
+    QTest::newRow("KtoryPort.Porty") << "KtoryPort"
+                                     << "Porty"
+                                     << "Port:";
+    QTest::newRow("Ulgi.Lista") << "Ulgi"
+                                << "Lista"
+                                << "Godziny ulg";
+    QTest::newRow("Kopia.Ktora") << "Kopia"
+                                 << "Ktora"
+                                 << "do linii";
+  }
+  void comboLabels() {
+    QFETCH(QString, form);
+    QFETCH(QString, combo);
+    QFETCH(QString, label);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    auto* c = MainWindow->findChild<QWidget*>(form)->findChild<QComboBox*>(combo);
+    QVERIFY(c);
+    QString said = c->accessibleName();
+    if (said.isEmpty()) {
+      const auto tied = QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label);
+      QCOMPARE(tied.size(), 1);
+      said = tied.first().first->text(QAccessible::Name);
+    }
+    QCOMPARE(said, label);
+    DestroyForms();
+  }
+
   // The one-field entry prompts name their field by the caption they show
   // for the entry being edited.
   void entryPromptsFollowTheirCaption() {
@@ -238,7 +281,11 @@ class TestAccessible : public QObject {
            c->objectName() == QLatin1String("Memo1")))
         continue;
       ++checked;
-      if (NameOf(c).trimmed().isEmpty())
+      // A combo box is announced by the item it shows (blank for some); its
+      // own name comes from a name it is given or from the label tied to it.
+      if (NameOf(c).trimmed().isEmpty() ||
+          (qobject_cast<QComboBox*>(c) && c->accessibleName().isEmpty() &&
+           QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label).isEmpty()))
         unnamed << QStringLiteral("%1 (%2)").arg(c->objectName(),
                                                  QLatin1String(c->metaObject()->className()));
     }
