@@ -143,6 +143,7 @@ TFlicznik::TFlicznik(QWidget* parent) : QDialog(parent) {
   connect(FlatButton1, &QAbstractButton::clicked, this, &TFlicznik::BitBtn1Click);
   Opis = new QTextEdit(this);
   Opis->setObjectName(QStringLiteral("Opis"));
+  Opis->setAccessibleName(QStringLiteral("Liczniki abonenckie"));  // the window's caption heads it
   Opis->setReadOnly(true);
   Opis->setLineWrapMode(QTextEdit::NoWrap);
   Opis->setFont(QFont(QStringLiteral("Courier New"), 10));

@@ -92,6 +92,7 @@ TRaport::TRaport(QWidget* parent) : QDialog(parent) {
   Okno = new QTextEdit(this);
   Okno->setObjectName(QStringLiteral("Okno"));
   Okno->setReadOnly(true);
+  Okno->setAccessibleName(QStringLiteral("Raport z pracy centrali"));  // the window's caption heads it
   Okno->setLineWrapMode(QTextEdit::NoWrap);
   Okno->setFont(QFont(QStringLiteral("Courier New"), 10));
   Okno->hide();

@@ -109,6 +109,7 @@ void Twybierz::BuildWindow() {
   wykaz1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   wykaz1->setMinimumHeight(220);
+  wykaz1->setAccessibleName(QStringLiteral("Numer, Opis numeru"));
   for (int row = 0; row < kListRows; ++row) {
     for (int column = 0; column < 3; ++column) {
       auto* item = new QTableWidgetItem;
@@ -140,28 +141,35 @@ void Twybierz::BuildWindow() {
   FlatButton2->setText(QStringLiteral("Przegladaj"));
   FlatButton2->SetModalResult(ResultBrowse);
 
-  auto label = [this](const QString& text) { return new QLabel(text, this); };
-  m_abonenciLabel = label(QStringLiteral("Abonenci:"));
+  auto label = [this](const QString& text, QWidget* buddy = nullptr) {
+    auto* l = new QLabel(text, this);
+    l->setBuddy(buddy);
+    return l;
+  };
+  m_abonenciLabel = label(QStringLiteral("Abonenci:"), Abonent);
   m_abonenciLabel->installEventFilter(this);
+  // Each hour field is told with its day, as the row reads.
+  StopG->setAccessibleName(QStringLiteral("Od dnia: godz:"));
+  StartG->setAccessibleName(QStringLiteral("Do dnia: godz:"));
 
   auto* fields = new QGridLayout;
   fields->addWidget(m_abonenciLabel, 0, 0);
   fields->addWidget(Abonent, 0, 1, 1, 3);
-  fields->addWidget(label(QStringLiteral("Linie miejskie:")), 1, 0);
+  fields->addWidget(label(QStringLiteral("Linie miejskie:"), Miasto), 1, 0);
   fields->addWidget(Miasto, 1, 1, 1, 3);
-  fields->addWidget(label(QStringLiteral("Od dnia:")), 2, 0);
+  fields->addWidget(label(QStringLiteral("Od dnia:"), Oddnia), 2, 0);
   fields->addWidget(Oddnia, 2, 1);
   fields->addWidget(label(QStringLiteral(" godz:")), 2, 2);
   fields->addWidget(StopG, 2, 3);
-  fields->addWidget(label(QStringLiteral("Do dnia:")), 3, 0);
+  fields->addWidget(label(QStringLiteral("Do dnia:"), Dodnia), 3, 0);
   fields->addWidget(Dodnia, 3, 1);
   fields->addWidget(label(QStringLiteral(" godz:")), 3, 2);
   fields->addWidget(StartG, 3, 3);
-  fields->addWidget(label(QStringLiteral("Numer wybrany:")), 4, 0);
+  fields->addWidget(label(QStringLiteral("Numer wybrany:"), Numer), 4, 0);
   fields->addWidget(Numer, 4, 1, 1, 3);
-  fields->addWidget(label(QStringLiteral("Drozsze niz:")), 5, 0);
+  fields->addWidget(label(QStringLiteral("Drozsze niz:"), odceny), 5, 0);
   fields->addWidget(odceny, 5, 1);
-  fields->addWidget(label(QStringLiteral("Dluzsze niz:")), 5, 2);
+  fields->addWidget(label(QStringLiteral("Dluzsze niz:"), dlugie), 5, 2);
   fields->addWidget(dlugie, 5, 3);
   fields->setColumnStretch(1, 1);
   fields->setColumnStretch(3, 1);

@@ -166,6 +166,8 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   Aparaty->setObjectName(QStringLiteral("Aparaty"));
   Konsole = new QComboBox(this);
   Konsole->setObjectName(QStringLiteral("Konsole"));
+  Aparaty->setAccessibleName(QStringLiteral("Aparat"));
+  Konsole->setAccessibleName(QStringLiteral("Konsola"));
   for (int i = 1; i <= 4; ++i) {
     Aparaty->addItem(QStringLiteral("Aparat %1").arg(i));
     Konsole->addItem(QStringLiteral("Konsola %1").arg(i));

@@ -46,6 +46,7 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->setAccessibleName(QStringLiteral("Dzwonki szkolne"));  // the window's caption heads it
   Lista->setFixedSize(110, 16 * 17 + 6);
   grid->addWidget(Lista, 0, 0, 3, 1);
 
@@ -66,6 +67,7 @@ TDzwonki::TDzwonki(QWidget* parent) : QDialog(parent) {
   length->addWidget(new QLabel(QStringLiteral("Czas dzwonka:"), this));
   Czas = new QLineEdit(this);
   Czas->setObjectName(QStringLiteral("Czas"));
+  Czas->setAccessibleName(QStringLiteral("Czas dzwonka: GG:MM"));
   Czas->setFixedWidth(40);
   length->addWidget(Czas);
   length->addStretch(1);

@@ -36,6 +36,7 @@ Tdoste_p::Tdoste_p(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   Numer = new TFlatEdit(this);
   Numer->setObjectName(QStringLiteral("Numer"));
+  Numer->setAccessibleName(QStringLiteral("Kod"));
   Numer->setMaxLength(7);
   Numer->setFixedWidth(80);
   Blokuj = new TFlatCheckBox(this);

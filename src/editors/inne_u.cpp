@@ -265,6 +265,7 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   NrAlarmowy = new QLineEdit(this);
   NrAlarmowy->setObjectName(QStringLiteral("NrAlarmowy"));
   NrAlarmowy->setMaxLength(16);
+  NrAlarmowy->setAccessibleName(QStringLiteral("Miejski numer alarmowy: (max 14 cyfr)"));
   NrFax = new QLineEdit(this);
   NrFax->setObjectName(QStringLiteral("NrFax"));
   NrFax->setMaxLength(3);

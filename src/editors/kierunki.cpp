@@ -141,6 +141,8 @@ TNKierunkowy::TNKierunkowy(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   lista = List(this, QStringLiteral("lista"));
   lista2 = List(this, QStringLiteral("lista2"));
+  lista->setAccessibleName(QStringLiteral("Tablica nr1"));
+  lista2->setAccessibleName(QStringLiteral("Tablica nr2"));
   grid->addWidget(new QLabel(QStringLiteral("Tablica nr1"), this), 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Tablica nr2"), this), 0, 1);
   grid->addWidget(lista, 1, 0);

@@ -48,6 +48,7 @@ TKody_2::TKody_2(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
+  lista->setAccessibleName(QString::fromUtf8("Kody blokowania telefonów"));  // the window's caption heads it
   lista->setFont(QFont(QStringLiteral("Courier New"), 9));
   lista->setMinimumSize(280, 380);
   column->addWidget(lista);

@@ -32,6 +32,7 @@ TKtoryL::TKtoryL(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   Numer = new QLineEdit(QStringLiteral("10"), this);
   Numer->setObjectName(QStringLiteral("Numer"));
+  Numer->setAccessibleName(QStringLiteral("Podaj numer:"));
   auto* zeruj = new QPushButton(QStringLiteral("Zeruj"), this);
   zeruj->setObjectName(QStringLiteral("BitBtn1"));
   zeruj->setDefault(true);

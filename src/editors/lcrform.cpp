@@ -84,6 +84,7 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   m_body->setSourceModel(m_model);
   LCRTab = new QTableView(this);
   LCRTab->setObjectName(QStringLiteral("LCRTab"));
+  LCRTab->setAccessibleName(QStringLiteral("LCR"));  // the window's caption heads it
   LCRTab->setModel(m_body);
   LCRTab->setItemDelegate(new CutCellTips(LCRTab));
   LCRTab->setToolTip(QString::fromUtf8("Kliknij 2x aby edytować"));

@@ -73,6 +73,8 @@ TCena::TCena(QWidget* parent) : QDialog(parent) {
   Opisceny2 = new QLabel(this);
   Opisceny2->setObjectName(QStringLiteral("Opisceny2"));
   for (TFlatEdit* e : {NCena, NCena2}) e->setFixedWidth(80);
+  NCena->setAccessibleName(QStringLiteral("Cena jednostki nr 1"));
+  NCena2->setAccessibleName(QStringLiteral("Cena jednostki nr 2"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   grid->addWidget(new QLabel(QStringLiteral("Cena jednostki nr 1"), this), 0, 0);

@@ -101,6 +101,9 @@ TNowySys::TNowySys(QWidget* parent) : QDialog(parent) {
   BitBtn1->setAutoDefault(false);
   grid->addWidget(Napis1, 0, 0);
   grid->addWidget(Edycja, 0, 1);
+  // The field is named by the caption beside it, whichever list it edits.
+  Napis1->setBuddy(Edycja);
+  Napis1->setText(QStringLiteral("Numer:"));
   grid->addWidget(Napis2, 1, 1);
   grid->addWidget(BitBtn1, 2, 1, Qt::AlignRight);
   grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -43,10 +43,12 @@ TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   Tablica = new QComboBox(this);
   Tablica->setObjectName(QStringLiteral("Tablica"));
+  Tablica->setAccessibleName(QStringLiteral("Tablica"));
   for (int t = 1; t <= RestrictionTableCount; ++t) Tablica->addItem(QStringLiteral("Tablica nr %1").arg(t));
   layout->addWidget(Tablica);
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->setAccessibleName(QStringLiteral("Numery dozwolone/zabronione"));  // the window's caption heads it
   QFont fixed(QStringLiteral("Monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   Lista->setFont(fixed);

@@ -45,6 +45,7 @@ TSkrot::TSkrot(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   lista = new QListWidget(this);
   lista->setObjectName(QStringLiteral("lista"));
+  lista->setAccessibleName(QString::fromUtf8("Numery skrócone"));  // the window's caption heads it
   lista->setFont(QFont(QStringLiteral("Courier New"), 9));
   lista->setMinimumSize(380, 380);
   column->addWidget(lista);

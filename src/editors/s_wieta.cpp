@@ -33,6 +33,7 @@ TSwieta::TSwieta(QWidget* parent) : QDialog(parent) {
   layout->addWidget(new QLabel(QString::fromUtf8("miesiąc/dzień"), this));
   Lista = new QListWidget(this);
   Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->setAccessibleName(QString::fromUtf8("miesiąc/dzień"));
   Lista->setFixedSize(140, 16 * 17 + 6);
   OnEnter(Lista, [this] { NoweSW(); });
   layout->addWidget(Lista);

@@ -63,6 +63,7 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   Tablica = new QTableWidget(TariffZones + 1, TariffBands + 1, this);
   Tablica->setObjectName(QStringLiteral("Tablica"));
+  Tablica->setAccessibleName(QStringLiteral("Taryfy"));  // the window's caption heads it
   Tablica->horizontalHeader()->hide();
   Tablica->verticalHeader()->hide();
   // The zone column is as wide as its "   23" needs in the font at hand.

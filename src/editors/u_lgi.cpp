@@ -39,6 +39,7 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   Lista = new QComboBox(this);
   Lista->setObjectName(QStringLiteral("Lista"));
+  Lista->setAccessibleName(QStringLiteral("Godziny ulg"));  // the window's caption heads it
   Lista->addItems({QStringLiteral("w dni powszednie"), QStringLiteral("w soboty"),
                    QStringLiteral("w niedziele"), QString::fromUtf8("w dni świąteczne"), QString()});
   grid->addWidget(Lista, 0, 0, 1, 4);
@@ -49,6 +50,9 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
           QStringLiteral("Ulga%1%2").arg(k + 1).arg(side == 0 ? QLatin1Char('a') : QLatin1Char('b')));
       e->setMaxLength(5);
       e->setFixedWidth(52);
+      // The "to" field is told with its band, as the row reads.
+      e->setAccessibleName(side == 0 ? QStringLiteral("Taryfa ulgowa %1 od godz").arg(k + 1)
+                                     : QStringLiteral("Taryfa ulgowa %1 do godz").arg(k + 1));
       Ulga[static_cast<std::size_t>(2 * k + side)] = e;
       connect(e, &QLineEdit::editingFinished, this, &TUlgi::ustawU);
     }

@@ -12,9 +12,11 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
   m_up = new QToolButton(this);
   m_up->setObjectName(QStringLiteral("Up"));
   m_up->setArrowType(Qt::UpArrow);
+  m_up->setAccessibleName(QString::fromUtf8("W górę"));  // what its arrow shows
   m_down = new QToolButton(this);
   m_down->setObjectName(QStringLiteral("Down"));
   m_down->setArrowType(Qt::DownArrow);
+  m_down->setAccessibleName(QString::fromUtf8("W dół"));
   for (QToolButton* b : {m_up, m_down}) {
     b->setAutoRepeat(true);
     b->setFocusPolicy(Qt::NoFocus);

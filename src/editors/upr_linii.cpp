@@ -113,6 +113,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   QStringList lines;
   for (int n = 1; n <= 8; ++n) lines << QStringLiteral("Linia miejska %1").arg(n);
   Linia = ComboBox(this, QStringLiteral("Linia"), lines);
+  Linia->setAccessibleName(QStringLiteral("Linia miejska"));
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->SetRange(0, 7);
@@ -146,13 +147,20 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   top->addLayout(lineRow, 0, 0, 1, 6);
   top->addWidget(new QLabel(QStringLiteral("Prefix:"), this), 1, 0);
   top->addWidget(Px, 1, 1);
-  top->addWidget(new QLabel(QStringLiteral("Wybieranie:"), this), 1, 2);
+  auto* wybieranieLabel = new QLabel(QStringLiteral("Wybieranie:"), this);
+  wybieranieLabel->setBuddy(Wybieranie);
+  auto* zaliczanieLabel = new QLabel(QStringLiteral("Zaliczanie:"), this);
+  zaliczanieLabel->setBuddy(Zaliczanie);
+  top->addWidget(wybieranieLabel, 1, 2);
   top->addWidget(Wybieranie, 1, 3);
-  top->addWidget(new QLabel(QStringLiteral("Zaliczanie:"), this), 1, 4);
+  top->addWidget(zaliczanieLabel, 1, 4);
   top->addWidget(Zaliczanie, 1, 5);
   top->addWidget(Tablica, 2, 0, 1, 2, Qt::AlignLeft);
   top->addWidget(cena, 2, 2, 1, 2);
   top->addWidget(Dzwiek, 2, 4, 1, 2);
+  Dzwiek->setAccessibleName(QString::fromUtf8("Dźwięk"));  // no label shows; it picks the line's sound
+  OpisLM->setAccessibleName(QStringLiteral("Opis"));       // the line's name; no label shows
+  Px->setAccessibleName(QStringLiteral("Prefix:"));
   outer->addLayout(top);
 
   // The period's record.
@@ -179,11 +187,13 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
     e->setMaxLength(4);
     e->setFixedWidth(80);
     DZ[static_cast<std::size_t>(k)] = e;
+    e->setAccessibleName(QString::fromUtf8("Dzwonienie odbierają abonenci, %1").arg(k + 1));
     ringGrid->addWidget(e, 1, k);
     auto* op = ComboBox(ringing, QStringLiteral("OP%1").arg(k + 1),
                         {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
                          QStringLiteral("po 35s")});
     op->setFixedWidth(80);
+    op->setAccessibleName(QStringLiteral("Zwloka, %1").arg(k + 1));
     OP[static_cast<std::size_t>(k)] = op;
     ringGrid->addWidget(op, 3, k);
   }

@@ -104,6 +104,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 32; ++i) ports << QStringLiteral("Zacisk %1").arg(i, 2, 10, QLatin1Char('0'));
   ports << QStringLiteral(" ");
   Zacisk = ComboBox(this, QStringLiteral("Zacisk"), ports);
+  Zacisk->setAccessibleName(QStringLiteral("Zacisk"));  // its blank last item says nothing
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->setToolTip(QStringLiteral("Zmiana zacisku"));
@@ -123,6 +124,8 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   top->addWidget(Numer);
   top->addSpacing(12);
   top->addWidget(OpisWew, 1);
+  Numer->setAccessibleName(QStringLiteral("Numer:"));
+  OpisWew->setAccessibleName(QStringLiteral("Opis"));  // the port's name; no label shows
   outer->addLayout(top);
 
   // The period's record.
@@ -145,9 +148,13 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
                            QStringLiteral("Zabr3"), QStringLiteral("Zabr4"), QStringLiteral("Brak")});
   Wydruki = ComboBox(page, QStringLiteral("Wydruki"),
                      {QStringLiteral("Brak"), QStringLiteral("Rachunek"), QStringLiteral("Linijka")});
-  lists->addWidget(new QLabel(QStringLiteral("Ograniczenia:"), page), 0, 0);
+  auto* ograniczeniaLabel = new QLabel(QStringLiteral("Ograniczenia:"), page);
+  ograniczeniaLabel->setBuddy(Ograniczenia);
+  auto* wydrukiLabel = new QLabel(QStringLiteral("Wydruki:"), page);
+  wydrukiLabel->setBuddy(Wydruki);
+  lists->addWidget(ograniczeniaLabel, 0, 0);
   lists->addWidget(Ograniczenia, 0, 1);
-  lists->addWidget(new QLabel(QStringLiteral("Wydruki:"), page), 1, 0);
+  lists->addWidget(wydrukiLabel, 1, 0);
   lists->addWidget(Wydruki, 1, 1);
   pageGrid->addLayout(lists, 1, 0);
 

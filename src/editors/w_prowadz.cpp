@@ -100,6 +100,9 @@ TWprowadz::TWprowadz(QWidget* parent) : QDialog(parent) {
   Edytuj->setMinimumWidth(140);
   row->addWidget(napis);
   row->addWidget(Edytuj);
+  // The field is named by the caption beside it, whatever entry it edits.
+  napis->setBuddy(Edytuj);
+  napis->setText(EntryCaption(EntryKind));
   layout->addLayout(row);
   BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -69,6 +69,7 @@ TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 8; ++i) {
       auto* box = new QCheckBox(this);
       box->setObjectName(QStringLiteral("CB%1").arg(8 * g + i + 1));
+      box->setAccessibleName(QString::fromUtf8("Wiązka %1, LM%2").arg(g + 1).arg(i + 1));
       CB[static_cast<std::size_t>(8 * g + i)] = box;
       grid->addWidget(box, g + 1, i + 1, Qt::AlignCenter);
     }
@@ -77,6 +78,7 @@ TWiazkiForm::TWiazkiForm(QWidget* parent) : QDialog(parent) {
     name->setMaxLength(TrunkGroupNameWidth);
     name->setText(QStringLiteral("Wiazka %1").arg(g + 1));
     name->setMinimumWidth(140);
+    title->setBuddy(name);
     W[static_cast<std::size_t>(g)] = name;
     grid->addWidget(name, g + 1, 9);
   }

@@ -29,6 +29,19 @@ THolidaysCal::THolidaysCal(QWidget* parent) : QDialog(parent) {
   MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
   MonthCalendar1->setGridVisible(true);
   MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // The calendar's own parts come unnamed: its day table is headed by the
+  // window's caption, its two arrows turn the month.
+  MonthCalendar1->setAccessibleName(QString::fromUtf8("Święta"));
+  for (QWidget* part : MonthCalendar1->findChildren<QWidget*>()) {
+    if (part->objectName() == QLatin1String("qt_calendar_calendarview"))
+      part->setAccessibleName(QString::fromUtf8("Święta"));
+    else if (part->objectName() == QLatin1String("qt_calendar_prevmonth"))
+      part->setAccessibleName(QString::fromUtf8("Poprzedni miesiąc"));
+    else if (part->objectName() == QLatin1String("qt_calendar_nextmonth"))
+      part->setAccessibleName(QString::fromUtf8("Następny miesiąc"));
+    else if (part->objectName() == QLatin1String("qt_calendar_yearedit"))
+      part->setAccessibleName(QStringLiteral("Rok"));
+  }
   layout->addWidget(MonthCalendar1);
   Button1 = new QPushButton(QString::fromUtf8("Zatwierdź"), this);
   Button1->setObjectName(QStringLiteral("Button1"));

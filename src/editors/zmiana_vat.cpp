@@ -31,6 +31,7 @@ TZmianaVat::TZmianaVat(QWidget* parent) : QDialog(parent) {
   Stawka = new QLineEdit(this);
   Stawka->setObjectName(QStringLiteral("Stawka"));
   Stawka->setFixedWidth(48);
+  Stawka->setAccessibleName(QStringLiteral("VAT: %"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
   grid->addWidget(new QLabel(QStringLiteral("VAT:"), this), 0, 0);
   grid->addWidget(Stawka, 0, 1);

@@ -55,6 +55,7 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   Porty = new QComboBox(this);
   Porty->setObjectName(QStringLiteral("Porty"));
   Porty->setGeometry(8, 48, 167, 26);
+  caption->setBuddy(Porty);
   Modem_on = new QCheckBox(QStringLiteral("modem"), this);
   Modem_on->setObjectName(QStringLiteral("Modem_on"));
   Modem_on->setGeometry(8, 84, 80, 22);
@@ -76,6 +77,8 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   m_pStrEdit = new QLineEdit(Panel1);
   m_pStrEdit->setObjectName(QStringLiteral("m_pStrEdit"));
   m_pStrEdit->setGeometry(8, 8, 226, 24);
+  // No caption shows what this field holds; say it.
+  m_pStrEdit->setAccessibleName(QStringLiteral("Inicjalizacja modemu"));
   SetEditing(m_pStrEdit, false);
   m_pChange = new QPushButton(QStringLiteral("Zmień"), Panel1);
   m_pChange->setObjectName(QStringLiteral("m_pChange"));
@@ -86,6 +89,7 @@ TKtoryPort::TKtoryPort(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWin
   Numer = new QLineEdit(QStringLiteral("Numer"), Panel1);
   Numer->setObjectName(QStringLiteral("Numer"));
   Numer->setGeometry(72, 44, 150, 24);
+  Label1->setBuddy(Numer);
   Button1 = new QPushButton(QStringLiteral("69"), Panel1);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(230, 44, 44, 24);

@@ -33,6 +33,7 @@ TTCPForm::TTCPForm(QWidget* parent)
   Edit_IP = new QLineEdit(QStringLiteral("127.0.0.1"), this);
   Edit_IP->setObjectName(QStringLiteral("Edit_IP"));
   Edit_IP->setMaxLength(TcpAddressMax);
+  Edit_IP->setAccessibleName(QStringLiteral("Numer IP:"));
   Label2 = label("Label2", QStringLiteral("Brak polaczenia"));
   PolaczButton = new QPushButton(QStringLiteral("Polacz"), this);
   PolaczButton->setObjectName(QStringLiteral("PolaczButton"));

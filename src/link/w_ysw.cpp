@@ -146,6 +146,10 @@ TWysw::TWysw(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedS
   fields->addWidget(Label6, 2, 2);
   fields->addWidget(Label2, 3, 0);
   fields->addWidget(Tekst, 3, 1, 1, 3);
+  Label1->setBuddy(Tryb);
+  Label3->setBuddy(linia1);
+  Label4->setBuddy(linia2);
+  Label2->setBuddy(Tekst);
   fields->addWidget(KRT, 0, 4, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
   fields->setColumnStretch(3, 1);
 

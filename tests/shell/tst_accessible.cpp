@@ -3,18 +3,25 @@
 
 #include "a_parat.h"
 #include "dode50v.h"
+#include "globals.h"
 #include "informacja.h"
 #include "lcdscreen.h"
 #include "nowy_kod.h"
 #include "oprog.h"
 #include "program.h"
 #include "testsupport.h"
+#include "w_prowadz.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -25,6 +32,17 @@ namespace {
 QString NameOf(QWidget* w) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
   return a ? a->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
+// The viewport, scroll bars and corner button of a list or table, the text
+// field inside a combo or spin box and the menu bar's overflow arrow are the
+// owner's own parts: the owner is what a screen reader names.
+bool IsInnerPart(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+        qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QMenuBar*>(p))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -115,11 +133,133 @@ class TestAccessible : public QObject {
       QCOMPARE(NameOf(phones.findChild<QWidget*>(QString::fromLatin1(field))), QString::fromLatin1(name));
   }
 
-  // In these windows every control Tab reaches, every button and every
-  // screen has a name a screen reader can say.
+  // Fields, lists and grid cells of the other windows are named by the text
+  // a sighted user reads beside or above them: the label tied to the field,
+  // both halves of a row ("od godz" .. "do godz"), a cell's row and column
+  // headings, the window's caption over a list that has no label of its own.
+  void namesRead_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const auto row = [](const char* form, const char* control, const char* name) {
+      QTest::addRow("%s.%s", form, control) << form << control << QString::fromUtf8(name);
+    };
+    row("WiazkiForm", "CB1", "Wiązka 1, LM1");
+    row("WiazkiForm", "CB19", "Wiązka 3, LM3");
+    row("WiazkiForm", "CB64", "Wiązka 8, LM8");
+    row("WiazkiForm", "W4", "Wiązka 4");
+    row("wybierz", "Abonent", "Abonenci:");
+    row("wybierz", "Oddnia", "Od dnia:");
+    row("wybierz", "StopG", "Od dnia: godz:");
+    row("wybierz", "StartG", "Do dnia: godz:");
+    row("wybierz", "dlugie", "Dluzsze niz:");
+    row("Ulgi", "Ulga1a", "Taryfa ulgowa 1 od godz");
+    row("Ulgi", "Ulga4b", "Taryfa ulgowa 4 do godz");
+    row("Linie", "Px", "Prefix:");
+    row("Linie", "DZ6", "Dzwonienie odbierają abonenci, 6");
+    row("UprAb", "Numer", "Numer:");
+    row("NKierunkowy", "lista2", "Tablica nr2");
+    row("Wysw", "linia2", "Adres 2");
+    row("KtoryPort", "Numer", "Wybierz:");
+    row("TCPForm", "Edit_IP", "Numer IP:");
+    row("Cena", "NCena2", "Cena jednostki nr 2");
+    row("Dzwonki", "Czas", "Czas dzwonka: GG:MM");
+    row("Swieta", "Lista", "miesiąc/dzień");
+    row("Skrot", "lista", "Numery skrócone");
+  }
+  void namesRead() {
+    QFETCH(QString, form);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    auto* window = MainWindow->findChild<QWidget*>(form);
+    QVERIFY(window);
+    auto* c = window->findChild<QWidget*>(control);
+    QVERIFY(c);
+    QCOMPARE(NameOf(c), name);
+    DestroyForms();
+  }
+
+  // A combo box is announced by the item it shows, which on this platform is
+  // its name; what it is comes from the label tied to it or the name given.
+  void comboLabels_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("UprAb.Ograniczenia") << "UprAb"
+                                        << "Ograniczenia"
+                                        << "Ograniczenia:";
+    QTest::newRow("UprAb.Zacisk") << "UprAb"
+                                  << "Zacisk"
+                                  << "Zacisk";
+    QTest::newRow("Linie.Zaliczanie") << "Linie"
+                                      << "Zaliczanie"
+                                      << "Zaliczanie:";
+    QTest::newRow("KtoryPort.Porty") << "KtoryPort"
+                                     << "Porty"
+                                     << "Port:";
+    QTest::newRow("Ulgi.Lista") << "Ulgi"
+                                << "Lista"
+                                << "Godziny ulg";
+    QTest::newRow("Kopia.Ktora") << "Kopia"
+                                 << "Ktora"
+                                 << "do linii";
+  }
+  void comboLabels() {
+    QFETCH(QString, form);
+    QFETCH(QString, combo);
+    QFETCH(QString, label);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    auto* c = MainWindow->findChild<QWidget*>(form)->findChild<QComboBox*>(combo);
+    QVERIFY(c);
+    QString said = c->accessibleName();
+    if (said.isEmpty()) {
+      const auto tied = QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label);
+      QCOMPARE(tied.size(), 1);
+      said = tied.first().first->text(QAccessible::Name);
+    }
+    QCOMPARE(said, label);
+    DestroyForms();
+  }
+
+  // The one-field entry prompts name their field by the caption they show
+  // for the entry being edited.
+  void entryPromptsFollowTheirCaption() {
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    auto* prompt = MainWindow->findChild<QDialog*>(QStringLiteral("Wprowadz"));
+    QVERIFY(prompt);
+    auto* field = prompt->findChild<QLineEdit*>(QStringLiteral("Edytuj"));
+    for (const auto& [kind, caption] :
+         {std::pair{int(EntryBell), "Godz/min:"}, std::pair{int(EntryHoliday), "miesiąc/dzień:"},
+          std::pair{int(EntryPrefix), "numer:"}}) {
+      EntryKind = kind;
+      prompt->show();
+      QCOMPARE(NameOf(field), QString::fromUtf8(caption));
+      prompt->hide();
+    }
+    DestroyForms();
+  }
+
+  // In every window the program creates at start-up, every control Tab
+  // reaches, every button and every screen has a name a screen reader can
+  // say: those the window shows at once and those it shows later (on a tab,
+  // at some access level, once it has something to show).
   void everyControlNamed_data() {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"DODE50V", "OprogM", "druk", "Kod", "Aparat"}) QTest::newRow(form) << form;
+    TestSupport::ResetState();
+    CreateForms({QStringLiteral("ve40")});
+    QTest::newRow("DODE50V") << "DODE50V";
+    int forms = 1;
+    for (QWidget* c : MainWindow->findChildren<QWidget*>()) {
+      if (!c->isWindow() || c->parentWidget() != MainWindow || qobject_cast<QMenu*>(c)) continue;
+      QTest::newRow(qPrintable(c->objectName())) << c->objectName();
+      ++forms;
+    }
+    DestroyForms();
+    QVERIFY(forms >= 48);
   }
   void everyControlNamed() {
     QFETCH(QString, form);
@@ -130,12 +270,22 @@ class TestAccessible : public QObject {
     QStringList unnamed;
     int checked = 0;
     for (QWidget* c : window->findChildren<QWidget*>()) {
-      if (c->window() != window || !c->isVisibleTo(window)) continue;
+      if (c->window() != window || IsInnerPart(c)) continue;
       if (!(c->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(c) &&
           !qobject_cast<TLCDScreen*>(c))
         continue;
+      // A screen is named by what it shows: a hidden one shows nothing. The
+      // main window's font holder and the lamps' log are never shown.
+      if (!c->isVisibleTo(window) &&
+          (qobject_cast<TLCDScreen*>(c) || c->objectName() == QLatin1String("Wzor") ||
+           c->objectName() == QLatin1String("Memo1")))
+        continue;
       ++checked;
-      if (NameOf(c).trimmed().isEmpty())
+      // A combo box is announced by the item it shows (blank for some); its
+      // own name comes from a name it is given or from the label tied to it.
+      if (NameOf(c).trimmed().isEmpty() ||
+          (qobject_cast<QComboBox*>(c) && c->accessibleName().isEmpty() &&
+           QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label).isEmpty()))
         unnamed << QStringLiteral("%1 (%2)").arg(c->objectName(),
                                                  QLatin1String(c->metaObject()->className()));
     }
