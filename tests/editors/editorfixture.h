@@ -5,7 +5,9 @@
 
 #include "../link/linkfixture.h"
 #include "configimage.h"
+#include "editorcommon.h"
 #include "editortest.h"
+#include "testsupport.h"
 
 #include <QList>
 #include <QtTest>
@@ -39,6 +41,15 @@ inline bool StartSendTest(std::unique_ptr<FakeExchange>& fake) {
   AccessLevel = 3;
   EditorTest::FillImagePattern();
   return true;
+}
+
+// A test that edits without sending: the start-up state, level 3, the
+// pattern image, and subscribers numbered 20 up so typed numbers resolve.
+inline void StartEditTest() {
+  TestSupport::ResetState();
+  AccessLevel = 3;
+  EditorTest::FillImagePattern();
+  for (int t = 0; t < TerminalCount; ++t) SetSubscriberDirNumber(t, 20 + t);
 }
 
 // A control that an access level enables from `from` on; its column is named `column`.

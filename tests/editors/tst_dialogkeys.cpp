@@ -53,12 +53,7 @@ class TestDialogKeys : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() {
-    TestSupport::ResetState();
-    AccessLevel = 3;
-    FillImagePattern();
-    for (int t = 0; t < TerminalCount; ++t) SetSubscriberDirNumber(t, 20 + t);
-  }
+  void init() { EditorFixture::StartEditTest(); }
 
   // The tab keys change the period from a control inside the page, which
   // keeps the focus; the control then edits the period shown (Space on the

@@ -54,12 +54,7 @@ class TestStateChanges : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() {
-    TestSupport::ResetState();
-    AccessLevel = 3;
-    FillImagePattern();
-    for (int t = 0; t < TerminalCount; ++t) SetSubscriberDirNumber(t, 20 + t);
-  }
+  void init() { EditorFixture::StartEditTest(); }
 
   void toggleStores_data() {
     QTest::addColumn<QString>("dialog");
