@@ -283,15 +283,6 @@ bool WriteRegular(const QString& path, const char* data, qsizetype length, QStri
 
 #endif
 
-// Reads at most `limit` bytes of a file whole, so that nothing is stored
-// unless the read succeeded.
-bool ReadFileBytes(const QString& path, qsizetype limit, QByteArray* out, QString* error,
-                   bool* missing = nullptr) {
-  if (missing) *missing = false;
-  if (path.isEmpty()) return Fail(error, NoFileNameReason());
-  return ReadRegular(path, limit, out, error, missing);
-}
-
 bool WriteFileBytes(const QString& path, const char* data, qsizetype length, QString* error) {
   if (path.isEmpty()) return Fail(error, NoFileNameReason());
   return WriteRegular(path, data, length, error);
@@ -318,8 +309,11 @@ bool SaveTargetAllowed(const QString& path, QString* error) {
 #endif
 }
 
+// The file is read whole, so that nothing is stored unless the read succeeded.
 bool ReadRegularFile(const QString& path, qsizetype limit, QByteArray* out, QString* error, bool* missing) {
-  return ReadFileBytes(path, limit, out, error, missing);
+  if (missing) *missing = false;
+  if (path.isEmpty()) return Fail(error, NoFileNameReason());
+  return ReadRegular(path, limit, out, error, missing);
 }
 
 bool WriteRegularFile(const QString& path, const QByteArray& bytes, QString* error) {
@@ -328,7 +322,7 @@ bool WriteRegularFile(const QString& path, const QByteArray& bytes, QString* err
 
 bool LoadImageFile(const QString& path, qsizetype limit, QString* error, qsizetype* loaded) {
   QByteArray bytes;
-  if (!ReadFileBytes(path, limit, &bytes, error)) return false;
+  if (!ReadRegularFile(path, limit, &bytes, error)) return false;
   auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
   OffsetXor(data, bytes.size());
   std::copy_n(data, bytes.size(), ConfigImage.begin());
@@ -358,7 +352,7 @@ bool LoadNumbersList(const QString& path, QString* error) {
   QByteArray bytes;
   // A list that cannot be read is kept as it is; only a missing one is empty.
   bool missing = false;
-  if (!ReadFileBytes(path, NumbersListFileSize, &bytes, error, &missing) && !missing) return false;
+  if (!ReadRegularFile(path, NumbersListFileSize, &bytes, error, &missing) && !missing) return false;
   std::fill_n(NumbersList.begin(), NumbersListFileSize, std::uint8_t{0});
   std::copy(bytes.cbegin(), bytes.cend(), NumbersList.begin());
   return true;
@@ -377,7 +371,7 @@ bool BuildFirmware(const QString& dir, QString* error) {
   const QString input = d.filePath(FirmwareInputName);
   QByteArray bin;
   bool missing = false;
-  if (!ReadFileBytes(input, Area::EpromSize, &bin, error, &missing) && !missing) {
+  if (!ReadRegularFile(input, Area::EpromSize, &bin, error, &missing) && !missing) {
     // The message names the output; say which file stood in the way.
     if (error) *error = QStringLiteral("%1: %2").arg(FirmwareInputName, *error);
     return false;
