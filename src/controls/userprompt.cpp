@@ -1,5 +1,7 @@
 #include "userprompt.h"
 
+#include "fileerrors.h"
+
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QQueue>
@@ -37,8 +39,8 @@ bool Confirm(QWidget* parent, const QString& text) {
 }
 
 void FileError(QWidget* parent, const QString& what, const QString& path, const QString& reason) {
-  Message(parent, QStringLiteral("..UWAGA.."), QStringLiteral("%1\n%2\n\n%3").arg(what, path, reason),
-          QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Warning);
+  Message(parent, QStringLiteral("..UWAGA.."), FileErrorText(what, path, reason), QMessageBox::Ok,
+          QMessageBox::Ok, QMessageBox::Warning);
 }
 
 QString QtFilter(const QString& barFilter) {

@@ -53,6 +53,10 @@ QString FileErrorReason(QFileDevice::FileError error, int errorNumber) {
   return FileErrorReason(0);
 }
 
+QString FileErrorText(const QString& what, const QString& path, const QString& reason) {
+  return QStringLiteral("%1\n%2\n\n%3").arg(what, path, reason);
+}
+
 QString NoFileNameReason() { return QStringLiteral("Nie podano nazwy pliku"); }
 
 QString NotRegularFileReason() {

@@ -14,6 +14,10 @@ QString FileErrorReason(int errorNumber);
 // right after the failure; when it is 0 the Qt error kind decides.
 QString FileErrorReason(QFileDevice::FileError error, int errorNumber);
 
+// The text of a file error as the program shows it: what failed, the file,
+// and after an empty line the reason.
+QString FileErrorText(const QString& what, const QString& path, const QString& reason);
+
 // Reasons that are not system errors.
 QString NoFileNameReason();      // an empty file name
 QString NotRegularFileReason();  // a device, FIFO or socket where a file is expected

@@ -3,6 +3,7 @@
 #include "printdr1.h"
 #include "printdr2.h"
 
+#include "fileerrors.h"
 #include "files.h"
 
 #include <QApplication>
@@ -100,7 +101,6 @@ const char* ReplayFailureText(CommandSet code) {
   }
 }
 
-// A shade counts when it is not black: black boxes are only framed.
 // Commands that put something on the paper.
 bool Draws(CommandSet code) {
   switch (code) {
@@ -121,6 +121,7 @@ bool Draws(CommandSet code) {
   }
 }
 
+// A shade counts when it is not black: black boxes are only framed.
 bool ShadeAboveZero(const QColor& shade) { return (shade.rgb() & 0xFFFFFFu) != 0; }
 
 QColor Grey(quint16 grey) {
@@ -607,7 +608,7 @@ void TMWPrintObject::PrintFromPreview() {
   const QString outputFile =
       printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
   const auto fileMessage = [&outputFile](const QString& reason) {
-    return QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(outputFile, reason);
+    return FileErrorText(QStringLiteral("Nie można zapisać wydruku do pliku"), outputFile, reason);
   };
   QString refused;
   if (!outputFile.isEmpty() && !SaveTargetAllowed(outputFile, &refused)) {
