@@ -11,12 +11,15 @@
 
 namespace {
 QString g_testFile;
-}
+// The key the settings live under: organisation and application.
+const QString kOrganization = QStringLiteral("ZENKAR");
+const QString kApplication = QStringLiteral("VE40");
+}  // namespace
 
 std::unique_ptr<QSettings> OpenSettings() {
   if (!g_testFile.isEmpty()) return std::make_unique<QSettings>(g_testFile, QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ZENKAR"),
-                                     QStringLiteral("VE40"));
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
+                                     kApplication);
 }
 
 void SetSettingsFileForTest(const QString& iniPath) { g_testFile = iniPath; }
@@ -118,8 +121,10 @@ bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
 QString SettingsFilePath() {
   if (!g_testFile.isEmpty()) return g_testFile;
 #ifdef Q_OS_UNIX
+  // Where the native store of OpenSettings() keeps its file; worked out
+  // without opening it, since opening reads it.
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/ZENKAR/VE40.conf");
+         QStringLiteral("/%1/%2.conf").arg(kOrganization, kApplication);
 #else
   return QString();
 #endif
