@@ -198,10 +198,8 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   // Each field is announced by the label above or beside it (a list takes
   // no name from its label: it is given the label's text).
   const auto label = [this](const QString& text, QWidget* field) {
-    auto* l = new QLabel(text, this);
-    l->setBuddy(field);
     if (qobject_cast<QListWidget*>(field)) field->setAccessibleName(text);
-    return l;
+    return BuddyLabel(this, text, field);
   };
   auto* phoneTop = new QHBoxLayout;
   phoneTop->addWidget(Aparaty);

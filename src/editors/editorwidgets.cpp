@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,12 @@ void DropFieldEdit(QDialog* dialog) {
   if (!field) return;
   const QSignalBlocker quiet(field);
   field->clearFocus();
+}
+
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* field) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(field);
+  return label;
 }
 
 void BlockChildSignals(QWidget* dialog, bool block) {

@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QDialog;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -44,6 +45,9 @@ void OnEnter(QWidget* widget, const std::function<void()>& action);
 // exit. The dialog closing or losing the focus to another window, and the
 // field's own context menu, do not leave the field.
 bool LeavesField(const QEvent* event);
+// A caption tied to the field it stands beside, so that a screen reader
+// announces the field by it.
+QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* field);
 // Blocks or unblocks the signals of every control of the dialog, while a
 // refresh fills them from the image.
 void BlockChildSignals(QWidget* dialog, bool block);

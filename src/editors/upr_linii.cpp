@@ -147,13 +147,9 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   top->addLayout(lineRow, 0, 0, 1, 6);
   top->addWidget(new QLabel(QStringLiteral("Prefix:"), this), 1, 0);
   top->addWidget(Px, 1, 1);
-  auto* wybieranieLabel = new QLabel(QStringLiteral("Wybieranie:"), this);
-  wybieranieLabel->setBuddy(Wybieranie);
-  auto* zaliczanieLabel = new QLabel(QStringLiteral("Zaliczanie:"), this);
-  zaliczanieLabel->setBuddy(Zaliczanie);
-  top->addWidget(wybieranieLabel, 1, 2);
+  top->addWidget(BuddyLabel(this, QStringLiteral("Wybieranie:"), Wybieranie), 1, 2);
   top->addWidget(Wybieranie, 1, 3);
-  top->addWidget(zaliczanieLabel, 1, 4);
+  top->addWidget(BuddyLabel(this, QStringLiteral("Zaliczanie:"), Zaliczanie), 1, 4);
   top->addWidget(Zaliczanie, 1, 5);
   top->addWidget(Tablica, 2, 0, 1, 2, Qt::AlignLeft);
   top->addWidget(cena, 2, 2, 1, 2);

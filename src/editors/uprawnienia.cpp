@@ -148,13 +148,9 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
                            QStringLiteral("Zabr3"), QStringLiteral("Zabr4"), QStringLiteral("Brak")});
   Wydruki = ComboBox(page, QStringLiteral("Wydruki"),
                      {QStringLiteral("Brak"), QStringLiteral("Rachunek"), QStringLiteral("Linijka")});
-  auto* ograniczeniaLabel = new QLabel(QStringLiteral("Ograniczenia:"), page);
-  ograniczeniaLabel->setBuddy(Ograniczenia);
-  auto* wydrukiLabel = new QLabel(QStringLiteral("Wydruki:"), page);
-  wydrukiLabel->setBuddy(Wydruki);
-  lists->addWidget(ograniczeniaLabel, 0, 0);
+  lists->addWidget(BuddyLabel(page, QStringLiteral("Ograniczenia:"), Ograniczenia), 0, 0);
   lists->addWidget(Ograniczenia, 0, 1);
-  lists->addWidget(wydrukiLabel, 1, 0);
+  lists->addWidget(BuddyLabel(page, QStringLiteral("Wydruki:"), Wydruki), 1, 0);
   lists->addWidget(Wydruki, 1, 1);
   pageGrid->addLayout(lists, 1, 0);
 
