@@ -20,8 +20,6 @@
 
 #include <cmath>
 
-#include <sys/stat.h>
-
 using namespace CallFixture;
 
 namespace {
@@ -203,8 +201,7 @@ class TestBilling : public QObject {
   void meterPrintoutToFileRefused() {
     QFETCH(QString, name);
     QFETCH(QString, reason);
-    QCOMPARE(::mkfifo(QFile::encodeName(TestSupport::PathIn(QStringLiteral("fifo.pdf"))).constData(), 0644),
-             0);
+    TestSupport::MakeFifo(TestSupport::PathIn(QStringLiteral("fifo.pdf")));
     TFlicznik f;
     f.OutputFileName = TestSupport::PathIn(name);
     f.PrintDialog = [](QPrinter&, int, QWidget*) { return true; };

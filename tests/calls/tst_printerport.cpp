@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 using TestSupport::PathIn;
 using TestSupport::ReadAll;
 
@@ -37,7 +35,7 @@ class TestPrinterPort : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QDir().mkpath(PathIn(QStringLiteral("dir")));
-    QCOMPARE(::mkfifo(QFile::encodeName(PathIn(QStringLiteral("fifo"))).constData(), 0644), 0);
+    TestSupport::MakeFifo(PathIn(QStringLiteral("fifo")));
     const WriteResult r = WriteToFile(name.isEmpty() ? QString() : PathIn(name), "x\r\n");
     QVERIFY(!r.ok);
     QCOMPARE(r.error, reason);

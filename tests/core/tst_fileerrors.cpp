@@ -17,6 +17,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using TestSupport::IsFifo;
+using TestSupport::MakeFifo;
 using TestSupport::PathIn;
 using TestSupport::ReadAll;
 using TestSupport::WriteAll;
@@ -26,15 +28,7 @@ namespace {
 const QString kFolder = QStringLiteral("To jest folder, nie plik");
 const QString kNotRegular = QStringLiteral("To nie jest zwykły plik (urządzenie, kolejka lub gniazdo)");
 
-void MakeFifo(const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
-
 void Link(const QString& target, const QString& link) { QVERIFY(QFile::link(target, link)); }
-
-// How a test folder entry stands, without following a link.
-bool IsFifo(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
 
 }  // namespace
 

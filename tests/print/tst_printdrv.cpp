@@ -16,8 +16,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <sys/stat.h>
-
 using namespace PrintTest;
 
 namespace {
@@ -232,8 +230,7 @@ class TestPrintObject : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QDir().mkpath(TestSupport::PathIn(QStringLiteral("dir.pdf")));
-    QCOMPARE(::mkfifo(QFile::encodeName(TestSupport::PathIn(QStringLiteral("fifo.pdf"))).constData(), 0644),
-             0);
+    TestSupport::MakeFifo(TestSupport::PathIn(QStringLiteral("fifo.pdf")));
     QStringList messages;
     TMWPrintObject p;
     Quiet(p, messages);

@@ -15,9 +15,10 @@
 
 #include <cerrno>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+using TestSupport::IsFifo;
+using TestSupport::MakeFifo;
 using TestSupport::PathIn;
 using TestSupport::ReadAll;
 using TestSupport::WriteAll;
@@ -41,12 +42,6 @@ const QString kNotRegular = QStringLiteral("To nie jest zwykły plik (urządzeni
 const QString kLeftAsItWas =
     QStringLiteral("Plik nie dał się odczytać przy uruchomieniu programu, więc pozostawiono go bez zmian.");
 
-void MakeFifo(const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
-
-bool IsFifo(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-}
 }  // namespace
 
 class TestFileMessages : public QObject {

@@ -9,6 +9,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace TestSupport {
 
 namespace {
@@ -47,6 +49,13 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
   QCOMPARE(f.write(bytes), bytes.size());
+}
+
+void MakeFifo(const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
+
+bool IsFifo(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 }  // namespace TestSupport

@@ -39,4 +39,9 @@ class StartupUndo {
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
+// A FIFO under `path` (a file that would hold a reader or writer for good),
+// and whether `path` itself, not what a link names, is one.
+void MakeFifo(const QString& path);
+bool IsFifo(const QString& path);
+
 }  // namespace TestSupport
