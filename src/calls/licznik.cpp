@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 TFlicznik* Flicznik = nullptr;
 
@@ -242,11 +243,15 @@ void TFlicznik::BitBtn1Click() {
   // Printing to a file names the file and gives the reason when it fails.
   const QString outputFile =
       printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+  // A print to a file is made aside and reaches the file only once whole.
+  std::optional<PrintFileOutput> toFile;
+  if (!outputFile.isEmpty()) toFile.emplace(outputFile);
   QString refused;
-  if (!outputFile.isEmpty() && !SaveTargetAllowed(outputFile, &refused)) {
+  if (toFile && !toFile->Open(&refused)) {
     UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wydruku do pliku"), outputFile, refused);
     return;
   }
+  if (toFile) printer.setOutputFileName(toFile->PrinterFileName());
   QPainter painter;
   if (!painter.begin(&printer)) {
     if (!outputFile.isEmpty())
@@ -281,4 +286,6 @@ void TFlicznik::BitBtn1Click() {
   }
   if (current != -1) footer(current);
   painter.end();
+  if (toFile && !toFile->Commit(&refused))
+    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wydruku do pliku"), outputFile, refused);
 }

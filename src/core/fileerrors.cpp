@@ -62,3 +62,7 @@ QString NoFileNameReason() { return QStringLiteral("Nie podano nazwy pliku"); }
 QString NotRegularFileReason() {
   return QStringLiteral("To nie jest zwykły plik (urządzenie, kolejka lub gniazdo)");
 }
+
+QString ReadOnlyFileReason() { return QStringLiteral("Plik jest tylko do odczytu"); }
+
+QString IncompletePrintReason() { return QStringLiteral("Wydruk nie został zapisany w całości"); }

@@ -19,5 +19,7 @@ QString FileErrorReason(QFileDevice::FileError error, int errorNumber);
 QString FileErrorText(const QString& what, const QString& path, const QString& reason);
 
 // Reasons that are not system errors.
-QString NoFileNameReason();      // an empty file name
-QString NotRegularFileReason();  // a device, FIFO or socket where a file is expected
+QString NoFileNameReason();       // an empty file name
+QString NotRegularFileReason();   // a device, FIFO or socket where a file is expected
+QString ReadOnlyFileReason();     // a file the user may not write, or marked read-only
+QString IncompletePrintReason();  // a printout to a file that did not come out whole

@@ -11,7 +11,10 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -25,12 +28,24 @@ namespace FileTestHooks {
 qsizetype failWriteAfter = -1;
 QString failReadPath;
 int failReadErrno = EIO;
+qint64 freeBytes = -1;
+std::function<void(qsizetype)> afterWrite;
 }  // namespace FileTestHooks
 
 void ResetFileTestHooks() {
   FileTestHooks::failWriteAfter = -1;
   FileTestHooks::failReadPath.clear();
   FileTestHooks::failReadErrno = EIO;
+  FileTestHooks::freeBytes = -1;
+  FileTestHooks::afterWrite = nullptr;
+}
+
+QByteArray TemporaryFileName(const QByteArray& name, quint32 random) {
+  // Cut by bytes, where a character begins, so that the temporary name is no
+  // longer than any name the system takes.
+  qsizetype keep = std::min<qsizetype>(name.size(), TemporaryNameKeeps);
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return '.' + name.left(keep) + '.' + QByteArray::number(random, 16).rightJustified(8, '0');
 }
 
 void OffsetXor(std::uint8_t* data, qsizetype length, qsizetype fileOffset) {
@@ -110,127 +125,299 @@ bool ReadRegular(const QString& path, qsizetype limit, QByteArray* out, QString*
   return true;
 }
 
-// The file a save goes to: a symbolic link is followed to what it names, so
-// the link stays and its target is written. Fails when that is anything but
-// a regular file or a name not yet taken.
-bool SaveTarget(const QString& path, QString* target, bool* exists, mode_t* mode, QString* error) {
-  QString current = path;
-  for (int hops = 0;; ++hops) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(current).constData(), &st) != 0) {
-      if (errno != ENOENT) return FailErrno(error, errno);
-      *exists = false;
-      break;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      if (hops >= 40) return FailErrno(error, ELOOP);
-      current = QFileInfo(current).symLinkTarget();
-      if (current.isEmpty()) return FailErrno(error, ENOENT);
-      continue;
-    }
-    if (!S_ISREG(st.st_mode)) return Fail(error, NotAFileReason(S_ISDIR(st.st_mode)));
-    *exists = true;
-    *mode = st.st_mode & 07777;
-    break;
+// A path split at its last slash: the folder as written ("." for none, "/"
+// for the root) and the name in it.
+void SplitPath(const QByteArray& path, QByteArray* folder, QByteArray* name) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) {
+    *folder = ".";
+    *name = path;
+  } else {
+    *folder = slash == 0 ? QByteArray("/") : path.left(slash);
+    *name = path.mid(slash + 1);
   }
-  *target = current;
+}
+
+// The folder's path with every link in it followed, as the system follows it.
+bool RealFolder(const QByteArray& folder, QByteArray* out, QString* error) {
+  char* real = ::realpath(folder.constData(), nullptr);
+  if (!real) return FailErrno(error, errno);
+  *out = real;
+  std::free(real);
   return true;
 }
 
-bool WriteAll(int fd, const char* data, qsizetype length, QString* error) {
+// What a save of a path writes: the regular file a load of the same path
+// reads, found by following links as the system does, a link's text taken
+// from the real folder that holds the link. A name not taken (also the name a
+// dangling link gives) is a file still to be made in its real folder.
+struct SaveTarget {
+  QByteArray path;    // the file, in its real folder
+  QByteArray folder;  // that real folder
+  bool exists = false;
+  struct stat st {};  // the file as it stands, when it exists
+};
+
+bool FindSaveTarget(const QString& path, SaveTarget* t, QString* error) {
+  QByteArray current = QFile::encodeName(path);
+  if (current.endsWith('/')) return FailErrno(error, EISDIR);
+  QByteArray folder;
+  QByteArray name;
+  for (int hops = 0;; ++hops) {
+    if (::lstat(current.constData(), &t->st) != 0) {
+      if (errno != ENOENT) return FailErrno(error, errno);
+      t->exists = false;
+      break;
+    }
+    if (S_ISLNK(t->st.st_mode)) {
+      if (hops >= 40) return FailErrno(error, ELOOP);
+      std::vector<char> text(static_cast<std::size_t>(std::max<off_t>(t->st.st_size, 255)) + 1);
+      const ssize_t n = ::readlink(current.constData(), text.data(), text.size());
+      if (n < 0) return FailErrno(error, errno);
+      if (static_cast<std::size_t>(n) >= text.size()) return FailErrno(error, ENAMETOOLONG);
+      const QByteArray target(text.data(), n);
+      if (target.isEmpty()) return FailErrno(error, ENOENT);
+      if (target.startsWith('/')) {
+        current = target;
+      } else {
+        SplitPath(current, &folder, &name);
+        QByteArray real;
+        if (!RealFolder(folder, &real, error)) return false;
+        current = (real == "/" ? real : real + '/') + target;
+      }
+      continue;
+    }
+    if (!S_ISREG(t->st.st_mode)) return Fail(error, NotAFileReason(S_ISDIR(t->st.st_mode)));
+    t->exists = true;
+    break;
+  }
+  SplitPath(current, &folder, &name);
+  if (name.isEmpty() || name == "." || name == "..") return FailErrno(error, EISDIR);
+  if (!RealFolder(folder, &t->folder, error)) return false;
+  t->path = (t->folder == "/" ? t->folder : t->folder + '/') + name;
+  return true;
+}
+
+// An existing file is saved only when the user may write it: the read-only
+// mark is honoured even where the system would let this user override it.
+bool MayWrite(const SaveTarget& t, QString* error) {
+  if (!t.exists) return true;
+  if (!(t.st.st_mode & S_IWUSR)) return Fail(error, ReadOnlyFileReason());
+  if (::faccessat(AT_FDCWD, t.path.constData(), W_OK, AT_EACCESS) != 0) return FailErrno(error, errno);
+  return true;
+}
+
+// The group a file made in `folder` by this process gets.
+gid_t NewFileGroup(const QByteArray& folder) {
+  struct stat st {};
+  if (::stat(folder.constData(), &st) == 0 && (st.st_mode & S_ISGID)) return st.st_gid;
+  return ::getegid();
+}
+
+// A new file can take the old one's place only where it would be the same
+// file: this user's, of the group a new file gets, with no other name, in a
+// folder the user may change. Anything else is written in place.
+bool Replaceable(const SaveTarget& t) {
+  if (!t.exists) return true;
+  return t.st.st_nlink == 1 && t.st.st_uid == ::geteuid() && t.st.st_gid == NewFileGroup(t.folder) &&
+         ::faccessat(AT_FDCWD, t.folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype length, QString* error, qsizetype* done = nullptr) {
   qsizetype written = 0;
+  if (done) *done = 0;
   while (written < length) {
     qsizetype chunk = std::min<qsizetype>(length - written, 16384);
     if (FileTestHooks::failWriteAfter >= 0) {
       chunk = std::min(chunk, FileTestHooks::failWriteAfter - written);
       if (chunk <= 0) return Fail(error, FileErrorReason(EIO));
     }
-    const ssize_t n = ::write(fd, data + written, static_cast<size_t>(chunk));
+    const ssize_t n = ::pwrite(fd, data + written, static_cast<size_t>(chunk), written);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return FailErrno(error, errno);
     if (n == 0) return FailErrno(error, ENOSPC);
     written += n;
+    if (done) *done = written;
+    if (FileTestHooks::afterWrite) FileTestHooks::afterWrite(written);
   }
   return true;
 }
 
-// The bytes go to a new file beside the target, which takes the target's
-// name only once all of them are on the disk: a failed save leaves any
-// earlier file as it was.
-bool WriteRegular(const QString& path, const char* data, qsizetype length, QString* error) {
-  QString target;
-  bool exists = false;
-  mode_t mode = 0666;
-  if (!SaveTarget(path, &target, &exists, &mode, error)) return false;
-  const QFileInfo info(target);
-  const QByteArray finalName = QFile::encodeName(target);
-  QByteArray tempName;
+bool Sync(int fd, QString* error) {
+  if (::fsync(fd) != 0 && errno != EINVAL) return FailErrno(error, errno);
+  return true;
+}
+
+bool UnnamedFilesWork() {
+#ifdef O_TMPFILE
+  // An unnamed file gets its name through this folder.
+  return ::access("/proc/self/fd", X_OK) == 0;
+#else
+  return false;
+#endif
+}
+
+// The bytes go to a new file in the target's folder, which takes the
+// target's name only once all of them are on the disk: a failed save leaves
+// any earlier file as it was. Where the system allows, the new file has no
+// name until then, so a save killed halfway leaves nothing behind.
+bool ReplaceFile(const SaveTarget& t, const char* data, qsizetype length, QString* error) {
+  const mode_t mode = t.exists ? t.st.st_mode & 07777 : 0666;
+  bool unnamed = false;
   int fd = -1;
+#ifdef O_TMPFILE
+  if (UnnamedFilesWork()) {
+    fd = ::open(t.folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    unnamed = fd >= 0;
+  }
+#endif
+  QByteArray folder;
+  QByteArray name;
+  SplitPath(t.path, &folder, &name);
+  QByteArray tempPath;
+  const auto newTempPath = [&] {
+    tempPath = t.folder + '/' + TemporaryFileName(name, QRandomGenerator::global()->generate());
+  };
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    tempName = QFile::encodeName(info.absolutePath() +
-                                 QStringLiteral("/.%1.%2")
-                                     .arg(info.fileName().left(200))
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                exists ? mode : 0666);
+    newTempPath();
+    fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) return FailErrno(error, errno);
   }
   if (fd < 0) return FailErrno(error, EEXIST);
   Descriptor file(fd);
-  const auto drop = [&tempName] { ::unlink(tempName.constData()); };
+  bool named = !unnamed;
+  const auto fail = [&](int e) {
+    if (named) ::unlink(tempPath.constData());
+    return FailErrno(error, e);
+  };
   // The umask may have taken bits the file had.
-  if (exists) ::fchmod(file.get(), mode);
-  if (!WriteAll(file.get(), data, length, error)) {
-    drop();
+  if (t.exists && ::fchmod(file.get(), mode) != 0) return fail(errno);
+  if (!WriteAll(file.get(), data, length, error) || !Sync(file.get(), error)) {
+    if (named) ::unlink(tempPath.constData());
     return false;
   }
-  if (::fsync(file.get()) != 0 && errno != EINVAL) {
-    const int e = errno;
-    drop();
-    return FailErrno(error, e);
+  if (unnamed) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
+    for (int attempt = 0; !named && attempt < 100; ++attempt) {
+      newTempPath();
+      if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempPath.constData(), AT_SYMLINK_FOLLOW) == 0)
+        named = true;
+      else if (errno != EEXIST)
+        return FailErrno(error, errno);
+    }
+    if (!named) return FailErrno(error, EEXIST);
   }
-  if (file.close() != 0) {
-    const int e = errno;
-    drop();
-    return FailErrno(error, e);
+  if (file.close() != 0) return fail(errno);
+  if (::rename(tempPath.constData(), t.path.constData()) != 0) return fail(errno);
+  return true;
+}
+
+// Free bytes for this user on the disk that holds `fd`.
+qint64 FreeBytes(int fd) {
+  if (FileTestHooks::freeBytes >= 0) return FileTestHooks::freeBytes;
+  struct statvfs fs {};
+  if (::fstatvfs(fd, &fs) != 0) return std::numeric_limits<qint64>::max();
+  return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
+}
+
+// The file itself takes the bytes, so that it stays the file it was: its
+// owner, group, mode and every name it has. The growth is checked to fit on
+// the disk before any byte changes, and a write that fails all the same puts
+// the old bytes back.
+bool WriteInPlace(const SaveTarget& t, const char* data, qsizetype length, QString* error) {
+  int fd = ::open(t.path.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const bool readable = fd >= 0;
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(t.path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(error, errno);
+  Descriptor file(fd);
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return FailErrno(error, errno);
+  if (!S_ISREG(st.st_mode)) return Fail(error, NotAFileReason(S_ISDIR(st.st_mode)));
+  const qint64 oldSize = st.st_size;
+  if (length > oldSize) {
+    const qint64 block = std::max<qint64>(st.st_blksize, 512);
+    const qint64 allocated = qint64{st.st_blocks} * 512;
+    const qint64 needed = (length + block - 1) / block * block - allocated;
+    if (needed > 0 && needed > FreeBytes(file.get())) return FailErrno(error, ENOSPC);
+#ifdef Q_OS_LINUX
+    // Where the file system can, the room is taken before the first byte.
+    if (::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS && errno != EINTR)
+      return FailErrno(error, errno);
+#endif
   }
-  if (::rename(tempName.constData(), finalName.constData()) != 0) {
-    const int e = errno;
-    drop();
-    return FailErrno(error, e);
+  // The bytes to put back should the write fail halfway.
+  QByteArray old;
+  const bool keepOld = readable && oldSize <= 64 * 1024 * 1024;
+  if (keepOld) {
+    old.resize(oldSize);
+    qsizetype got = 0;
+    while (got < oldSize) {
+      const ssize_t n = ::pread(file.get(), old.data() + got, static_cast<size_t>(oldSize - got), got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return FailErrno(error, n < 0 ? errno : EIO);
+      got += n;
+    }
   }
+  qsizetype done = 0;
+  bool ok = WriteAll(file.get(), data, length, error, &done);
+  if (ok && length < oldSize && ::ftruncate(file.get(), length) != 0) ok = FailErrno(error, errno);
+  if (ok) ok = Sync(file.get(), error);
+  if (!ok && keepOld) {
+    // Only what the failed write reached can differ from the old bytes.
+    for (qsizetype put = 0; put < std::min<qsizetype>(done, oldSize);) {
+      const ssize_t n = ::pwrite(file.get(), old.constData() + put, static_cast<size_t>(oldSize - put), put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      put += n;
+    }
+    if (done > oldSize || length < oldSize) (void)::ftruncate(file.get(), oldSize);
+    (void)::fsync(file.get());
+  }
+  if (file.close() != 0 && ok) return FailErrno(error, errno);
+  return ok;
+}
+
+bool WriteRegular(const QString& path, const char* data, qsizetype length, QString* error) {
+  SaveTarget t;
+  if (!FindSaveTarget(path, &t, error) || !MayWrite(t, error)) return false;
+  if (Replaceable(t)) return ReplaceFile(t, data, length, error);
+  return WriteInPlace(t, data, length, error);
+}
+
+// What stands in a save's way before it writes anything.
+bool CheckSave(const QString& path, QString* error, SaveTarget* found = nullptr) {
+  SaveTarget t;
+  if (!FindSaveTarget(path, &t, error) || !MayWrite(t, error)) return false;
+  if (!t.exists && ::faccessat(AT_FDCWD, t.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    return FailErrno(error, errno);
+  if (found) *found = t;
   return true;
 }
 
 QString SaveProblem(const QString& path) {
-  QString target;
-  bool exists = false;
-  mode_t mode = 0;
   QString error;
-  if (!SaveTarget(path, &target, &exists, &mode, &error)) return error;
-  const QByteArray name = QFile::encodeName(target);
-  if (exists) {
-    // Opened as a save would, but without cutting it.
-    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return FileErrorReason(errno);
-    ::close(fd);
-  }
-  const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-  struct stat st {};
-  if (::stat(folder.constData(), &st) != 0) return FileErrorReason(errno);
-  if (!S_ISDIR(st.st_mode)) return FileErrorReason(ENOTDIR);
-  if (::access(folder.constData(), W_OK) != 0) return FileErrorReason(errno);
+  SaveTarget t;
+  if (!CheckSave(path, &error, &t)) return error;
   struct statvfs fs {};
-  if (::statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0) return FileErrorReason(ENOSPC);
+  if (::statvfs(t.folder.constData(), &fs) == 0 && fs.f_bavail == 0) return FileErrorReason(ENOSPC);
   return FileErrorReason(0);
 }
 
 #else
 
-QString SaveProblem(const QString& path) {
+bool CheckSave(const QString& path, QString* error) {
   const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return NotAFileReason(info.isDir());
-  if (!info.absoluteDir().exists()) return FileErrorReason(ENOENT);
+  if (info.exists() && !info.isFile()) return Fail(error, NotAFileReason(info.isDir()));
+  if (info.exists() && !info.isWritable()) return Fail(error, ReadOnlyFileReason());
+  return true;
+}
+
+QString SaveProblem(const QString& path) {
+  QString error;
+  if (!CheckSave(path, &error)) return error;
+  if (!QFileInfo(path).absoluteDir().exists()) return FileErrorReason(ENOENT);
   return FileErrorReason(0);
 }
 
@@ -250,8 +437,7 @@ bool ReadRegular(const QString& path, qsizetype limit, QByteArray* out, QString*
 }
 
 bool WriteRegular(const QString& path, const char* data, qsizetype length, QString* error) {
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return Fail(error, NotAFileReason(info.isDir()));
+  if (!CheckSave(path, error)) return false;
   QSaveFile f(path);
   // Unbuffered, so a write the system refuses (a full disk, a size limit)
   // fails here. Through the buffer the refusal would come only in commit(),
@@ -297,16 +483,7 @@ QString SaveFailureReason(const QString& path) {
 
 bool SaveTargetAllowed(const QString& path, QString* error) {
   if (path.isEmpty()) return Fail(error, NoFileNameReason());
-#ifdef Q_OS_UNIX
-  QString target;
-  bool exists = false;
-  mode_t mode = 0;
-  return SaveTarget(path, &target, &exists, &mode, error);
-#else
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return Fail(error, NotAFileReason(info.isDir()));
-  return true;
-#endif
+  return CheckSave(path, error);
 }
 
 // The file is read whole, so that nothing is stored unless the read succeeded.
@@ -318,6 +495,119 @@ bool ReadRegularFile(const QString& path, qsizetype limit, QByteArray* out, QStr
 
 bool WriteRegularFile(const QString& path, const QByteArray& bytes, QString* error) {
   return WriteFileBytes(path, bytes.constData(), bytes.size(), error);
+}
+
+bool PdfComplete(const QByteArray& pdf) {
+  if (!pdf.startsWith("%PDF-")) return false;
+  const qsizetype eof = pdf.lastIndexOf("%%EOF");
+  if (eof < 0 || !pdf.mid(eof + 5).trimmed().isEmpty()) return false;
+  const qsizetype start = pdf.lastIndexOf("startxref", eof);
+  if (start < 0) return false;
+  bool ok = false;
+  const qsizetype table = pdf.mid(start + 9, eof - start - 9).trimmed().toLongLong(&ok);
+  if (!ok || table < 0 || table >= start || pdf.mid(table, 4) != "xref") return false;
+  qsizetype at = table + 4;
+  const auto skipBlanks = [&] {
+    while (at < start && std::isspace(static_cast<unsigned char>(pdf[at]))) ++at;
+  };
+  int sections = 0;
+  for (skipBlanks(); pdf.mid(at, 7) != "trailer"; skipBlanks()) {
+    const qsizetype end = pdf.indexOf('\n', at);
+    if (end < 0 || end >= start) return false;
+    const QList<QByteArray> head = pdf.mid(at, end - at).simplified().split(' ');
+    bool firstOk = false;
+    bool countOk = false;
+    const qint64 first = head.value(0).toLongLong(&firstOk);
+    const qint64 count = head.value(1).toLongLong(&countOk);
+    if (head.size() != 2 || !firstOk || !countOk || first < 0 || count < 0) return false;
+    at = end + 1;
+    // Entries of 20 bytes: offset, generation, and "n" for an object in use.
+    if (count > (start - at) / 20) return false;
+    for (qint64 i = 0; i < count; ++i, at += 20) {
+      const QByteArray entry = pdf.mid(at, 20);
+      if (entry[10] != ' ' || entry[16] != ' ') return false;
+      if (entry[17] != 'n') continue;
+      bool offsetOk = false;
+      bool generationOk = false;
+      const qsizetype offset = entry.left(10).toLongLong(&offsetOk);
+      const int generation = entry.mid(11, 5).toInt(&generationOk);
+      if (!offsetOk || !generationOk || offset >= table) return false;
+      const QByteArray object = QByteArray::number(first + i) + ' ' + QByteArray::number(generation) + " obj";
+      if (pdf.mid(offset, object.size()) != object) return false;
+    }
+    ++sections;
+  }
+  return sections > 0;
+}
+
+PrintFileOutput::PrintFileOutput(const QString& target) : m_target(target) {}
+
+PrintFileOutput::~PrintFileOutput() {
+#ifdef Q_OS_UNIX
+  if (m_fd >= 0) ::close(m_fd);
+#endif
+}
+
+bool PrintFileOutput::Open(QString* error) {
+  if (!SaveTargetAllowed(m_target, error)) return false;
+#if defined(Q_OS_UNIX) && defined(O_TMPFILE)
+  // Beside the target where its folder allows, else with the system's other
+  // temporary files; without a name, so a print killed halfway leaves none.
+  if (UnnamedFilesWork()) {
+    SaveTarget t;
+    QString ignored;
+    if (FindSaveTarget(m_target, &t, &ignored))
+      m_fd = ::open(t.folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+      m_fd = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd >= 0) return true;
+  }
+#endif
+  m_file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/ve40-XXXXXX.pdf"));
+  if (!m_file->open()) {
+    const int e = errno;
+    const QFileDevice::FileError kind = m_file->error();
+    m_file.reset();
+    return Fail(error, FileErrorReason(kind, e));
+  }
+  m_file->close();  // the printer opens it by its name
+  return true;
+}
+
+QString PrintFileOutput::PrinterFileName() const {
+  if (m_file) return m_file->fileName();
+  return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+}
+
+bool PrintFileOutput::Commit(QString* error) {
+  QByteArray pdf;
+  bool full = false;
+  if (m_file) {
+    QFile f(m_file->fileName());
+    if (!f.open(QIODevice::ReadOnly)) return Fail(error, FileErrorReason(f.error(), errno));
+    pdf = f.readAll();
+  } else {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) return FailErrno(error, errno);
+    pdf.resize(st.st_size);
+    qsizetype got = 0;
+    while (got < pdf.size()) {
+      const ssize_t n = ::pread(m_fd, pdf.data() + got, static_cast<size_t>(pdf.size() - got), got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return FailErrno(error, errno);
+      if (n == 0) break;
+      got += n;
+    }
+    pdf.truncate(got);
+    struct statvfs fs {};
+    full = ::fstatvfs(m_fd, &fs) == 0 && fs.f_bavail == 0;
+#endif
+  }
+  // The printer does not say when its writes fail: a disk that filled up
+  // leaves a file cut short, or with a hole.
+  if (!PdfComplete(pdf)) return Fail(error, full ? FileErrorReason(ENOSPC) : IncompletePrintReason());
+  return WriteRegularFile(m_target, pdf, error);
 }
 
 bool LoadImageFile(const QString& path, qsizetype limit, QString* error, qsizetype* loaded) {

@@ -15,28 +15,14 @@
 
 namespace {
 
-// A file the update may rewrite: writable by its owner (the read-only mark is
-// honoured even where the user could override it) and open for reading and
-// writing.
-bool Updatable(const QString& path, QString* error) {
-  if (!(QFileInfo(path).permissions() & QFileDevice::WriteOwner)) {
-    *error = QStringLiteral("Plik jest tylko do odczytu");
-    return false;
-  }
-  QFile f(path);
-  if (!f.open(QIODevice::ReadWrite)) {
-    *error = FileErrorReason(f.error(), errno);
-    return false;
-  }
-  return true;
-}
-
 bool UpdateOne(const QString& path, const std::array<bool, 4>& chosen, QString* error) {
   // Read first, and only a regular file: one that cannot be read is never
   // written over, and a FIFO or device is not opened at all.
   QByteArray bytes;
   if (!ReadRegularFile(path, std::numeric_limits<int>::max(), &bytes, error)) return false;
-  if (!Updatable(path, error)) return false;
+  // A file the save would refuse (read-only) is refused also when nothing is
+  // to be written.
+  if (!SaveTargetAllowed(path, error)) return false;
   // With nothing to write the file stays as it is, its time stamp included.
   if (std::none_of(chosen.begin(), chosen.end(), [](bool c) { return c; })) return true;
   for (std::size_t s = 0; s < kUpdateSections.size(); ++s) {

@@ -42,10 +42,10 @@ struct UpdateOutcome {
 // Writes the chosen sections (in the order of kUpdateSections) of the image,
 // coded as a "*.k40" holds them, into every file of `dir` whose name ends in
 // ".k40" in any case, sorted by name. The image is only read. Each file is
-// rewritten whole through a temporary file, so a failure leaves it as it
-// was; with no section chosen none is rewritten. A read-only file is passed
-// over and counted as failed. `progress` hears of each file (from 1) before
-// it is written.
+// saved as every file is (WriteRegularFile), so it stays the file it was and
+// a failure leaves it as it was; with no section chosen none is rewritten. A
+// file a save would refuse (read-only) is passed over and counted as failed. `progress` hears of each file
+// (from 1) before it is written.
 UpdateOutcome UpdateConfigFiles(const QString& dir, const std::array<bool, 4>& chosen,
                                 const std::function<void(int, const QString&)>& progress = {});
 

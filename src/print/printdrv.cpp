@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 const std::array<TMWPaper, 38> PaperTable = {{
     {"PAPER_LETTER", 1, 8.5f, 11},
@@ -610,8 +611,13 @@ void TMWPrintObject::PrintFromPreview() {
   const auto fileMessage = [&outputFile](const QString& reason) {
     return FileErrorText(QStringLiteral("Nie można zapisać wydruku do pliku"), outputFile, reason);
   };
+  // A print to a file is made aside and reaches the file only once whole.
+  std::optional<PrintFileOutput> toFile;
+  if (!outputFile.isEmpty()) toFile.emplace(outputFile);
   QString refused;
-  if (!outputFile.isEmpty() && !SaveTargetAllowed(outputFile, &refused)) {
+  const bool fileRefused = toFile && !toFile->Open(&refused);
+  if (toFile && !fileRefused) printer->setOutputFileName(toFile->PrinterFileName());
+  if (fileRefused) {
     ShowMessage(fileMessage(refused));
   } else if (m_canvas.Attach(printer)) {
     m_canvas.SetBlackText(!m_colorPrinter);
@@ -635,12 +641,14 @@ void TMWPrintObject::PrintFromPreview() {
     if (m_progressShown && PrintBarForm) PrintBarForm->UpdateBar(100);
     m_canvas.Detach();  // ends the printer's document
     m_canvas.SetBlackText(false);
+    if (toFile && !toFile->Commit(&refused)) ShowMessage(fileMessage(refused));
     emit AfterPrint(this);
   } else if (!outputFile.isEmpty()) {
     ShowMessage(fileMessage(SaveFailureReason(outputFile)));
   } else {
     ShowMessage(QStringLiteral("Blad raportu."));
   }
+  if (toFile) printer->setOutputFileName(outputFile);
   m_canvas.Attach(previousDevice, previousFontDpi);
   m_printingOnPaper = false;
   CloseProgress();

@@ -507,10 +507,10 @@ void DODE50V::FormCreate(const QStringList& args) {
   // 13. Numbers list.
   {
     QString error;
-    m_numbersListRead = LoadNumbersList(QDir::current().filePath(NumbersListFileName), &error);
+    const QString numbersList = QDir::current().filePath(NumbersListFileName);
+    m_numbersListRead = LoadNumbersList(numbersList, &error);
     if (!m_numbersListRead)
-      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"), NumbersListFileName,
-                            error);
+      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"), numbersList, error);
   }
 
   // 14. Start-up file, named whole.
@@ -543,12 +543,11 @@ void DODE50V::FormDestroy() {
   // 1. Numbers list, only when it was read at start (or there was none): the
   // list held now would replace one that was never read.
   QString error;
+  const QString numbersList = QDir::current().filePath(NumbersListFileName);
   if (!m_numbersListRead)
-    UserPrompt::FileError(this, QStringLiteral("Nie zapisano wykazu numerów"), NumbersListFileName,
-                          kLeftAsItWas);
-  else if (!SaveNumbersList(QDir::current().filePath(NumbersListFileName), &error))
-    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"), NumbersListFileName,
-                          error);
+    UserPrompt::FileError(this, QStringLiteral("Nie zapisano wykazu numerów"), numbersList, kLeftAsItWas);
+  else if (!SaveNumbersList(numbersList, &error))
+    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"), numbersList, error);
 
   // 2. Settings, by the same rule.
   if (!m_settingsRead) {
@@ -686,7 +685,8 @@ void DODE50V::zapiszR() {
 void DODE50V::WykEprom() {
   QString error;
   if (!BuildFirmware(QDir::currentPath(), &error))
-    UserPrompt::FileError(this, QStringLiteral("Nie można zbudować pliku EPROM"), FirmwareOutputName, error);
+    UserPrompt::FileError(this, QStringLiteral("Nie można zbudować pliku EPROM"),
+                          QDir::current().filePath(FirmwareOutputName), error);
 }
 
 void DODE50V::FileExitItemClick() { close(); }

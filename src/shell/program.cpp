@@ -64,8 +64,10 @@ bool DisplayAvailable(const QStringList& args) {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return true;
+  // Qt's own arguments that name where the windows go.
   return std::any_of(args.begin(), args.end(), [](const QString& a) {
-    return a == QStringLiteral("-platform") || a == QStringLiteral("--platform");
+    return a == QStringLiteral("-platform") || a == QStringLiteral("--platform") ||
+           a == QStringLiteral("-display") || a == QStringLiteral("--display");
   });
 #else
   Q_UNUSED(args);

@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include "userprompt.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
@@ -205,12 +206,36 @@ class TestBilling : public QObject {
     TFlicznik f;
     f.OutputFileName = TestSupport::PathIn(name);
     f.PrintDialog = [](QPrinter&, int, QWidget*) { return true; };
-    if (name.startsWith(QStringLiteral("no/")))
-      QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     f.BitBtn1Click();
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
     QCOMPARE(UserPrompt::ShownMessages()[0].text,
              QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(f.OutputFileName, reason));
+  }
+
+  // The printout reaches its file only once whole: a disk that fills up
+  // halfway (a limit on the size of any file written) is reported, and an
+  // earlier file stays as it was, with no other file left behind.
+  void meterPrintoutCutShortLeavesTheOldFile() {
+    const QString path = TestSupport::PathIn(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4 an earlier printout";
+    TestSupport::WriteAll(path, old);
+    const QStringList files =
+        QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    TFlicznik f;
+    f.show();
+    f.OutputFileName = path;
+    f.PrintDialog = [](QPrinter&, int, QWidget*) { return true; };
+    {
+      const TestSupport::FileSizeLimit full(3000);
+      f.BitBtn1Click();
+    }
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].text,
+             QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\nWydruk nie został zapisany w całości")
+                 .arg(path));
+    QCOMPARE(TestSupport::ReadAll(path), old);
+    QCOMPARE(QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             files);
   }
 
   // --- Re-tariffing ---------------------------------------------------------

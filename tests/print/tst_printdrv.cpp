@@ -1,6 +1,7 @@
 // The print object: page geometry, the job from Start to a PDF file, page
 // ranges, page numbers, cancelling, paging and the writing calls.
 
+#include "files.h"
 #include "printdr1.h"
 #include "printdr2.h"
 #include "printtest.h"
@@ -239,13 +240,100 @@ class TestPrintObject : public QObject {
     bool finished = false;
     connect(&p, &TMWPrintObject::AfterPrint, [&] { finished = true; });
     StartListing(p);
-    // Only a file the system refuses gets as far as the printer.
-    if (name.startsWith(QStringLiteral("no/")))
-      QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     p.Quit();
     QVERIFY(!finished);
     QCOMPARE(messages,
              QStringList{QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(path, reason)});
+  }
+
+  // A print to a file reaches the file only once it is whole. A disk that
+  // fills up halfway (here a limit on the size of any file written) is
+  // reported with the file and why, and leaves an earlier file as it was and
+  // no other file behind; a file marked read-only is refused before the print.
+  void printToFileCutShortLeavesTheOldFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("over an earlier file") << "earlier"
+                                          << "Wydruk nie został zapisany w całości";
+    QTest::newRow("new file") << "new"
+                              << "Wydruk nie został zapisany w całości";
+    QTest::newRow("earlier file marked read-only") << "read-only"
+                                                   << "Plik jest tylko do odczytu";
+  }
+  void printToFileCutShortLeavesTheOldFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const QString path = TestSupport::PathIn(QStringLiteral("old.pdf"));
+    const QByteArray old = "%PDF-1.4 an earlier printout";
+    if (file != QStringLiteral("new")) TestSupport::WriteAll(path, old);
+    if (file == QStringLiteral("read-only")) QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    const QStringList files =
+        QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.SetOutputFileName(path);
+    StartListing(p);
+    WriteBody(p, 150);
+    {
+      const TestSupport::FileSizeLimit full(file == QStringLiteral("read-only") ? 1u << 30 : 3000);
+      p.Quit();
+    }
+    QCOMPARE(messages,
+             QStringList{QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(path, reason)});
+    if (file == QStringLiteral("new"))
+      QVERIFY(!QFile::exists(path));
+    else
+      QCOMPARE(TestSupport::ReadAll(path), old);
+    QCOMPARE(QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             files);
+  }
+
+  // A PDF is taken for whole only with its start, its end and every object
+  // its cross-reference table lists where the table says.
+  void pdfCompleteness_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("as printed") << "none" << true;
+    QTest::newRow("last line break lost") << "cut 1" << true;
+    QTest::newRow("end mark cut") << "cut 4" << false;
+    QTest::newRow("cut in the table") << "cut 200" << false;
+    QTest::newRow("cut halfway") << "cut half" << false;
+    QTest::newRow("only the start") << "keep 1000" << false;
+    QTest::newRow("empty") << "keep 0" << false;
+    QTest::newRow("a block lost in the middle") << "lose 512" << false;
+    QTest::newRow("an object's head overwritten") << "blank object" << false;
+    QTest::newRow("not a PDF") << "start" << false;
+  }
+  void pdfCompleteness() {
+    QFETCH(QString, damage);
+    QFETCH(bool, whole);
+    static QByteArray printed;
+    if (printed.isEmpty()) {
+      QStringList messages;
+      TMWPrintObject p;
+      Quiet(p, messages);
+      const QString path = TestSupport::PathIn(QStringLiteral("whole.pdf"));
+      p.SetOutputFileName(path);
+      StartListing(p);
+      WriteBody(p, 100);
+      p.Quit();
+      printed = TestSupport::ReadAll(path);
+      QCOMPARE(PdfPages(path), p.TotalPageCount());
+    }
+    QByteArray pdf = printed;
+    const qsizetype half = pdf.size() / 2;
+    if (damage.startsWith(QStringLiteral("cut ")))
+      pdf.chop(damage == QStringLiteral("cut half") ? half : damage.mid(4).toInt());
+    else if (damage.startsWith(QStringLiteral("keep ")))
+      pdf.truncate(damage.mid(5).toInt());
+    else if (damage == QStringLiteral("lose 512"))
+      pdf.remove(half, 512);
+    else if (damage == QStringLiteral("blank object"))
+      pdf.replace(pdf.indexOf("3 0 obj"), 7, QByteArray(7, '\0'));
+    else if (damage == QStringLiteral("start"))
+      pdf[1] = 'X';
+    QCOMPARE(PdfComplete(pdf), whole);
   }
 
   void cancelWhileRecording_data() {

@@ -14,6 +14,9 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -164,7 +167,7 @@ class TestFileMessages : public QObject {
       DODE50V w(QStringList{kProg});
       QCOMPARE(UserPrompt::ShownMessages().size(), 1);
       QCOMPARE(UserPrompt::ShownMessages()[0].text,
-               QStringLiteral("Nie można odczytać wykazu numerów\nwykaz.num\n\n") + reason);
+               QStringLiteral("Nie można odczytać wykazu numerów\n%1\n\n%2").arg(path, reason));
       QCOMPARE(w.NapisekText(), QStringLiteral("Brak rozmów"));
       FileTestHooks::failReadPath.clear();
       NumbersList[0] = 0x55;  // an edit made in the meantime
@@ -179,7 +182,32 @@ class TestFileMessages : public QObject {
     }
     QCOMPARE(UserPrompt::ShownMessages().size(), 2);
     QCOMPARE(UserPrompt::ShownMessages()[1].text,
-             QStringLiteral("Nie zapisano wykazu numerów\nwykaz.num\n\n") + kLeftAsItWas);
+             QStringLiteral("Nie zapisano wykazu numerów\n%1\n\n%2").arg(path, kLeftAsItWas));
+  }
+
+  // A numbers list the user may not write is not replaced at close: the
+  // message names it in full and gives the reason.
+  void readOnlyNumbersListIsLeftAtClose() {
+    const QString path = PathIn(NumbersListFileName);
+    const QByteArray list(NumbersListFileSize, 'w');
+    WriteAll(path, list);
+    TestSupport::GiveToOrdinaryUser(TestSupport::Dir());
+    TestSupport::GiveToOrdinaryUser(path);
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    {
+      std::optional<TestSupport::AsOrdinaryUser> user;
+      DODE50V w(QStringList{kProg});
+      QVERIFY(UserPrompt::ShownMessages().isEmpty());
+      NumbersList[1] = 0x55;
+      user.emplace();  // the window closes as the user
+    }
+    QCOMPARE(ReadAll(path), list);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t{0440});
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].text,
+             QStringLiteral("Nie można zapisać wykazu numerów\n%1\n\nPlik jest tylko do odczytu").arg(path));
   }
 
   // A list that was read, or was not there, is saved at close.

@@ -50,6 +50,13 @@ class TestNoDisplay : public QObject {
     QTest::newRow("-platform") << ""
                                << ""
                                << "" << QStringList{"ve40", "-platform", "offscreen"} << true;
+    // Qt's own argument that names the display.
+    QTest::newRow("-display") << ""
+                              << ""
+                              << "" << QStringList{"ve40", "-display", ":1"} << true;
+    QTest::newRow("--display") << ""
+                               << ""
+                               << "" << QStringList{"ve40", "4871", "--display", ":1"} << true;
   }
   void displayAvailable() {
     QFETCH(QString, platform);

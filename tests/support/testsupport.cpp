@@ -9,7 +9,13 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <csignal>
+#include <vector>
+
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -52,6 +58,57 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 void MakeFifo(const QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }
+
+namespace {
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+std::vector<gid_t> g_groups;  // the superuser's, while dropped
+}  // namespace
+
+bool RunAsSuperuser() { return ::geteuid() == 0; }
+unsigned OrdinaryUid() { return RunAsSuperuser() ? kNobody : ::geteuid(); }
+unsigned OrdinaryGid() { return RunAsSuperuser() ? kNoGroup : ::getegid(); }
+
+// The saved user stays the superuser, so the rights can come back.
+AsOrdinaryUser::AsOrdinaryUser() {
+  if (::geteuid() != 0) return;
+  const int count = ::getgroups(0, nullptr);
+  g_groups.assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+  if (count > 0) ::getgroups(count, g_groups.data());
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(kNoGroup, kNoGroup, 0) != 0 ||
+      ::setresuid(kNobody, kNobody, 0) != 0)
+    qFatal("cannot run as an ordinary user");
+  m_dropped = true;
+}
+
+AsOrdinaryUser::~AsOrdinaryUser() {
+  if (!m_dropped) return;
+  if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0 ||
+      ::setgroups(g_groups.size(), g_groups.data()) != 0)
+    qFatal("cannot get the superuser's rights back");
+}
+
+void GiveToOrdinaryUser(const QString& path) {
+  if (!RunAsSuperuser()) return;
+  QCOMPARE(::lchown(QFile::encodeName(path).constData(), kNobody, kNoGroup), 0);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
+  rlimit lim{};
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  m_old = lim.rlim_cur;
+  m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  lim.rlim_cur = static_cast<rlim_t>(bytes);
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit lim{};
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  lim.rlim_cur = static_cast<rlim_t>(m_old);
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  std::signal(SIGXFSZ, m_oldHandler);
+}
 
 bool IsFifo(const QString& path) {
   struct stat st {};

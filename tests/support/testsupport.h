@@ -39,6 +39,43 @@ class StartupUndo {
 QByteArray ReadAll(const QString& path);
 void WriteAll(const QString& path, const QByteArray& bytes);
 
+// The scope runs as an ordinary user ("nobody"), where the tests run as the
+// superuser, so that permissions stop the program as they stop an installer;
+// the superuser's rights come back when it goes. Where the tests already run
+// as an ordinary user it changes nothing.
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser();
+  ~AsOrdinaryUser();
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  bool m_dropped = false;
+};
+
+// Whether the tests run as the superuser, who can make files of another user.
+bool RunAsSuperuser();
+// The ordinary user and group AsOrdinaryUser runs as.
+unsigned OrdinaryUid();
+unsigned OrdinaryGid();
+// Gives `path` (not what a link names) to the ordinary user and group.
+void GiveToOrdinaryUser(const QString& path);
+
+// For the rest of the scope the system refuses writes beyond `bytes` in any
+// file, as a full disk would (EFBIG instead of ENOSPC).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long m_old = 0;
+  void (*m_oldHandler)(int) = nullptr;
+};
+
 // A FIFO under `path` (a file that would hold a reader or writer for good),
 // and whether `path` itself, not what a link names, is one.
 void MakeFifo(const QString& path);
