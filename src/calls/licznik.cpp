@@ -10,7 +10,9 @@
 #include "userprompt.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -30,6 +32,17 @@ namespace {
 
 constexpr int kMeterSize = 10;
 constexpr int kFirstRow = 4;
+constexpr int kLeftPx = 20;  // where the printout's lines begin
+
+// The printer's dialog: any page up to `most` may be chosen, pages 1 to
+// `pages` (those of the paper as it stands) are offered.
+bool MeterPrintDialog(QPrinter& printer, int pages, int most, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(1, most);
+  dialog.setFromTo(1, pages);
+  return dialog.exec() == QDialog::Accepted;
+}
 
 int BcdDigit(std::uint8_t nibble) { return nibble; }
 
@@ -124,6 +137,22 @@ std::vector<MeterPlacement> MeterPrintLayout(int headerLines, int bodyLines, int
   return placed;
 }
 
+QFont MeterPrintFont(const QFont& font, const QStringList& lines, int width, QPaintDevice* device) {
+  QFont fitted(font, device);
+  const auto widest = [&] {
+    const QFontMetricsF metrics(fitted, device);
+    qreal w = 0;
+    for (const QString& line : lines) w = std::max(w, metrics.horizontalAdvance(line));
+    return w;
+  };
+  qreal w = widest();
+  if (width <= 0 || w <= width) return fitted;
+  fitted.setPointSizeF(fitted.pointSizeF() * width / w);
+  // Glyph widths do not shrink quite in proportion: a little less until it fits.
+  for (int i = 0; i < 50 && (w = widest()) > width; ++i) fitted.setPointSizeF(fitted.pointSizeF() * 0.98);
+  return fitted;
+}
+
 // ---------------------------------------------------------------------------
 
 TFlicznik::TFlicznik(QWidget* parent) : QDialog(parent) {
@@ -204,15 +233,15 @@ void TFlicznik::BitBtn1Click() {
   }
   printer.setDocName(QStringLiteral("Wydruk"));
   printer.setPageSize(DefaultPaper(printer));
-  QFont font = Opis->font();
   const int dpiY = printer.resolution();
-  const int lh = static_cast<int>(1.4 * font.pointSizeF() * dpiY / 72.0);
 
   QStringList header;
   header << QString(82, QLatin1Char('=')) << QStringLiteral("Centrala KRT40      ZENKAR ")
          << ExchangeDescriptionText() << PrintDateText(QDateTime::currentDateTime())
          << QString(82, QLatin1Char('='));
   const QStringList body = ReportLines();
+  QFont font;
+  int lh = 1;
   int pageWidth = 0;
   int pageHeight = 0;
   std::vector<MeterPlacement> placed;
@@ -222,21 +251,36 @@ void TFlicznik::BitBtn1Click() {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     pageWidth = page.width();
     pageHeight = page.height();
-    const int rowsPerPage = pageHeight / std::max(lh, 1) - 4;
+    font = MeterPrintFont(Opis->font(), header + body, pageWidth - kLeftPx, &printer);
+    lh = std::max(static_cast<int>(1.4 * font.pointSizeF() * dpiY / 72.0), 1);
+    const int rowsPerPage = pageHeight / lh - 4;
     placed = MeterPrintLayout(static_cast<int>(header.size()), static_cast<int>(body.size()), rowsPerPage);
     pages = placed.empty() ? 1 : placed.back().page + 1;
   };
   layOut();
 
-  // The range the user chooses is the range printed.
+  // The paper and orientation are chosen in the same dialog as the range, so
+  // the range cannot be held to the pages of the paper that stood before:
+  // the dialog takes any page up to the most a paper can give (a page holds
+  // at least one line), and the range is judged against the pages of the
+  // paper chosen.
+  const int mostPages = static_cast<int>(header.size() + body.size());
   printer.setPrintRange(QPrinter::AllPages);
   const bool accepted =
-      PrintDialog ? PrintDialog(printer, pages, this) : PlatformPrintDialog(printer, pages, this);
+      PrintDialog ? PrintDialog(printer, mostPages, this) : MeterPrintDialog(printer, pages, mostPages, this);
   if (!accepted) return;
   layOut();  // on the paper chosen in the dialog
   int first = 1, last = pages;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    first = std::clamp(printer.fromPage(), 1, pages);
+    first = printer.fromPage();
+    if (first > pages) {
+      UserPrompt::Message(this, QStringLiteral("..UWAGA.."),
+                          QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\n"
+                                         "Strony %2 nie ma, nic nie wydrukowano.")
+                              .arg(pages)
+                              .arg(first));
+      return;
+    }
     last = std::clamp(printer.toPage(), first, pages);
   }
 
@@ -261,11 +305,10 @@ void TFlicznik::BitBtn1Click() {
       UserPrompt::Message(this, QStringLiteral("..UWAGA.."), QStringLiteral("Nie można rozpocząć wydruku."));
     return;
   }
-  font.setPointSizeF(font.pointSizeF());
-  painter.setFont(QFont(font, &printer));
+  painter.setFont(font);
   const auto footer = [&](int number) {
     painter.drawLine(0, pageHeight - 2 * lh - 2, pageWidth, pageHeight - 2 * lh - 2);
-    painter.drawText(QRect(20, pageHeight - 2 * lh, pageWidth - 20, lh), Qt::AlignCenter,
+    painter.drawText(QRect(kLeftPx, pageHeight - 2 * lh, pageWidth - kLeftPx, lh), Qt::AlignCenter,
                      QStringLiteral("Strona %1").arg(number));
   };
   int current = -1;
@@ -282,7 +325,7 @@ void TFlicznik::BitBtn1Click() {
     const QString& text = i < static_cast<std::size_t>(header.size())
                               ? header[static_cast<qsizetype>(i)]
                               : body[static_cast<qsizetype>(i) - header.size()];
-    painter.drawText(20, placed[i].row * lh, text);
+    painter.drawText(kLeftPx, placed[i].row * lh, text);
   }
   if (current != -1) footer(current);
   painter.end();

@@ -8,11 +8,13 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class QPaintDevice;
 class QStatusBar;
 class QTextEdit;
 class TFlatButton;
@@ -46,6 +48,9 @@ struct MeterPlacement {
   int row = 0;
 };
 std::vector<MeterPlacement> MeterPrintLayout(int headerLines, int bodyLines, int rowsPerPage);
+// The printout's font for a device: the report's own, made smaller when the
+// widest line would not fit in `width` device pixels.
+QFont MeterPrintFont(const QFont& font, const QStringList& lines, int width, QPaintDevice* device);
 
 class TFlicznik : public QDialog {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 
 #include <cmath>
 #include <utility>
@@ -138,6 +139,10 @@ void TMWCanvas::Detach() {
   m_device = nullptr;
   m_fontDpi = MeasureDpi;
   UpdateFont();
+}
+
+void TMWCanvas::SetDeviceScale(double scale) {
+  if (m_painter) m_painter->setWorldTransform(QTransform::fromScale(scale, scale));
 }
 
 int TMWCanvas::DpiX() const { return m_device ? m_device->logicalDpiX() : MeasureDpi; }

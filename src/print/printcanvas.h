@@ -104,6 +104,9 @@ class TMWCanvas {
   bool Attach(QPaintDevice* device, int fontDpi = 0);
   // Ends painting (for a printer, ends its document) and only measures.
   void Detach();
+  // Everything painted from now on is drawn `scale` times its size, from the
+  // device's origin (a page shrunk onto smaller paper); Attach resets it to 1.
+  void SetDeviceScale(double scale);
   QPaintDevice* Device() const { return m_device; }
   int FontDpi() const { return m_fontDpi; }
   bool Painting() const { return m_painter != nullptr; }

@@ -240,12 +240,17 @@ void TMWPrintObject::CalculateMeasurements() {
   if (m_printer && m_canvas.Device() == m_printer.get()) {
     const QRect paper = m_printer->paperRect(QPrinter::DevicePixel).toRect();
     const QRect page = m_printer->pageRect(QPrinter::DevicePixel).toRect();
-    m_pageWidthPx = paper.width();
-    m_pageHeightPx = paper.height();
-    m_gutterLeft = page.left() - paper.left();
-    m_gutterTop = page.top() - paper.top();
-    m_gutterRight = m_pageWidthPx - m_gutterLeft - page.width();
-    m_gutterBottom = m_pageHeightPx - m_gutterTop - page.height();
+    // A page shrunk onto the paper is drawn at m_paperFit of its size,
+    // centred: the paper is measured in the page's own pixels, and the
+    // gutters take the centring, so every position stays the page's.
+    const double fit = m_paperFit;
+    const auto logical = [fit](double px) { return static_cast<int>(std::lround(px / fit)); };
+    m_pageWidthPx = logical(paper.width());
+    m_pageHeightPx = logical(paper.height());
+    m_gutterLeft = logical(page.left() - paper.left() - m_paperOffset.x());
+    m_gutterTop = logical(page.top() - paper.top() - m_paperOffset.y());
+    m_gutterRight = m_pageWidthPx - m_gutterLeft - logical(page.width());
+    m_gutterBottom = m_pageHeightPx - m_gutterTop - logical(page.height());
   } else {
     const QSize size = PageSizePixels(m_dpiX, m_dpiY, Orientation);
     m_pageWidthPx = size.width();
@@ -577,8 +582,9 @@ void TMWPrintObject::PrintFromPreview() {
     if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget()))
       return;
     // The paper and the orientation stay as the dialog leaves them: the
-    // user's choice, or the job's own when the user chose none.
-    Orientation = printer->pageLayout().orientation() == QPageLayout::Portrait ? poPortrait : poLandscape;
+    // user's choice, or the job's own when the user chose none. They are the
+    // printer's only: the pages were laid out on the job's paper, and are
+    // fitted onto the paper chosen (a next job is laid out as this one was).
     if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
   }
   const int total = m_pages->GetCount();
@@ -621,7 +627,7 @@ void TMWPrintObject::PrintFromPreview() {
     ShowMessage(fileMessage(refused));
   } else if (m_canvas.Attach(printer)) {
     m_canvas.SetBlackText(!m_colorPrinter);
-    CalculateMeasurements();
+    FitPageOnPaper();
     emit OnFirstPage(this);
     for (int p = first; p <= last && m_pages; ++p) {
       // A new sheet only for a page that is printed: a cancel leaves no blank one.
@@ -649,11 +655,37 @@ void TMWPrintObject::PrintFromPreview() {
     ShowMessage(QStringLiteral("Blad raportu."));
   }
   if (toFile) printer->setOutputFileName(outputFile);
+  m_paperFit = 1.0;
+  m_paperOffset = {};
   m_canvas.Attach(previousDevice, previousFontDpi);
   m_printingOnPaper = false;
   CloseProgress();
   m_printingPhase = false;
   m_printCancelled = false;
+  CalculateMeasurements();
+}
+
+// The pages were laid out on the job's paper (the preview's page). On paper
+// smaller in either direction (A5, or landscape for a portrait page) the
+// whole page is shrunk to fit, keeping its proportions, and centred: no line,
+// footer or page number falls off the paper, and each sheet is one page of
+// the preview, so a page range means the same pages. Larger paper takes the
+// page at its own size.
+void TMWPrintObject::FitPageOnPaper() {
+  m_paperFit = 1.0;
+  m_paperOffset = {};
+  m_canvas.SetDeviceScale(1.0);
+  CalculateMeasurements();
+  const QSize laidOut = PageSizePixels(m_dpiX, m_dpiY, Orientation);
+  const QRect paper = Printer()->paperRect(QPrinter::DevicePixel).toRect();
+  if (laidOut.isEmpty() || paper.isEmpty()) return;
+  const double fit = std::min({1.0, static_cast<double>(paper.width()) / laidOut.width(),
+                               static_cast<double>(paper.height()) / laidOut.height()});
+  if (fit >= 1.0) return;
+  m_paperFit = fit;
+  m_paperOffset = QPoint(static_cast<int>((paper.width() - fit * laidOut.width()) / 2),
+                         static_cast<int>((paper.height() - fit * laidOut.height()) / 2));
+  m_canvas.SetDeviceScale(fit);
   CalculateMeasurements();
 }
 

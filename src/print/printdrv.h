@@ -327,6 +327,7 @@ class TMWPrintObject : public QObject {
 
  private:
   void CalculateMeasurements();
+  void FitPageOnPaper();
   void SetMarginsInches(float top, float bottom, float left, float right);
   float LeftMarginInches() const;
   int LeftMarginPx() const;
@@ -395,6 +396,11 @@ class TMWPrintObject : public QObject {
   std::optional<QPageSize> m_printerPaper;
   TPrinterOrientation m_savedOrientation = poPortrait;
   float m_scale = 1.0f;
+  // While printing: the size the pages are drawn at on the paper (below 1
+  // when shrunk onto smaller paper) and where the page's corner lands on it,
+  // in device pixels.
+  double m_paperFit = 1.0;
+  QPoint m_paperOffset;
   int m_replayPage = 0;
 
   // Geometry of the current canvas.

@@ -12,11 +12,13 @@
 #include "userprompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -34,9 +36,13 @@ void PutBytes(int offset, std::initializer_list<std::uint8_t> bytes) {
   for (const std::uint8_t b : bytes) ConfigImage[offset++] = b;
 }
 
-QString PdfText(const QString& file) {
+// The text of one page (all pages for 0).
+QString PdfText(const QString& file, int page = 0) {
+  QStringList args{QStringLiteral("-layout")};
+  if (page > 0)
+    args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
   QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  p.start(QStringLiteral("pdftotext"), args << file << QStringLiteral("-"));
   if (!p.waitForFinished(30000)) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -171,14 +177,16 @@ class TestBilling : public QObject {
       return true;
     };
     f.BitBtn1Click();
-    QVERIFY(offered > 3);
     QCOMPARE(paper, QStringLiteral("A4"));
     QCOMPARE(PdfPageSize(pdf), letter ? QStringLiteral("612 x 792") : QStringLiteral("595 x 842"));
     const QString text = PdfText(pdf);
     if (first == 0) {
-      QCOMPARE(PdfPages(pdf), offered);
+      const int pages = PdfPages(pdf);
+      QVERIFY(pages > 3);
+      QVERIFY(offered >= pages);
       QVERIFY(text.contains(QStringLiteral("Centrala KRT40")));
       QVERIFY(text.contains(QStringLiteral("Strona 1")));
+      QVERIFY(PdfText(pdf, pages).contains(QStringLiteral("Strona %1").arg(pages)));
       QVERIFY(text.contains(QStringLiteral("Licznik Ab nr 731")));
     } else {
       QCOMPARE(PdfPages(pdf), 2);
@@ -187,6 +195,113 @@ class TestBilling : public QObject {
       QVERIFY(text.contains(QStringLiteral("Strona 3")));
       QVERIFY(!text.contains(QStringLiteral("Strona 1")));
     }
+  }
+
+  // The paper and the orientation are chosen in the dialog that takes the
+  // range, so the range is judged against the pages of the paper chosen:
+  // its pages are those pages of the whole report on that paper; a range
+  // that starts after the last page is refused and said so. The dialog
+  // here, like the platform's, takes no page above the most it offers.
+  void meterPageRangeOnThePaperChosen_data() {
+    QTest::addColumn<int>("paper");  // QPageSize id
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<int>("first");  // counted back from the last page: 0 is the last
+    QTest::addColumn<int>("last");   // likewise; a large number for "to 999"
+    QTest::newRow("A4 landscape, the last two pages") << int(QPageSize::A4) << true << 1 << 0;
+    QTest::newRow("A5, the last page to 999") << int(QPageSize::A5) << false << 0 << -900;
+    QTest::newRow("Letter landscape, after the last page") << int(QPageSize::Letter) << true << -1 << -2;
+  }
+  void meterPageRangeOnThePaperChosen() {
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    TFlicznik f;
+    f.show();
+    const QString whole = TestSupport::PathIn(QStringLiteral("whole.pdf"));
+    const QString pdf = TestSupport::PathIn(QStringLiteral("range.pdf"));
+    int from = 0, to = 0;
+    f.PrintDialog = [&](QPrinter& printer, int total, QWidget*) {
+      printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+      printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      if (from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(std::min(from, total), std::min(to, total));
+      }
+      return true;
+    };
+    f.OutputFileName = whole;
+    f.BitBtn1Click();
+    const int pages = PdfPages(whole);
+    QVERIFY(pages >= 3);
+    QVERIFY(PdfText(whole, pages).contains(QStringLiteral("Licznik Ab nr 731")));
+
+    from = pages - first;
+    to = pages - last;
+    f.OutputFileName = pdf;
+    f.BitBtn1Click();
+    if (from > pages) {
+      QVERIFY(!QFile::exists(pdf));
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      QCOMPARE(
+          UserPrompt::ShownMessages()[0].text,
+          QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nStrony %2 nie ma, nic nie wydrukowano.")
+              .arg(pages)
+              .arg(from));
+      return;
+    }
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    const int printed = std::min(to, pages) - from + 1;
+    QCOMPARE(PdfPages(pdf), printed);
+    for (int k = 1; k <= printed; ++k) {
+      const QString text = PdfText(pdf, k);
+      QCOMPARE(text, PdfText(whole, from + k - 1));
+      QVERIFY(text.contains(QStringLiteral("Strona %1").arg(from + k - 1)));
+    }
+    QVERIFY(PdfText(pdf, printed).contains(QStringLiteral("Licznik Ab nr 731")));
+  }
+
+  // On paper too narrow for the report's lines the printout's type is made
+  // smaller until the widest fits: every line whole, each meter's cost and
+  // gross amount and every rule, and every page with its number.
+  void meterPrintoutFitsTheWidth_data() {
+    QTest::addColumn<int>("paper");  // QPageSize id
+    QTest::newRow("A5") << int(QPageSize::A5);
+    QTest::newRow("A6") << int(QPageSize::A6);
+    QTest::newRow("A4") << int(QPageSize::A4);
+  }
+  void meterPrintoutFitsTheWidth() {
+    QFETCH(int, paper);
+    PutBytes(Area::UnitPricesV1, {0x00, 0x00, 0x12});
+    for (int k = 0; k < 64; ++k)
+      PutMeter(k, {0x24, 0x01, 0x01, 0x00, 0x00, 0x09, 0x99, 0x99, 0x99, 0x99});  // 99999 pulses
+    TFlicznik f;
+    f.show();
+    const QString pdf = TestSupport::PathIn(QStringLiteral("narrow.pdf"));
+    f.OutputFileName = pdf;
+    f.PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+      return true;
+    };
+    f.BitBtn1Click();
+    const int pages = PdfPages(pdf);
+    QVERIFY(pages >= 1);
+    const QRegularExpression costLine(QStringLiteral(
+        R"(^Ilosc rozmów: 9999 ,Ilosc impulsów: 99999 ,koszt: 11999.88 zl\+Vat\(22%\) = 14639.85 zl$)"));
+    int costs = 0, rules = 0, doubleRules = 0;
+    for (int page = 1; page <= pages; ++page) {
+      const QString text = PdfText(pdf, page);
+      QVERIFY2(text.contains(QStringLiteral("Strona %1").arg(page)), qPrintable(text));
+      for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString l = line.simplified();
+        costs += costLine.match(l).hasMatch() ? 1 : 0;
+        rules += l == QString(86, QLatin1Char('-')) ? 1 : 0;
+        doubleRules += l == QString(82, QLatin1Char('=')) ? 1 : 0;
+      }
+    }
+    QCOMPARE(costs, 64);
+    QCOMPARE(rules, 65);
+    QCOMPARE(doubleRules, 2);
   }
 
   // A printout to a file that cannot be written names the file and why; a

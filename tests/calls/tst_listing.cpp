@@ -20,7 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHash>
+#include <QPageSize>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -614,6 +617,98 @@ class TestListing : public QObject {
              qPrintable(last));
     QVERIFY(last.contains(QStringLiteral("Strona %1 z %1").arg(printed)));
     QVERIFY(PdfText(pdf, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
+  }
+
+  // A listing printed on paper other than its own (landscape, or smaller)
+  // is its own pages shrunk to fit: every call once with its cost, every page
+  // with its footer and "Strona n z N", as many pages as on its own paper. A
+  // second print from the same window, the dialog left as it opens, is whole
+  // too. The summary tab prints the same way.
+  void listingOnThePaperChosen_data() {
+    QTest::addColumn<int>("paper");  // QPageSize id chosen in the dialog
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("summaryTab");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << "842 x 595";
+    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << "420 x 595";
+    QTest::newRow("Letter landscape") << int(QPageSize::Letter) << true << false << "792 x 612";
+    QTest::newRow("Letter portrait") << int(QPageSize::Letter) << false << false << "612 x 792";
+    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << "612 x 1008";
+    QTest::newRow("summary, A5 landscape") << int(QPageSize::A5) << true << true << "595 x 420";
+  }
+  void listingOnThePaperChosen() {
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(bool, summaryTab);
+    QFETCH(QString, points);
+    LoadFixture(LongLayout);
+    CallCount = 0;
+    for (int i = 0; i < 400; ++i) {
+      Call c;
+      c.trunk = i % 2;
+      c.port = i % 32;
+      c.minutes = 1 + i % 50;
+      c.pulses = 1 + (i * 37) % 900;
+      Put(i, Long(c));
+    }
+    const QString own = TestSupport::PathIn(QStringLiteral("own-paper.pdf"));
+    const QString pdf = TestSupport::PathIn(QStringLiteral("chosen-paper.pdf"));
+    auto w = Window(own);
+    QStringList expected;
+    if (summaryTab) {
+      Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
+      QStringList note;
+      for (int i = 1; i <= 200; ++i) note << QStringLiteral("uwaga %1 do wydruku").arg(i);
+      Child<QPlainTextEdit>(w.get(), "Memo2")->setPlainText(note.join(u'\n'));
+      // The description is in every page's header as well.
+      for (const QString& line : w->SummaryPrintLines())
+        if (line.simplified() != w->Content().description.simplified()) expected << line;
+      QCOMPARE(expected.size(), 200 + 7);
+    } else {
+      for (const QString& row : PrintedRows(w->Content()))
+        if (row.front().isDigit() || row.contains(QStringLiteral("KOSZT"))) expected << row.simplified();
+      QCOMPARE(expected.size(), 401);
+    }
+    w->BitBtn1Click();  // on its own paper
+    const int pages = PdfInfo(own, "Pages:").toInt();
+    QVERIFY(pages >= 4);
+
+    TMWPrintObject* p = w->PrintObject();
+    p->SetOutputFileName(pdf);
+    p->ShowPrintDialog = true;
+    int dialogs = 0;
+    int offered = 0;
+    p->PrintDialog = [&](QPrinter& printer, int total, QWidget*) {
+      if (++dialogs > 1) return true;  // the second print: nothing touched
+      offered = total;
+      printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+      printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      return true;
+    };
+    for (const bool second : {false, true}) {
+      QFile::remove(pdf);
+      w->BitBtn1Click();
+      const QString label = second ? QStringLiteral("second print") : QStringLiteral("first print");
+      QVERIFY2(PdfInfo(pdf, "Page size:").startsWith(second ? QStringLiteral("595 x 842") : points),
+               qPrintable(label + QStringLiteral(": ") + PdfInfo(pdf, "Page size:")));
+      QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), pages);
+      QHash<QString, int> seen;
+      for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfText(pdf, page);
+        QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(page).arg(pages)),
+                 qPrintable(QStringLiteral("%1, page %2:\n%3").arg(label).arg(page).arg(text)));
+        QVERIFY2(text.contains(QStringLiteral("CENTRALA KRT40")), qPrintable(label));
+        for (const QString& line : text.split(u'\n')) ++seen[line.simplified()];
+      }
+      for (const QString& line : expected) {
+        if (line.simplified().isEmpty()) continue;
+        QVERIFY2(seen.value(line.simplified()) == 1, qPrintable(QStringLiteral("%1: \"%2\" printed %3 times")
+                                                                    .arg(label, line.simplified())
+                                                                    .arg(seen.value(line.simplified()))));
+      }
+    }
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(offered, pages);
   }
 
   // A window keeps the VAT rate and the exchange's description of its build:

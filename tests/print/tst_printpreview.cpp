@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QtTest>
 
@@ -194,6 +196,46 @@ class TestPreview : public QObject {
     QVERIFY(before == after);
     QCOMPARE(PdfPages(pdf), 3);
     QVERIFY(PdfText(pdf, 3, 3).contains(QLatin1String("Strona 3 z 3")));
+  }
+
+  // Printed from the preview on other paper, the pages are the preview's
+  // pages shrunk onto it, footer and page number included; the preview goes
+  // on showing them on their own paper.
+  void printingOnOtherPaperLeavesThePreview_data() {
+    QTest::addColumn<int>("paper");  // QPageSize id
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true;
+    QTest::newRow("A5") << int(QPageSize::A5) << false;
+  }
+  void printingOnOtherPaperLeavesThePreview() {
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    const QString pdf = TestSupport::PathIn(QStringLiteral("other-paper.pdf"));
+    QImage before, after;
+    WithPreview(
+        3, P5_Ninety,  // at 94 %: the footer is drawn below 8.3 in
+        [&](TPreviewForm& f) {
+          f.LastPageClick();
+          before = f.GetCurrentPage().copy();
+          f.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->click();
+          f.FirstPageClick();
+          f.LastPageClick();
+          after = f.GetCurrentPage().copy();
+        },
+        [&](TMWPrintObject& p) {
+          p.SetOutputFileName(pdf);
+          p.ShowPrintDialog = true;
+          p.PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+            printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+            printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return true;
+          };
+        });
+    QVERIFY(before == after);
+    QCOMPARE(PdfPages(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+      QVERIFY2(PdfText(pdf, page, page).contains(QStringLiteral("Strona %1 z 3").arg(page)),
+               qPrintable(PdfText(pdf, page, page)));
   }
 };
 
