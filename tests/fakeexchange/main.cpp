@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption demo(
       QStringLiteral("demo"),
       QStringLiteral("An office to try the program with: names, directory numbers, prices, a display\n"
-                     "text, busy lamps that change every second, meters, answered-call counts and a\n"
-                     "few hundred call records. It goes over what --load put there."));
+                     "text, busy lamps that change every second, meters, answered-call counts, three\n"
+                     "least-cost routes over two trunk groups and a few hundred call records. It goes\n"
+                     "over what --load put there."));
   p.addOptions({tcp, noTcp, pty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
                 faultCount, noOk, lateOk, drop, frameReset, verbose, demo});
   p.process(app);
