@@ -68,6 +68,9 @@ class TAparat : public QDialog {
   void StandClick();
   void Wyslij();
 
+ public:
+  void setVisible(bool visible) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -88,6 +91,7 @@ class TAparat : public QDialog {
   TFlatButton* Stand;
   int m_phone = 0;
   int m_console = 0;
+  bool m_keyListsFitted = false;
 };
 
 extern TAparat* Aparat;
