@@ -55,6 +55,8 @@ class TAparat : public QDialog {
   explicit TAparat(QWidget* parent = nullptr);
   ~TAparat() override;
 
+  void setVisible(bool visible) override;
+
  public Q_SLOTS:
   void Start();
   void ShowPhones();
@@ -67,9 +69,6 @@ class TAparat : public QDialog {
   void NowaPK();
   void StandClick();
   void Wyslij();
-
- public:
-  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -1,7 +1,7 @@
 #pragma once
+// The one call every window makes to move data to or from the exchange.
 
 #include <functional>
-// The one call every window makes to move data to or from the exchange.
 
 // Fills TransferRequest, runs the transfer dialog modally and returns
 // TransferResult (0 = success; a failure has been shown in the error box by
