@@ -21,3 +21,10 @@ bool LcrCrcMatches();
 // The reset used at start-up and by the exchange reset: empty table, trunk
 // group membership 0, checksum stored.
 void LcrFullReset();
+
+// The same on another copy of the exchange's memory, addressed as the image
+// (it holds at least the bytes up to the checksum): the stand-in exchange's.
+void LcrTableReset(std::uint8_t* memory);
+void LcrStoreCrc(std::uint8_t* memory);
+bool LcrCrcMatches(const std::uint8_t* memory);
+void LcrFullReset(std::uint8_t* memory);

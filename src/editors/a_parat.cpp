@@ -180,9 +180,6 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   KeyT = List(this, QStringLiteral("KeyT"));
   LedK = List(this, QStringLiteral("LedK"));
   KeyK = List(this, QStringLiteral("KeyK"));
-  // A line is its label (the first 7 characters) and the key's number.
-  FitKeyLines(KeyT, PhoneKeyCount, [](int key) { return PhoneKeyLine(0, key).left(7); });
-  FitKeyLines(KeyK, ConsoleKeyCount, [](int key) { return ConsoleKeyLine(0, key).left(7); });
 
   KKK = new QGroupBox(this);
   KKK->setObjectName(QStringLiteral("KKK"));
@@ -253,6 +250,19 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
 
 TAparat::~TAparat() {
   if (Aparat == this) Aparat = nullptr;
+}
+
+// The key lists are sized for the widest line when the dialog is first
+// shown, before its layout: the dialog is made at every start, and measuring
+// some 1,200 trial lines there would cost every start for a window few open.
+void TAparat::setVisible(bool visible) {
+  if (visible && !m_keyListsFitted) {
+    m_keyListsFitted = true;
+    // A line is its label (the first 7 characters) and the key's number.
+    FitKeyLines(KeyT, PhoneKeyCount, [](int key) { return PhoneKeyLine(0, key).left(7); });
+    FitKeyLines(KeyK, ConsoleKeyCount, [](int key) { return ConsoleKeyLine(0, key).left(7); });
+  }
+  QDialog::setVisible(visible);
 }
 
 void TAparat::showEvent(QShowEvent* event) {

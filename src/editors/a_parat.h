@@ -55,6 +55,8 @@ class TAparat : public QDialog {
   explicit TAparat(QWidget* parent = nullptr);
   ~TAparat() override;
 
+  void setVisible(bool visible) override;
+
  public Q_SLOTS:
   void Start();
   void ShowPhones();
@@ -88,6 +90,7 @@ class TAparat : public QDialog {
   TFlatButton* Stand;
   int m_phone = 0;
   int m_console = 0;
+  bool m_keyListsFitted = false;
 };
 
 extern TAparat* Aparat;

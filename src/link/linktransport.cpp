@@ -5,6 +5,7 @@
 
 #include <QSerialPort>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -69,6 +70,16 @@ void DropComHandle() {
     g_serialUnsettled = true;
   }
   CloseComHandle();
+}
+
+int FinishCutFrame(const QByteArray& rest, int inFlight) {
+  if (!ComHandle || !ComHandle->isOpen()) return 0;
+  ComHandle->write(rest);
+  ComHandle->flush();
+  g_serialUnsettled = true;
+  constexpr qint64 kBitsPerByte = 11;  // start, 8 data, 2 stop
+  const qint64 baud = std::max<qint64>(ComHandle->baudRate(), 300);
+  return static_cast<int>((rest.size() + inFlight) * kBitsPerByte * 1000 / baud) + 1;
 }
 
 bool SerialLineUnsettled() { return g_serialUnsettled; }

@@ -57,6 +57,14 @@ bool OpenOrReuseComHandle(qint64 bufferSize);
 // Answers to what was sent may still come in after that, so the line is
 // marked unsettled: the next transfer lets it fall quiet before it sends.
 void DropComHandle();
+// "Przerwij" cut a block write on the serial line: the exchange still counts
+// the bytes its header announced, and would take the next frames for them.
+// `rest` (the frame's end: filler and a check byte that cannot match) goes
+// out behind what is still on its way, and ComHandle stays open, since a
+// close drops what has not gone out. The line is marked unsettled. Returns
+// how long the line is busy carrying `rest` and `inFlight` bytes written
+// before it (ms); 0 when there is no open port.
+int FinishCutFrame(const QByteArray& rest, int inFlight);
 bool SerialLineUnsettled();
 void SetSerialLineSettled();
 

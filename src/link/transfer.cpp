@@ -4,6 +4,9 @@
 #include "lamppoll.h"
 #include "transmit.h"
 
+#include <algorithm>
+#include <vector>
+
 int RunTransfer(int operation, int offset, int extra, int length) {
   TransferRequest.operation = operation;
   TransferRequest.offset = offset;
@@ -15,4 +18,13 @@ int RunTransfer(int operation, int offset, int extra, int length) {
   Transmit->exec();
   ResumeLampPollAfterTransfer();
   return TransferResult;
+}
+
+int RunPreparedWrite(int operation, int offset, int length, const std::function<void()>& prepare) {
+  const auto first = ConfigImage.begin() + offset;
+  const std::vector<std::uint8_t> held(first, first + length);
+  prepare();
+  const int result = RunTransfer(operation, offset, 0, length);
+  if (result != 0 || Transmit->UserAbort() != 0) std::copy(held.begin(), held.end(), first);
+  return result;
 }

@@ -256,7 +256,8 @@ void TransferEngine::StartSettle(int firstInterval) {
   m_settleInterval = firstInterval;
   m_wait = Wait::Settle;
   m_timer1.stop();
-  const int quiet = SettleQuietMs();
+  // The end of a cut frame still going out is not quiet yet.
+  const int quiet = SettleQuietMs() + static_cast<int>(std::max<qint64>(0, m_lineBusyUntil.remainingTime()));
   m_link->StartDrain(quiet, 4 * quiet);
 }
 
@@ -600,6 +601,22 @@ void TransferEngine::ModemStep() {
 // ---------------------------------------------------------------------------
 // Abort and end
 
+// A block write cut between its header and its check byte leaves the
+// exchange waiting for the rest of the count its header announced: the next
+// frames on a serial line would be taken for it, however long the exchange
+// keeps an unfinished frame. So the frame is finished at once with filler
+// and a check byte that cannot match, and the exchange drops it. (Over TCP
+// the connection is renewed instead.)
+bool TransferEngine::FinishCutFrame() {
+  if (m_link != &m_serial || m_mode != WriteBlock || m_step != 1 || !m_serial.IsOpen()) return false;
+  // Zero filler leaves the running check as it is; its complement cannot match.
+  QByteArray rest(m_remainingData, '\0');
+  rest.append(static_cast<char>(~m_runningXor));
+  // The last piece may still be on its way ahead of it.
+  m_lineBusyUntil = QDeadlineTimer(::FinishCutFrame(rest, Wire::WritePieceSize));
+  return true;
+}
+
 void TransferEngine::Close() {
   if (m_closed) return;
   m_closed = true;
@@ -618,7 +635,7 @@ void TransferEngine::Close() {
 void TransferEngine::Abort() {
   if (!m_running || m_closed) return;
   if (m_link) m_link->CancelRead();
-  DropComHandle();
+  if (!FinishCutFrame()) DropComHandle();
   m_userAbort = 1;
   m_step = 5;
   TransferRequest.operation = Aborted;

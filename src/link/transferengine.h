@@ -9,6 +9,7 @@
 #include "linktransport.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -27,7 +28,9 @@ class TransferEngine : public QObject {
   // has ended (never from inside this call).
   void Start();
   // "Przerwij": stops at once, closes the serial port, marks the request
-  // Aborted and sets UserAbort. TransferResult keeps its value.
+  // Aborted and sets UserAbort. TransferResult keeps its value. A block
+  // write cut short on the serial line is finished first, so that the
+  // exchange drops it (the port then stays open until it has gone out).
   void Abort();
   // The end of every transfer, after Finished: clears the port's buffers,
   // closes the serial port after a failure, puts back the image range of a
@@ -83,6 +86,7 @@ class TransferEngine : public QObject {
   void SetInterval(int ms);
   void RestartTimer();
   void SetGaugeRange(int minimum, int maximum);
+  bool FinishCutFrame();
   void Close();
   void StoreImageBytes(const QByteArray& reply, int dataSize);
   const ReadTimeouts& Row() const;
@@ -136,6 +140,8 @@ class TransferEngine : public QObject {
   // abort leaves it to be cleaned.
   bool m_lineUsed = false;
   int m_settleInterval = 0;  // the first step's interval, once the line is quiet
+  // The end of a frame cut by "Przerwij" still going out on the serial line.
+  QDeadlineTimer m_lineBusyUntil;
 
   int m_firmware = 3;  // FirmwareVersion and ModemOn as the transfer started
   int m_modem = 0;

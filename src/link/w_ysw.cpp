@@ -195,8 +195,10 @@ void TWysw::Start() {
 }
 
 void TWysw::Wyslij() {
-  ExchangeDisplay::StoreCommand(Tryb->text(), linia1->text(), linia2->text(), Tekst->text());
-  RunTransfer(WriteBlock, Area::DisplayCommand, 0, kCommandLength);
+  // A command that did not reach the exchange leaves the image as it was.
+  RunPreparedWrite(WriteBlock, Area::DisplayCommand, kCommandLength, [this] {
+    ExchangeDisplay::StoreCommand(Tryb->text(), linia1->text(), linia2->text(), Tekst->text());
+  });
 }
 
 void TWysw::Odczyt() {

@@ -759,15 +759,13 @@ void DODE50V::zcentraliR() {
 
 void DODE50V::ZerujBuf() {
   if (!UserPrompt::Confirm(this, QStringLiteral("Bufor bedzie wyzerowany !\nKontynuowac ?"))) return;
-  PrepareCallBufferReset();
-  RunTransfer(WriteBlock, Area::CallBufferControl, 0, 16);
+  RunPreparedWrite(WriteBlock, Area::CallBufferControl, 16, PrepareCallBufferReset);
 }
 
 void DODE50V::ZerujLiczniki() {
   if (!UserPrompt::Confirm(this, QStringLiteral("Wszystkie liczniki bedą wyzerowane !!\n   Kontynuowac ?")))
     return;
-  PrepareMeterReset(0, true);
-  RunTransfer(WriteBlock, Area::MeterResetCommand, 0, 16);
+  RunPreparedWrite(WriteBlock, Area::MeterResetCommand, 16, [] { PrepareMeterReset(0, true); });
 }
 
 void DODE50V::ZerujLx() {
@@ -780,44 +778,39 @@ void DODE50V::ZerujLx() {
     return;
   }
   if (LineChoice == LineChoiceCancelled) return;
-  PrepareMeterReset(LineChoice, false);
-  RunTransfer(WriteBlock, Area::MeterResetCommand, 0, 16);
+  RunPreparedWrite(WriteBlock, Area::MeterResetCommand, 16, [] { PrepareMeterReset(LineChoice, false); });
 }
 
 void DODE50V::UstawBuf3() {
   if (!UserPrompt::Confirm(this, QStringLiteral("Bufor bedzie ustawiony !\nKontynuowac ?"))) return;
-  PrepareCallBufferSet();
-  RunTransfer(WriteBlock, Area::CallBufferControl, 0, 16);
+  RunPreparedWrite(WriteBlock, Area::CallBufferControl, 16, PrepareCallBufferSet);
 }
 
 void DODE50V::Zerowaniecentrali1Click() {
   if (!UserPrompt::Confirm(this, QStringLiteral("CENTRALA BEDZIE WYZEROWANA !\nKontynuowac ?"))) return;
   if (!UserPrompt::Confirm(this, QStringLiteral("Jesteś pewien ?"))) return;
   if (!UserPrompt::Confirm(this, QStringLiteral("Jesteś pewien ze jesteś pewien ?"))) return;
-  // Each block goes whatever the one before gave, but "Przerwij" ends the reset.
-  PrepareRoutingTableReset();
-  RunTransfer(WriteBlock, Area::LcrTable, 0, Area::LcrSendLength);
+  // Each block goes whatever the one before gave, but "Przerwij" ends the
+  // reset. A block the exchange did not take goes back to what it was; those
+  // it took keep their reset bytes.
+  RunPreparedWrite(WriteBlock, Area::LcrTable, Area::LcrSendLength, PrepareRoutingTableReset);
   if (Transmit->UserAbort()) return;
-  PrepareTrunkGroupNamesReset();
-  RunTransfer(WriteBlock, Area::TrunkGroupNames, 0, 256);
+  RunPreparedWrite(WriteBlock, Area::TrunkGroupNames, 256, PrepareTrunkGroupNamesReset);
   if (Transmit->UserAbort()) return;
-  PrepareExchangeResetCommand();
-  RunTransfer(WriteBlock, Area::ExchangeResetCommand, 0, 16);
+  RunPreparedWrite(WriteBlock, Area::ExchangeResetCommand, 16, PrepareExchangeResetCommand);
 }
 
 void DODE50V::Zerujkody() {
   if (!UserPrompt::Confirm(this, QStringLiteral("Kody indywidualne będą ustawione na: 8517 \nKontynuować ?")))
     return;
-  PrepareIndividualCodeReset();
-  RunTransfer(WriteProgram, Area::BlockingCodes, 0, 192);
+  RunPreparedWrite(WriteProgram, Area::BlockingCodes, 192, PrepareIndividualCodeReset);
 }
 
 void DODE50V::ZerStat() {
   if (!UserPrompt::Confirm(
           this, QStringLiteral("Statystyka rozmów przychodzących będzie wyzerowana.\nKontynuować ?")))
     return;
-  PrepareStatisticsReset();
-  RunTransfer(WriteBlock, Area::AnsweredCallCounters, 0, 16);
+  RunPreparedWrite(WriteBlock, Area::AnsweredCallCounters, 16, PrepareStatisticsReset);
 }
 
 void DODE50V::OnFullConfig() {

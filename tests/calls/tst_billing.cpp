@@ -382,7 +382,10 @@ class TestBilling : public QObject {
     QTest::newRow("22-06 holds 22:00") << 0x2200 << 0x0600 << 0x2200 << true;
     QTest::newRow("22-06 not 21:59") << 0x2200 << 0x0600 << 0x2159 << false;
     QTest::newRow("08-16 holds 12:00") << 0x0800 << 0x1600 << 0x1200 << true;
+    QTest::newRow("08-16 holds 16:00") << 0x0800 << 0x1600 << 0x1600 << true;
+    QTest::newRow("08-16 holds 08:00") << 0x0800 << 0x1600 << 0x0800 << true;
     QTest::newRow("08-16 not 16:01") << 0x0800 << 0x1600 << 0x1601 << false;
+    QTest::newRow("08-16 not 07:59") << 0x0800 << 0x1600 << 0x0759 << false;
     QTest::newRow("08-08 holds nothing") << 0x0800 << 0x0800 << 0x0800 << false;
   }
   void timeInRange() {

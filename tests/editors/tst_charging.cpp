@@ -51,6 +51,8 @@ class TestCharging : public QObject {
     QTest::addColumn<QByteArray>("stored");  // the price's three bytes
     QTest::addColumn<QString>("shown");
     QTest::newRow("0.29, single precision") << 1 << "0.29" << QByteArray("\x00\x00\x29", 3) << "0000.29";
+    QTest::newRow("0.999 truncated, not rounded")
+        << 1 << "0.999" << QByteArray("\x00\x00\x99", 3) << "0000.99";
     QTest::newRow("123.45") << 1 << "123.45" << QByteArray("\x01\x23\x45", 3) << "0123.45";
     QTest::newRow("9999.99") << 1 << "9999.99" << QByteArray("\x99\x99\x99", 3) << "9999.99";
     QTest::newRow("0 shows nothing") << 1 << "0" << QByteArray("\x00\x00\x00", 3) << "";

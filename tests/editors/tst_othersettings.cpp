@@ -45,6 +45,8 @@ class TestOtherSettings : public QObject {
     QTest::newRow("MINFLASH") << "MINFLASH" << 7 << 0x25A2 << 0x07;
     QTest::newRow("MAXFLASH") << "MAXFLASH" << 7 << 0x25A2 << 0x38;
     QTest::newRow("bit7") << "bit7" << 3 << 0x25A3 << 0xC0;
+    QTest::newRow("bit5") << "bit5" << 1 << 0x25A3 << 0x10;
+    QTest::newRow("bit3") << "bit3" << 2 << 0x25A3 << 0x08;
     QTest::newRow("bit1") << "bit1" << 2 << 0x25A3 << 0x02;
     QTest::newRow("DzwonekD") << "DzwonekD" << 3 << 0x25A4 << 0x03;
     QTest::newRow("ring A 10 s") << "FlatComboBox1" << 0 << 0x25A5 << 1;

@@ -343,6 +343,20 @@ class TestSystemPhones : public QObject {
     ExecWith(&a, [&] { QCOMPARE(Child(&a, QStringLiteral("KRT"))->isEnabled(), phones); });
   }
 
+  // The dialog is made at every start; its key lists are sized for their
+  // widest lines only when it is first shown. Until then they are as wide as
+  // the LED lists, which are never sized.
+  void keyListsSizedWhenFirstShown() {
+    TAparat d;
+    const int plain = List(&d, "LedT")->minimumWidth();
+    QCOMPARE(List(&d, "KeyT")->minimumWidth(), plain);
+    QCOMPARE(List(&d, "KeyK")->minimumWidth(), plain);
+    ExecWith(&d, [&] {
+      QVERIFY(List(&d, "KeyT")->minimumWidth() > plain);
+      QVERIFY(List(&d, "KeyK")->minimumWidth() > plain);
+    });
+  }
+
   // Every key holding a number of 16 characters: the lines show whole,
   // with nothing to scroll sideways.
   void keyListsShowWholeLines() {

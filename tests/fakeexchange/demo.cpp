@@ -1,6 +1,8 @@
 #include "demo.h"
 
+#include "configimage.h"
 #include "fakeexchange.h"
+#include "lcr.h"
 
 #include <QRandomGenerator>
 
@@ -124,6 +126,41 @@ void PutPrice(QByteArray& memory, int address, int hundredths) {
   Put(memory, address + 2, Bcd(hundredths));
 }
 
+// A prefix in the routing table's digit codes: two a byte, high nibble
+// first, 0 coded as 10; the rest of the 20 bytes 0.
+void PutLcrDigits(QByteArray& memory, int address, const char* digits) {
+  memory.replace(address, 20, QByteArray(20, '\0'));
+  for (int k = 0; digits[k] != '\0'; ++k) {
+    const int code = digits[k] == '0' ? 10 : digits[k] - '0';
+    char& byte = memory[address + k / 2];
+    byte = static_cast<char>(byte | (k % 2 == 0 ? code << 4 : code));
+  }
+}
+
+// The table as the program's own reset leaves it, then the routes, with the
+// checksum over them.
+void FillRoutingTable(QByteArray& memory) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(memory.data());
+  LcrFullReset(bytes);
+  int n = 0;
+  for (const Route& r : Routes) {
+    const int entry = Area::LcrTable + Area::LcrEntrySize * n++;
+    memory.replace(entry, Area::LcrEntrySize, QByteArray(Area::LcrEntrySize, '\0'));
+    PutLcrDigits(memory, entry, r.userPrefix);
+    // no route's prefix begins another's: byte 21 stays 0
+    Put(memory, entry + 22, static_cast<std::uint8_t>(0x80 | r.group));
+    Put(memory, entry + 23,
+        r.alternativeGroup < 0 ? 0 : static_cast<std::uint8_t>(0x80 | r.alternativeGroup));
+    PutLcrDigits(memory, entry + 24, r.exchangePrefix);
+    PutLcrDigits(memory, entry + 44, r.alternativePrefix);
+  }
+  Put(memory, Area::TrunkGroupMembership, 0x3F);      // lines 1..6
+  Put(memory, Area::TrunkGroupMembership + 1, 0xC0);  // lines 7 and 8
+  for (int g = 0; g < 2; ++g)
+    memory.replace(Area::TrunkGroupNames + 16 * g, 16, QByteArray(GroupNames[g]).leftJustified(16, '\0'));
+  LcrStoreCrc(bytes);
+}
+
 }  // namespace
 
 QList<Call> Calls(std::uint32_t seed) {
@@ -214,6 +251,7 @@ void Fill(FakeExchange& fake, std::uint32_t seed) {
   fake.SetDisplayText("KRT40  12:34  Pn 07/05", "Linie: 2 zajete   Abonenci: 5 zajetych");
   PutPrice(memory, 0x1B00, Price1);
   PutPrice(memory, 0x1B03, Price2);
+  FillRoutingTable(memory);
 
   const QList<Call> calls = Calls(seed);
   Put(memory, 0x5FF0, static_cast<std::uint8_t>(calls.size() & 0xFF));

@@ -1,9 +1,10 @@
 #pragma once
 // What the fake exchange holds with --demo: an office of 32 subscribers and 8
 // trunk lines with names, directory numbers, pulse prices, a display text,
-// meters, answered-call counters and a buffer of a few hundred call records
-// in the long layout (the firmware version it announces is 3.01). Everything
-// follows from a seed, so a test builds the same calls the program receives.
+// meters, answered-call counters, a routing table of a few routes over two
+// trunk groups and a buffer of a few hundred call records in the long layout
+// (the firmware version it announces is 3.01). Everything follows from a
+// seed, so a test builds the same calls the program receives.
 
 #include <QByteArray>
 #include <QDate>
@@ -26,6 +27,23 @@ inline int SubscriberNumberOf(int port) { return 10 + port; }
 // The calls run over these days, both included; the meters were zeroed at the first.
 inline QDate FirstDay() { return QDate(2026, 9, 21); }
 inline QDate LastDay() { return QDate(2026, 11, 13); }
+
+// The routing table's routes, in the order the program keeps them (by the
+// user prefix's digit codes, 0 coded as 10); the other entries are empty.
+struct Route {
+  const char* userPrefix;
+  int group;  // trunk group 0..7 ("Wiązka 1".. "Wiązka 8")
+  const char* exchangePrefix;
+  int alternativeGroup;  // -1: none
+  const char* alternativePrefix;
+};
+inline constexpr Route Routes[] = {
+    {"022", 0, "", 1, "1055022"},
+    {"06", 1, "105506", 0, ""},
+    {"00", 1, "105500", 0, "00"},
+};
+// Group 1 holds lines 1..6, group 2 the lines 7 and 8 of the other operator.
+inline constexpr const char* GroupNames[] = {"Operator A", "Operator B"};
 
 enum class Kind { Local, National, Mobile, International };
 

@@ -27,7 +27,7 @@ bool ReadPtySpeed(int fd, int* baud, int* dataBits, int* stopBits, bool* parity)
 
 namespace {
 constexpr double kBitsPerByte = 11.0;
-constexpr int kIdleResetMs = 1000;  // a frame left unfinished this long is dropped
+constexpr int kIdleResetMs = 1000;  // a frame left unfinished this long is dropped, unless told otherwise
 constexpr int kLongestModemCommand = 64;
 
 std::uint8_t U8(char c) { return static_cast<std::uint8_t>(c); }
@@ -377,7 +377,8 @@ void FakeExchange::Parse(Channel& ch) {
     }
     b.remove(0, 1);  // not the start of anything the exchange knows
   }
-  if (!b.isEmpty() && !ch.dropped) ch.idle.start(kIdleResetMs);
+  if (!b.isEmpty() && !ch.dropped)
+    ch.idle.start(m_behaviour.frameResetMs > 0 ? m_behaviour.frameResetMs : kIdleResetMs);
 }
 
 void FakeExchange::OnIdle(Channel& ch) {

@@ -53,6 +53,9 @@ class FakeExchange : public QObject {
     int lateOkMs = 0;          // acknowledgements go out this late
     int dropAfterFrames = -1;  // the connection is dropped when this many frames have come
     int pace = 0;              // baud (11 bits a byte) of the imitated line; 0 = none
+    // A frame left unfinished is dropped after this long without a byte; 0 =
+    // 1000 ms. A real exchange may keep one longer.
+    int frameResetMs = 0;
   };
 
   struct Frame {

@@ -64,15 +64,20 @@ int main(int argc, char** argv) {
   const QCommandLineOption drop(QStringLiteral("drop-after"),
                                 QStringLiteral("Drop the connection when this many frames have come."),
                                 QStringLiteral("frames"));
+  const QCommandLineOption frameReset(
+      QStringLiteral("frame-reset"),
+      QStringLiteral("Drop a frame left unfinished after MS without a byte (default 1000)."),
+      QStringLiteral("ms"));
   const QCommandLineOption verbose(QStringLiteral("verbose"),
                                    QStringLiteral("Log every frame to standard error."));
   const QCommandLineOption demo(
       QStringLiteral("demo"),
       QStringLiteral("An office to try the program with: names, directory numbers, prices, a display\n"
-                     "text, busy lamps that change every second, meters, answered-call counts and a\n"
-                     "few hundred call records. It goes over what --load put there."));
+                     "text, busy lamps that change every second, meters, answered-call counts, three\n"
+                     "least-cost routes over two trunk groups and a few hundred call records. It goes\n"
+                     "over what --load put there."));
   p.addOptions({tcp, noTcp, pty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
-                faultCount, noOk, lateOk, drop, verbose, demo});
+                faultCount, noOk, lateOk, drop, frameReset, verbose, demo});
   p.process(app);
 
   FakeExchange fake;
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
   b.lateOkMs = p.value(lateOk).toInt();
   b.dropAfterFrames = p.isSet(drop) ? p.value(drop).toInt() : -1;
   b.pace = p.value(pace).toInt();
+  b.frameResetMs = p.value(frameReset).toInt();
   fake.SetVerbose(p.isSet(verbose));
 
   if (p.isSet(load)) {

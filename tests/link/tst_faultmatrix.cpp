@@ -185,7 +185,8 @@ class TestFaultMatrix : public QObject {
     Row(kProgram, "dropped connection at the trigger", true, Drop, 3, 402, kBoxOther, false, 3);
     Row(kClock, "dropped connection at the 5th byte", true, Drop, 5, 201, kBoxOther, false, 5);
 
-    Row(kBlock, "Przerwij mid-block", true, Abort, AtFirstBytes * 100, 0, QString(), true, 0);
+    // Over the serial line the cut frame is finished, for the exchange to drop.
+    Row(kBlock, "Przerwij mid-block", true, Abort, AtFirstBytes * 100, 0, QString(), true, -1);
     Row(kBlock, "Przerwij awaiting OK", false, Abort, AtFrame * 100 + 0, 0, QString(), true, 1);
     Row(kProgram, "Przerwij after the block", false, Abort, AtFrame * 100 + 0, 0, QString(), true, 1);
     Row(kProgram, "Przerwij after programming mode", false, Abort, AtFrame * 100 + 1, 0, QString(), true, 2);
@@ -325,7 +326,9 @@ class TestFaultMatrix : public QObject {
     QVERIFY(!Blad1->isVisible());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(int(TransferBusy), 0);
-    if (result != 0 || aborted) QVERIFY(ComHandle == nullptr);
+    // A block cut on the serial line keeps the port open until its end is out.
+    const bool frameCut = fault == Abort && AbortAt(param / 100) == AtFirstBytes;
+    if (result != 0 || (aborted && !(frameCut && !tcp))) QVERIFY(ComHandle == nullptr);
 
     if (frames >= 0) QCOMPARE(int(fake->Frames().size()), frames);
     const bool complete = result == 0 && !aborted;
@@ -358,8 +361,10 @@ class TestFaultMatrix : public QObject {
       if (aborted) QVERIFY(FramesOf(*fake, Kind::ByteWrite) < ClockDigitCount);
     } else {
       if (complete) QCOMPARE(fake->Memory().mid(offset, length), ImageRange(offset, length));
-      if (fault == Abort && AbortAt(param / 100) == AtFirstBytes)
+      if (frameCut) {
         QVERIFY2(fake->Memory() == exchangeBefore, "an aborted block is not taken whole");
+        QCOMPARE(FramesOf(*fake, Kind::BlockWrite), 0);
+      }
       QCOMPARE(fake->ProgrammingCount(), op == WriteProgram && (complete || frames == 3) ? 1 : 0);
       if (fault == Abort && AbortAt(param / 100) == AtProgramming)
         QCOMPARE(Transmit->findChild<QLabel*>(QStringLiteral("Napis2"))->text(),

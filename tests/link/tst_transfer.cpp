@@ -719,6 +719,60 @@ class TestTransfer : public QObject {
     QVERIFY(ComHandle == nullptr);
   }
 
+  // "Przerwij" in the middle of a block write on the serial line: the frame is
+  // finished at once to the count its header announced, with a check byte
+  // that cannot match, so the exchange drops it however long it would keep an
+  // unfinished frame, and the next transfer finds it listening.
+  void abortMidBlockFinishesTheFrame_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("pieces");  // data pieces in when "Przerwij" is pressed
+    QTest::newRow("200 bytes, after the header") << 200 << 0;
+    QTest::newRow("1024 bytes, after 5 pieces") << 1024 << 5;
+  }
+  void abortMidBlockFinishesTheFrame() {
+    QFETCH(int, length);
+    QFETCH(int, pieces);
+    Connect(QStringLiteral("pty"));
+    fake->Behave().frameResetMs = 60000;  // it keeps an unfinished frame for a minute
+    for (int a = 0; a < ConfigImageSize; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 31 + 5);
+    const QByteArray exchangeBefore = fake->Memory();
+    bool pressed = false;
+    connect(fake.get(), &FakeExchange::BytesArrived, this, [&pressed, pieces](int total) {
+      if (!pressed && total >= 8 + 64 * pieces) {
+        pressed = true;
+        PressPrzerwij();
+      }
+    });
+
+    QCOMPARE(RunTransfer(WriteBlock, 0x3C00, 0, length), 0);
+
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    const int frameSize = 8 + length + 1;
+    QTRY_VERIFY(fake->Received().size() >= frameSize);
+    const QByteArray line = fake->Received();
+    QCOMPARE(line.size(), frameSize);  // nothing beyond the announced count
+    QCOMPARE(line.left(8), Wire::BlockWriteHeader(0x3C00, length + 1));
+    // The data that went before the press, then filler.
+    const QByteArray data = line.mid(8, length);
+    qsizetype image = 0;
+    while (image < length && data[image] == char(ConfigImage[0x3C00 + int(image)])) ++image;
+    QVERIFY2(image < length, "the whole block went out");
+    QVERIFY(image >= 64 * pieces);
+    QCOMPARE(data.mid(image), QByteArray(length - image, '\0'));
+    QVERIFY2(std::uint8_t(line.back()) != Wire::BlockWriteCheck(std::uint8_t(line[7]), data),
+             "the check byte matches");
+    QCOMPARE(int(fake->Frames().size()), 1);
+    QVERIFY(fake->Frames()[0].kind == Kind::Bad);
+    QVERIFY(fake->Memory() == exchangeBefore);
+
+    // The exchange listens again at once: the next transfer is not taken
+    // for the rest of the cut frame.
+    ConfigImage.fill(kImageFill);
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+    QCOMPARE(ImageRange(0, 0x80), fake->Memory().left(0x80));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
+
   // --- Pacing ---------------------------------------------------------------
 
   // Writes go out at the pace the exchange needs: pieces 200 ms apart, and the

@@ -130,6 +130,42 @@ class TestWysw : public QObject {
     QCOMPARE(fake->Memory().mid(0x800, 96), expected);
   }
 
+  // A command the exchange did not take leaves the image's command block as
+  // it was.
+  void failedSendLeavesTheImage_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no OK") << "no OK";
+    QTest::newRow("no server") << "no server";
+    QTest::newRow("Przerwij as it goes") << "abort";
+  }
+  void failedSendLeavesTheImage() {
+    QFETCH(QString, fault);
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    std::fill(ConfigImage.begin(), ConfigImage.end(), kImageFill);
+    const auto before = ConfigImage;
+    QObject faults;
+    if (fault == QStringLiteral("no OK")) {
+      fake->Behave().noOk = {FakeExchange::Ack::Block};
+    } else if (fault == QStringLiteral("no server")) {
+      fake.reset();
+    } else {
+      fake->Behave().lateOkMs = 2000;
+      connect(
+          fake.get(), &FakeExchange::BytesArrived, &faults, [] { PressPrzerwij(); },
+          Qt::SingleShotConnection);
+    }
+    AccessLevel = 8;
+    wysw->show();
+    Type("Tryb", QStringLiteral("155"));
+    Type("linia1", QStringLiteral("12AB"));
+    Type("Tekst", QStringLiteral("Test"));
+
+    Child<QAbstractButton>("KRT")->click();
+
+    QCOMPARE(Transmit->UserAbort(), fault == QStringLiteral("abort") ? 1u : 0u);
+    QVERIFY(ConfigImage == before);
+  }
+
   void longTextIsCut() {
     ExchangeDisplay::StoreCommand(QStringLiteral("100"), QString(), QString(),
                                   QString(100, QLatin1Char('x')));

@@ -8,6 +8,9 @@
 #include "demo.h"
 #include "dode50v.h"
 #include "ktory_l.h"
+#include "lcr.h"
+#include "lcrform.h"
+#include "lcrtable.h"
 #include "listing.h"
 #include "nowy_kod.h"
 
@@ -166,6 +169,46 @@ class TestDemoCalls : public QObject {
     for (const Demo::Call& c : Demo::Calls()) bufferPulses += c.pulses;
     QCOMPARE(calls, CallCount);
     QCOMPARE(pulses, bufferPulses);
+  }
+
+  // The demo's routing table is sound: its routes, and past them the empty
+  // entries of the program's own reset, under a checksum that holds. The
+  // "LCR" window shows those routes and no more, in the order it keeps.
+  void routingTable() {
+    TLCRForm window;  // made before the image is taken: its making resets the table
+    fake->Memory().fill('\0');
+    Demo::Fill(*fake);
+    TakeMemory(*fake);
+
+    QVERIFY(LcrCrcMatches());
+    const int routes = int(std::size(Demo::Routes));
+    const auto received = ConfigImage;
+    LcrTableReset();
+    for (int n = routes; n < Area::LcrEntryCount; ++n) {
+      const int at = Area::LcrTable + Area::LcrEntrySize * n;
+      QVERIFY2(std::equal(received.data() + at, received.data() + at + Area::LcrEntrySize,
+                          ConfigImage.data() + at),
+               qPrintable(QStringLiteral("entry %1").arg(n)));
+    }
+    ConfigImage = received;
+    LcrSort();
+    QVERIFY2(ConfigImage == received, "the routes are not in the order the program keeps");
+
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    window.show();
+    window.close();
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());  // no "Tablica LCR pusta"
+    const TLcrTableModel* shown = window.Model();
+    QCOMPARE(shown->rowCount(), routes + 2);
+    for (int i = 0; i < routes; ++i) {
+      const Demo::Route& r = Demo::Routes[i];
+      QCOMPARE(shown->CellText(i + 1, 1), QString::fromLatin1(r.userPrefix));
+      QCOMPARE(shown->CellText(i + 1, 2), QString::fromLatin1(r.exchangePrefix));
+      QCOMPARE(shown->CellText(i + 1, 3), QStringLiteral("Wiązka %1 ( %2 )")
+                                              .arg(r.group + 1)
+                                              .arg(QString::fromLatin1(Demo::GroupNames[r.group])));
+      QCOMPARE(shown->CellText(i + 1, 4), QString::fromLatin1(r.alternativePrefix));
+    }
   }
 
   // "Odbierz rozmowy z KRT" from the demo lists every call, priced.

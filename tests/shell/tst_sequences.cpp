@@ -404,6 +404,88 @@ class TestSequences : public QObject {
     for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address != 0x5200 && f.address != 0x0780);
   }
 
+  // A reset the exchange did not take leaves no trace in the image: every
+  // byte as it was, so a later save or full send cannot carry it. Of the
+  // exchange reset's three blocks, each one the exchange took keeps its bytes.
+  void failedResetLeavesTheImage_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("taken");  // blocks of the exchange reset that reached the exchange
+    const QStringList none;
+    for (const char* command : {"Zerujkody", "Zerowaniecentrali1Click", "ZerStat", "ZerujBuf",
+                                "ZerujLiczniki", "ZerujLx", "UstawBuf3"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, no OK").arg(QLatin1String(command))))
+          << command << "no OK" << none;
+      QTest::newRow(qPrintable(QStringLiteral("%1, no server").arg(QLatin1String(command))))
+          << command << "no server" << none;
+    }
+    QTest::newRow("ZerujBuf, Przerwij as it goes") << "ZerujBuf"
+                                                   << "abort" << none;
+    QTest::newRow("Zerujkody, Przerwij as it goes") << "Zerujkody"
+                                                    << "abort" << none;
+    QTest::newRow("Zerowaniecentrali1Click, Przerwij in the table") << "Zerowaniecentrali1Click"
+                                                                    << "abort" << none;
+    QTest::newRow("Zerowaniecentrali1Click, names not taken")
+        << "Zerowaniecentrali1Click"
+        << "second fails" << QStringList{QStringLiteral("table"), QStringLiteral("command")};
+  }
+  void failedResetLeavesTheImage() {
+    QFETCH(QString, command);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, taken);
+    // Every byte differs from what the resets write: codes, blocked bits,
+    // counts, statistics, table, names, commands.
+    for (int a = 0; a < 0x8000; ++a) ConfigImage[a] = static_cast<std::uint8_t>(a * 11 + 3);
+    SetSubscriberDirNumber(4, 104);
+    const auto before = ConfigImage;
+    auto expected = before;
+    if (!taken.isEmpty()) {
+      if (taken.contains(QStringLiteral("table"))) PrepareRoutingTableReset();
+      if (taken.contains(QStringLiteral("command"))) PrepareExchangeResetCommand();
+      expected = ConfigImage;
+      ConfigImage = before;
+    }
+
+    FakeExchange::Behaviour& b = fake->Behave();
+    QObject faults;
+    if (fault == QStringLiteral("no OK")) {
+      b.noOk = {FakeExchange::Ack::Block, FakeExchange::Ack::ProgramMode, FakeExchange::Ack::Trigger};
+    } else if (fault == QStringLiteral("no server")) {
+      fake.reset();  // nobody listens on the port any more
+    } else if (fault == QStringLiteral("second fails")) {
+      b.acksToo = true;
+      b.noReply = true;
+      b.faultFrom = 1;
+      b.faultCount = 1;
+    } else {
+      b.lateOkMs = 2000;  // the press finds a short block at the latest awaiting its "OK"
+      connect(
+          fake.get(), &FakeExchange::BytesArrived, &faults, [] { LinkFixture::PressPrzerwij(); },
+          Qt::SingleShotConnection);
+    }
+    if (command == QStringLiteral("ZerujLx")) {
+      WhenShown(QStringLiteral("KtoryL"), [](QWidget* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("Numer"))->setText(QStringLiteral("104"));
+        d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+      });
+    }
+    for (int i = 0; i < 3; ++i) UserPrompt::QueueButton(QMessageBox::Ok);
+
+    QVERIFY(QMetaObject::invokeMethod(w.get(), command.toLatin1().constData()));
+
+    QCOMPARE(Transmit->UserAbort(), fault == QStringLiteral("abort") ? 1u : 0u);
+    if (fault != QStringLiteral("abort")) QVERIFY(TransferResult != 0 || !taken.isEmpty());
+    if (fake) QVERIFY(!fake->Received().isEmpty());  // the reset was sent, not refused before
+    int differs = -1;
+    for (int a = 0; a < ConfigImageSize && differs < 0; ++a)
+      if (ConfigImage[a] != expected[a]) differs = a;
+    QCOMPARE(differs, -1);
+    if (!taken.isEmpty()) {
+      QVERIFY(LcrCrcMatches());
+      QCOMPARE(Memory(*fake, 0x6000, 8146), LinkFixture::ImageRange(0x6000, 8146));
+    }
+  }
+
   void codePrompt_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("level");
