@@ -122,6 +122,16 @@ class TestListings : public QObject {
   }
   void cleanup() { w.reset(); }
 
+  // The main window ends with a listing open and active: the frame, which
+  // reports another listing active as it hides them, calls nothing of the
+  // window being torn down (the sanitizer build sees such a call).
+  void endsWithAListingOpen() {
+    w->CreateMDIChild(QStringLiteral("Rozmowy"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w.reset();
+  }
+
   // The listing's tables and texts are no trap for Tab: the grid is a list of
   // rows whose row the arrows move, and Tab and Shift+Tab go round the tab
   // bar and the page's controls and back, on either tab.
