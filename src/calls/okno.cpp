@@ -106,10 +106,16 @@ void TMDIChild::BuildWindow() {
   tekst1->setObjectName(QStringLiteral("tekst1"));
   tekst1->setReadOnly(true);
   tekst1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  tekst1->setAccessibleName(QStringLiteral("Podsumowanie"));  // its tab's caption heads it
   Memo2 = new QPlainTextEdit(Podsumowanie);
   Memo2->setObjectName(QStringLiteral("Memo2"));
+  auto* own = new QLabel(QStringLiteral("Własny tekst na wydruku:"), Podsumowanie);
+  own->setBuddy(Memo2);
+  Memo2->setAccessibleName(own->text());
+  // Tab goes on to the next control, as from any field; the text is lines.
+  for (QPlainTextEdit* text : {tekst1, Memo2}) text->setTabChangesFocus(true);
   summary->addWidget(tekst1, 2);
-  summary->addWidget(new QLabel(QStringLiteral("Własny tekst na wydruku:"), Podsumowanie));
+  summary->addWidget(own);
   summary->addWidget(Memo2, 1);
   karta2 = new QWidget(karty);
   karta2->setObjectName(QStringLiteral("karta2"));
@@ -122,6 +128,9 @@ void TMDIChild::BuildWindow() {
   Kratka->verticalHeader()->hide();
   Kratka->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Kratka->setWordWrap(false);
+  Kratka->setAccessibleName(QString::fromUtf8("Szczegóły"));  // its tab's caption heads it
+  // A list of rows: the arrows move the row, Tab goes on to the next control.
+  Kratka->setTabKeyNavigation(false);
   details->addWidget(Kratka);
   karty->addTab(Podsumowanie, QStringLiteral("Podsumowanie"));
   karty->addTab(karta2, QStringLiteral("Szczegóły"));

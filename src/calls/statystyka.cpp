@@ -33,9 +33,13 @@ TStat::TStat(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 8; ++i) {
     const QString n = QString::number(i + 1);
-    grid->addWidget(new QLabel(QStringLiteral("LM") + n, this), i, 0);
+    auto* line = new QLabel(QStringLiteral("LM") + n, this);
+    grid->addWidget(line, i, 0);
     auto* bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("LM") + n);
+    // Named by the line beside it; its value is the count shown after it.
+    line->setBuddy(bar);
+    bar->setAccessibleName(line->text());
     bar->setTextVisible(false);
     bar->setMinimumWidth(300);
     auto* value = new QLabel(this);

@@ -166,8 +166,8 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   Aparaty->setObjectName(QStringLiteral("Aparaty"));
   Konsole = new QComboBox(this);
   Konsole->setObjectName(QStringLiteral("Konsole"));
-  Aparaty->setAccessibleName(QStringLiteral("Aparat"));
-  Konsole->setAccessibleName(QStringLiteral("Konsola"));
+  SpokenName(Aparaty, QStringLiteral("Aparat"));
+  SpokenName(Konsole, QStringLiteral("Konsola"));
   for (int i = 1; i <= 4; ++i) {
     Aparaty->addItem(QStringLiteral("Aparat %1").arg(i));
     Konsole->addItem(QStringLiteral("Konsola %1").arg(i));
@@ -193,19 +193,22 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   }
 
   // Each field is announced by the label above or beside it (a list takes
-  // no name from its label: it is given the label's text).
-  const auto label = [this](const QString& text, QWidget* field) {
-    if (qobject_cast<QListWidget*>(field)) field->setAccessibleName(text);
+  // no name from its label: it is given the label's text), a list also by
+  // the side it is on, the phone's or the console's.
+  const auto label = [this](const QString& text, QWidget* field, const QString& side = {}) {
+    if (qobject_cast<QListWidget*>(field)) field->setAccessibleName(text + side);
     return BuddyLabel(this, text, field);
   };
+  const QString phone = QStringLiteral(", Aparat");
+  const QString console = QStringLiteral(", Konsola");
   auto* phoneTop = new QHBoxLayout;
   phoneTop->addWidget(Aparaty);
   phoneTop->addWidget(label(QStringLiteral("Zacisk:"), Zacisk));
   phoneTop->addWidget(Zacisk);
   phoneTop->addStretch(1);
   grid->addLayout(phoneTop, 0, 0, 1, 2);
-  grid->addWidget(label(QStringLiteral("Lampki"), LedT), 1, 0);
-  grid->addWidget(label(QStringLiteral("Przyciski"), KeyT), 1, 1);
+  grid->addWidget(label(QStringLiteral("Lampki"), LedT, phone), 1, 0);
+  grid->addWidget(label(QStringLiteral("Przyciski"), KeyT, phone), 1, 1);
   grid->addWidget(LedT, 2, 0);
   grid->addWidget(KeyT, 2, 1);
   auto* consoleTop = new QHBoxLayout;
@@ -213,8 +216,8 @@ TAparat::TAparat(QWidget* parent) : QDialog(parent) {
   consoleTop->addWidget(KKK);
   consoleTop->addStretch(1);
   grid->addLayout(consoleTop, 0, 2, 1, 2);
-  grid->addWidget(label(QStringLiteral("Lampki"), LedK), 1, 2);
-  grid->addWidget(label(QStringLiteral("Przyciski"), KeyK), 1, 3);
+  grid->addWidget(label(QStringLiteral("Lampki"), LedK, console), 1, 2);
+  grid->addWidget(label(QStringLiteral("Przyciski"), KeyK, console), 1, 3);
   grid->addWidget(LedK, 2, 2);
   grid->addWidget(KeyK, 2, 3);
 

@@ -52,16 +52,19 @@ TAdd_LCR::TAdd_LCR(QWidget* parent) : QDialog(parent) {
   KeepOpenOnEscape(this);
   auto* column = new QVBoxLayout(this);
   auto* form = new QFormLayout;
+  // Made in the order they stand on the screen, which Tab follows.
   NumWyb1 = Edit(this, QStringLiteral("NumWyb1"));
   NumWyb2 = Edit(this, QStringLiteral("NumWyb2"));
-  NumWyb3 = Edit(this, QStringLiteral("NumWyb3"));
   Wiaz1 = Combo(this, QStringLiteral("Wiaz1"));
+  NumWyb3 = Edit(this, QStringLiteral("NumWyb3"));
   Wiaz2 = Combo(this, QStringLiteral("Wiaz2"));
+  const QString alternative = QStringLiteral("Alternatywny prefiks  centrali ");
   form->addRow(QString::fromUtf8("Prefiks użytkownika"), NumWyb1);
   form->addRow(QStringLiteral("Prefiks centrali"), NumWyb2);
   form->addRow(QString::fromUtf8("Wiązka podstawowa"), Wiaz1);
-  form->addRow(QStringLiteral("Alternatywny prefiks  centrali "), NumWyb3);
+  form->addRow(alternative, NumWyb3);
   form->addRow(QString::fromUtf8("Wiązka alternatywna"), Wiaz2);
+  NumWyb3->setAccessibleName(alternative.trimmed());  // the caption's trailing blank is not said
   column->addLayout(form);
   FlatButton1 = Button(this, QStringLiteral("FlatButton1"), QStringLiteral("&Akceptuj"), kButtonWidth);
   FlatButton2 = Button(this, QStringLiteral("FlatButton2"), QStringLiteral("&Rezygnuj"), kButtonWidth);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 TBrama* Brama = nullptr;
 
@@ -99,10 +100,10 @@ TBrama::TBrama(QWidget* parent) : QDialog(parent) {
   Przyciski31->setObjectName(QStringLiteral("Przyciski31"));
   Przyciski32 = new QCheckBox(QString::fromUtf8("od 3 do 10 przycisków"), terminals);
   Przyciski32->setObjectName(QStringLiteral("Przyciski32"));
-  tgrid->addWidget(new QLabel(QStringLiteral("Bramofon 1"), terminals), 0, 0);
+  tgrid->addWidget(BuddyLabel(terminals, QStringLiteral("Bramofon 1"), Nr1), 0, 0);
   tgrid->addWidget(Nr1, 0, 1);
   tgrid->addWidget(Przyciski31, 0, 2);
-  tgrid->addWidget(new QLabel(QStringLiteral("Bramofon 2"), terminals), 1, 0);
+  tgrid->addWidget(BuddyLabel(terminals, QStringLiteral("Bramofon 2"), Nr2), 1, 0);
   tgrid->addWidget(Nr2, 1, 1);
   tgrid->addWidget(Przyciski32, 1, 2);
   layout->addWidget(terminals);
@@ -115,11 +116,21 @@ TBrama::TBrama(QWidget* parent) : QDialog(parent) {
     e->setMaxLength(kMaxListChars);
     e->setMinimumWidth(200);
   }
-  agrid->addWidget(new QLabel(QStringLiteral("Bramofon 1"), answers), 0, 0);
+  agrid->addWidget(BuddyLabel(answers, QStringLiteral("Bramofon 1"), Abonent1), 0, 0);
   agrid->addWidget(Abonent1, 0, 1);
-  agrid->addWidget(new QLabel(QStringLiteral("Bramofon 2"), answers), 1, 0);
+  agrid->addWidget(BuddyLabel(answers, QStringLiteral("Bramofon 2"), Abonent2), 1, 0);
   agrid->addWidget(Abonent2, 1, 1);
   layout->addWidget(answers);
+  // Each row of both groups reads "Bramofon 1" or "Bramofon 2": a field is
+  // told by its group and its row.
+  const std::pair<QWidget*, QString> names[] = {
+      {Nr1, QStringLiteral("Zacisk, Bramofon 1")},
+      {Nr2, QStringLiteral("Zacisk, Bramofon 2")},
+      {Przyciski31, QString::fromUtf8("od 3 do 10 przycisków, Bramofon 1")},
+      {Przyciski32, QString::fromUtf8("od 3 do 10 przycisków, Bramofon 2")},
+      {Abonent1, answers->title() + QStringLiteral(", Bramofon 1")},
+      {Abonent2, answers->title() + QStringLiteral(", Bramofon 2")}};
+  for (const auto& [field, name] : names) field->setAccessibleName(name);
 
   KRT = Button(this, QStringLiteral("KRT"), QStringLiteral("Do KRT"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));

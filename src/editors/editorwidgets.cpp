@@ -79,6 +79,15 @@ QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* field) {
   return label;
 }
 
+void SpokenName(QWidget* control, const QString& name) {
+  if (qobject_cast<QComboBox*>(control)) {
+    QLabel* said = BuddyLabel(control->parentWidget(), name, control);
+    said->hide();
+    return;
+  }
+  control->setAccessibleName(name);
+}
+
 void BlockChildSignals(QWidget* dialog, bool block) {
   for (QWidget* w : dialog->findChildren<QWidget*>()) w->blockSignals(block);
 }

@@ -48,6 +48,11 @@ bool LeavesField(const QEvent* event);
 // A caption tied to the field it stands beside, so that a screen reader
 // announces the field by it.
 QLabel* BuddyLabel(QWidget* parent, const QString& text, QWidget* field);
+// A screen reader's name for a control that no caption on the screen names.
+// A combo box is announced on some platforms by the item it shows, whatever
+// name it is given, and by the caption tied to it: it gets such a caption,
+// not shown.
+void SpokenName(QWidget* control, const QString& name);
 // Blocks or unblocks the signals of every control of the dialog, while a
 // refresh fills them from the image.
 void BlockChildSignals(QWidget* dialog, bool block);

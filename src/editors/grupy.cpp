@@ -76,6 +76,8 @@ TG_rupy::TG_rupy(QWidget* parent) : QDialog(parent) {
     e->setMaxLength(GroupTextMax);
     e->setMinimumWidth(220);
   }
+  Label1->setBuddy(Grupa1);
+  Label2->setBuddy(Grupa2);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(Grupa1, 0, 1);
   grid->addWidget(Label2, 1, 0);

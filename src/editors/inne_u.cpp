@@ -228,6 +228,9 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   MAXFLASH = Combo(flash, "MAXFLASH",
                    {"300 ms", "400 ms", "500 ms", "600 ms", "700 ms", "800 ms", "900 ms", "1000 ms"});
   MAXFLASH->setToolTip(QStringLiteral("Maksymalny czas Flash ktory bedzie akceptowany przez centrale"));
+  // Two lists under one caption, told apart by their hints.
+  SpokenName(MINFLASH, QStringLiteral("Czas flash, minimalny"));
+  SpokenName(MAXFLASH, QStringLiteral("Czas flash, maksymalny"));
   flashRow->addWidget(MINFLASH);
   flashRow->addWidget(MAXFLASH);
 

@@ -89,8 +89,8 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   msn = Named<TFlatEdit>(msnGroup, QStringLiteral("msn"));
   msn->setMaxLength(MsnDigitsMax);
   msn->setFixedWidth(110);
-  msnRow->addWidget(new QLabel(QStringLiteral("Zacisk"), msnGroup), 0, 0);
-  msnRow->addWidget(new QLabel(QStringLiteral("Numer"), msnGroup), 0, 1);
+  msnRow->addWidget(BuddyLabel(msnGroup, QStringLiteral("Zacisk"), zacisk), 0, 0);
+  msnRow->addWidget(BuddyLabel(msnGroup, QStringLiteral("Numer"), msn), 0, 1);
   msnRow->addWidget(zacisk, 1, 0);
   msnRow->addWidget(msn, 1, 1);
   column->addWidget(msnGroup);
@@ -104,8 +104,8 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   tei = Named<TFlatEdit>(teiGroup, QStringLiteral("tei"));
   tei->setMaxLength(2);
   tei->setFixedWidth(40);
-  teiRow->addWidget(new QLabel(QStringLiteral("Linia"), teiGroup), 0, 0);
-  teiRow->addWidget(new QLabel(QStringLiteral("TEI"), teiGroup), 0, 1);
+  teiRow->addWidget(BuddyLabel(teiGroup, QStringLiteral("Linia"), linia), 0, 0);
+  teiRow->addWidget(BuddyLabel(teiGroup, QStringLiteral("TEI"), tei), 0, 1);
   teiRow->addWidget(linia, 1, 0);
   teiRow->addWidget(tei, 1, 1, Qt::AlignLeft);
   column->addWidget(teiGroup);
@@ -124,9 +124,9 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   ddiRows->addWidget(
       new QLabel(QStringLiteral("wtedy centrala zadzwoni zgodnie z ustawieniem w okienku B"), ddiGroup), 1, 0,
       1, 4);
-  ddiRows->addWidget(new QLabel(QStringLiteral("A"), ddiGroup), 2, 0);
+  ddiRows->addWidget(BuddyLabel(ddiGroup, QStringLiteral("A"), DDI), 2, 0);
   ddiRows->addWidget(DDI, 2, 1);
-  ddiRows->addWidget(new QLabel(QStringLiteral("B"), ddiGroup), 2, 2, Qt::AlignRight);
+  ddiRows->addWidget(BuddyLabel(ddiGroup, QStringLiteral("B"), dzwoni), 2, 2, Qt::AlignRight);
   ddiRows->addWidget(dzwoni, 2, 3);
   ddiRows->setColumnStretch(3, 1);
   for (TFlatComboBox* c : {zacisk, linia, dzwoni}) c->SetStyle(csDropDownList);

@@ -75,8 +75,8 @@ TKopia::TKopia(QWidget* parent) : QDialog(parent) {
   Ktora->setObjectName(QStringLiteral("Ktora"));
   Ktora->addItems(lines);
   // The pair reads as the heading below it: "Kopiuj uprawnienia z linii do linii".
-  Ktora1->setAccessibleName(QStringLiteral("z linii"));
-  Ktora->setAccessibleName(QStringLiteral("do linii"));
+  SpokenName(Ktora1, QStringLiteral("z linii"));
+  SpokenName(Ktora, QStringLiteral("do linii"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
 
   grid->addWidget(new QLabel(QStringLiteral("Standardowe  opisy linii miejskich"), this), 0, 0, 1, 3);

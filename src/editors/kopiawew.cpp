@@ -65,8 +65,8 @@ TKopiaW::TKopiaW(QWidget* parent) : QDialog(parent) {
   Zacisk2 = new QComboBox(this);
   Zacisk2->setObjectName(QStringLiteral("Zacisk2"));
   // The heading above the pair reads "Kopiuj uprawnienia z zacisku na zacisk".
-  Zacisk1->setAccessibleName(QStringLiteral("Kopiuj uprawnienia z zacisku"));
-  Zacisk2->setAccessibleName(QStringLiteral("na zacisk"));
+  SpokenName(Zacisk1, QStringLiteral("Kopiuj uprawnienia z zacisku"));
+  SpokenName(Zacisk2, QStringLiteral("na zacisk"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
 
   auto* copyAll = new QVBoxLayout;

@@ -100,6 +100,8 @@ TLCRForm::TLCRForm(QWidget* parent) : QDialog(parent) {
   LCRTab->setSelectionBehavior(QAbstractItemView::SelectRows);
   LCRTab->setSelectionMode(QAbstractItemView::SingleSelection);
   LCRTab->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A list of rows: the arrows move the row, Tab goes on to the switch.
+  LCRTab->setTabKeyNavigation(false);
   // One line a row: a long text is cut at its end, not broken at a blank
   // into a second line that the row has no room for.
   LCRTab->setWordWrap(false);

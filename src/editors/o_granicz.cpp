@@ -43,7 +43,7 @@ TOgranicz::TOgranicz(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   Tablica = new QComboBox(this);
   Tablica->setObjectName(QStringLiteral("Tablica"));
-  Tablica->setAccessibleName(QStringLiteral("Tablica"));
+  SpokenName(Tablica, QStringLiteral("Tablica"));
   for (int t = 1; t <= RestrictionTableCount; ++t) Tablica->addItem(QStringLiteral("Tablica nr %1").arg(t));
   layout->addWidget(Tablica);
   Lista = new QListWidget(this);

@@ -39,7 +39,7 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout(this);
   Lista = new QComboBox(this);
   Lista->setObjectName(QStringLiteral("Lista"));
-  Lista->setAccessibleName(QStringLiteral("Godziny ulg"));  // the window's caption heads it
+  SpokenName(Lista, QStringLiteral("Godziny ulg"));  // the window's caption heads it
   Lista->addItems({QStringLiteral("w dni powszednie"), QStringLiteral("w soboty"),
                    QStringLiteral("w niedziele"), QString::fromUtf8("w dni świąteczne"), QString()});
   grid->addWidget(Lista, 0, 0, 1, 4);

@@ -113,7 +113,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   QStringList lines;
   for (int n = 1; n <= 8; ++n) lines << QStringLiteral("Linia miejska %1").arg(n);
   Linia = ComboBox(this, QStringLiteral("Linia"), lines);
-  Linia->setAccessibleName(QStringLiteral("Linia miejska"));
+  SpokenName(Linia, QStringLiteral("Linia miejska"));
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->SetRange(0, 7);
@@ -154,8 +154,8 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   top->addWidget(Tablica, 2, 0, 1, 2, Qt::AlignLeft);
   top->addWidget(cena, 2, 2, 1, 2);
   top->addWidget(Dzwiek, 2, 4, 1, 2);
-  Dzwiek->setAccessibleName(QString::fromUtf8("Dźwięk"));  // no label shows; it picks the line's sound
-  OpisLM->setAccessibleName(QStringLiteral("Opis"));       // the line's name; no label shows
+  SpokenName(Dzwiek, QString::fromUtf8("Dźwięk"));    // no label shows; it picks the line's sound
+  OpisLM->setAccessibleName(QStringLiteral("Opis"));  // the line's name; no label shows
   Px->setAccessibleName(QStringLiteral("Prefix:"));
   outer->addLayout(top);
 
@@ -189,7 +189,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
                         {QStringLiteral("brak"), QStringLiteral("po 15s"), QStringLiteral("po 25s"),
                          QStringLiteral("po 35s")});
     op->setFixedWidth(80);
-    op->setAccessibleName(QStringLiteral("Zwloka, %1").arg(k + 1));
+    SpokenName(op, QStringLiteral("Zwloka, %1").arg(k + 1));
     OP[static_cast<std::size_t>(k)] = op;
     ringGrid->addWidget(op, 3, k);
   }

@@ -73,8 +73,10 @@ QGroupBox* TrunkGroup(QWidget* parent, const QString& title, const QString& pref
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(2);
   for (int i = 0; i < 8; ++i) {
-    boxes[static_cast<std::size_t>(i)] =
-        CheckBox(group, prefix + QString::number(i + 1), QStringLiteral("Lm%1").arg(i + 1));
+    QCheckBox* box = CheckBox(group, prefix + QString::number(i + 1), QStringLiteral("Lm%1").arg(i + 1));
+    // Three groups hold a "Lm1": each box is told by its group's title too.
+    box->setAccessibleName(title + QLatin1Char(' ') + box->text());
+    boxes[static_cast<std::size_t>(i)] = box;
     grid->addWidget(boxes[static_cast<std::size_t>(i)], i / 4, i % 4);
   }
   return group;
@@ -104,7 +106,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 32; ++i) ports << QStringLiteral("Zacisk %1").arg(i, 2, 10, QLatin1Char('0'));
   ports << QStringLiteral(" ");
   Zacisk = ComboBox(this, QStringLiteral("Zacisk"), ports);
-  Zacisk->setAccessibleName(QStringLiteral("Zacisk"));  // its blank last item says nothing
+  SpokenName(Zacisk, QStringLiteral("Zacisk"));  // its blank last item says nothing
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->setToolTip(QStringLiteral("Zmiana zacisku"));

@@ -43,16 +43,21 @@ TNoc::TNoc(QWidget* parent) : QDialog(parent) {
   const char* names[] = {"noc1a", "noc1b", "noc2a", "Noc2b", "noc3a", "noc3b"};
   const char* days[] = {"w dni powszednie:", "w soboty:", "w niedziele i swieta:"};
   for (int w = 0; w < 3; ++w) {
-    grid->addWidget(new QLabel(QString::fromLatin1(days[w]), night), w, 0);
+    const QString day = QString::fromLatin1(days[w]);
+    auto* dayLabel = new QLabel(day, night);
+    grid->addWidget(dayLabel, w, 0);
     for (int side = 0; side < 2; ++side) {
       auto* e = new QLineEdit(night);
+      if (side == 0) dayLabel->setBuddy(e);
       e->setObjectName(QString::fromLatin1(names[2 * w + side]));
       e->setMaxLength(5);
       e->setFixedWidth(52);
       m_times[static_cast<std::size_t>(2 * w + side)] = e;
       connect(e, &QLineEdit::editingFinished, this, &TNoc::NowaNoc);
-      grid->addWidget(new QLabel(side == 0 ? QStringLiteral("od godz:") : QStringLiteral("do godz:"), night),
-                      w, 1 + 2 * side);
+      const QString from = side == 0 ? QStringLiteral("od godz:") : QStringLiteral("do godz:");
+      // Six fields under one caption: each is told by its row and its side.
+      e->setAccessibleName(day + QLatin1Char(' ') + from);
+      grid->addWidget(BuddyLabel(night, from, e), w, 1 + 2 * side);
       grid->addWidget(e, w, 2 + 2 * side);
     }
   }

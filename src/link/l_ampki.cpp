@@ -82,6 +82,7 @@ TLampki::TLampki(QWidget* parent)
   Pasek->setValue(0);
   Pasek->setTextVisible(false);
   Pasek->setFixedHeight(12);
+  Pasek->setAccessibleName(windowTitle());  // the poll's heartbeat: no caption of its own
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);

@@ -55,6 +55,10 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, QStyle::StandardPixm
   return b;
 }
 
+// A button that shows only a picture is named by its hint (the last page's
+// hint grows the page count when shown; its name stays).
+void NameByHint(QToolButton* b) { b->setAccessibleName(b->toolTip()); }
+
 QPushButton* BitmapButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int x) {
   auto* b = new QPushButton(parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -107,6 +111,7 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   ZoomFactor->addItems({QStringLiteral("60 %"), QStringLiteral("70 %"), QStringLiteral("80 %"),
                         QStringLiteral("90 %"), QStringLiteral("100 %")});
   connect(ZoomFactor, &QComboBox::activated, this, &TPreviewForm::ZoomFactorChange);
+  ZoomLabel->setBuddy(ZoomFactor);
 
   FirstPage = SpeedButton(Panel2, "FirstPage", QStyle::SP_MediaSkipBackward, 408);
   FirstPage->setToolTip(PrintString(1008));
@@ -122,6 +127,7 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   PgNumb->setAlignment(Qt::AlignCenter);
   // Only digits ever get in, typed or pasted.
   PgNumb->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), PgNumb));
+  PgNumb->setAccessibleName(QStringLiteral("numer strony"));  // between the page buttons; no caption shows
 
   NextPage = SpeedButton(Panel2, "NextPage", QStyle::SP_MediaSeekForward, 510);
   NextPage->setToolTip(PrintString(1010));
@@ -144,6 +150,8 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   DisplayPage = new QLabel(m_sheet);
   DisplayPage->setObjectName(QStringLiteral("DisplayPage"));
   DisplayPage->setGeometry(10, 10, 2000, 2000);
+  PreviewPane->setAccessibleName(PrintString(1001));  // the window's caption heads the page
+  for (QToolButton* b : {FirstPage, PrevPage, NextPage, LastPage}) NameByHint(b);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -336,6 +344,9 @@ bool TPreviewForm::FormKeyPress(QChar key) {
 bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Tab and Shift+Tab go on to the next or previous control from anywhere.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+      return QDialog::eventFilter(watched, event);
     if (FormKeyDown(key->key())) return true;
     if (watched == PgNumb && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       focusNextChild();  // leaving the field shows the page typed

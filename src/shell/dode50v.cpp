@@ -242,6 +242,10 @@ DODE50V::DODE50V(const QStringList& args, QWidget* parent) : QMainWindow(parent)
 }
 
 DODE50V::~DODE50V() {
+  // Closing the window hides the listings still open, and the frame then
+  // reports another one active: no menu update may run on a window being
+  // torn down.
+  disconnect(m_mdi, nullptr, this, nullptr);
   FormDestroy();
   if (MainWindow == this) MainWindow = nullptr;
 }

@@ -1,12 +1,16 @@
 // The keys a keyboard user goes through the editors with: the period tabs
 // change on Ctrl+Tab and its kin from anywhere in the dialog; Tab enters a
 // radio group on its checked button and the arrows move the check, which
-// stores as a click does.
+// stores as a click does; Tab goes round the routing windows in the order
+// their controls stand and gets out of the routing table.
 
+#include "addlcr.h"
 #include "configimage.h"
 #include "editorcommon.h"
 #include "editordialogs.h"
 #include "editorfixture.h"
+#include "lcr.h"
+#include "lcrtable.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -14,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTableView>
 
 using namespace EditorFixture;
 using namespace EditorTest;
@@ -198,6 +203,55 @@ class TestDialogKeys : public QObject {
       QVERIFY(!group.contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())));
       Press(Qt::Key_Tab, Qt::ShiftModifier);
       checkedIs(now);
+    });
+  }
+
+  // The routing table is a list of rows: the arrows move the row, and Tab
+  // and Shift+Tab go round the window's controls and back, so the switch
+  // "LCR wlaczony" is reached; Space turns routing on. (The flat buttons
+  // are no Tab stops anywhere: they answer the mouse and their accelerators.)
+  void lcrWindowLetsTabOut() {
+    const auto d = MakeEditor(QStringLiteral("LCRForm"));  // which empties the table
+    ConfigImage[Area::LcrFlags] = 0;
+    for (const char* prefix : {"12", "34", "56"})
+      QCOMPARE(
+          LcrStoreEntry(LcrFirstEmptyEntry(), {QString::fromLatin1(prefix), {}, {}, LcrNoGroup, LcrNoGroup}),
+          LcrStoreResult::Stored);
+    LcrSort();
+    LcrStoreCrc();
+    ExecWith(d.get(), [&] {
+      QVERIFY(Activate(d.get()));
+      auto* grid = Child<QTableView>(d.get(), QStringLiteral("LCRTab"));
+      grid->setFocus();
+      QVERIFY(grid->hasFocus());
+      const int row = grid->currentIndex().row();
+      Press(Qt::Key_Down);
+      QCOMPARE(grid->currentIndex().row(), row + 1);
+      QCOMPARE(TestSupport::TabStops(), QStringList({"LCR_CB", "LCRTab"}));
+      QCOMPARE(TestSupport::TabStops(true), QStringList({"LCR_CB", "LCRTab"}));
+      QCOMPARE(grid->currentIndex().row(), row + 1);  // Tab moved no row
+      Press(Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("LCR_CB"));
+      Press(Qt::Key_Space);
+      QCOMPARE(ConfigImage[Area::LcrFlags] & 1, 1);
+    });
+  }
+
+  // "Edycja linii LCR": Tab follows the fields as they stand, top to
+  // bottom, and round to the first.
+  void lcrLineTabOrder() {
+    LcrFullReset();
+    LcrEditMode = 1;
+    LcrEditIndex = 0;
+    TAdd_LCR d;
+    ExecWith(&d, [&] {
+      QVERIFY(Activate(&d));
+      QVERIFY(Child<QWidget>(&d, QStringLiteral("NumWyb1"))->hasFocus());
+      const QStringList order{"NumWyb2", "Wiaz1", "NumWyb3", "Wiaz2", "NumWyb1"};
+      QCOMPARE(TestSupport::TabStops(), order);
+      QStringList back(order.rbegin() + 1, order.rend());
+      back << QStringLiteral("NumWyb1");
+      QCOMPARE(TestSupport::TabStops(true), back);
     });
   }
 

@@ -4,6 +4,7 @@
 #include "printtest.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPageSize>
@@ -47,6 +48,34 @@ class TestPreview : public QObject {
 
  private Q_SLOTS:
   void init() { TestSupport::ResetState(); }
+
+  // The page field is no trap for Tab: Tab and Shift+Tab go round the
+  // window's controls from it and back, and leaving it by Tab shows the
+  // page typed, as Enter does.
+  void tabLeavesThePageField() {
+    WithPreview(3, P3_Seventy, [](TPreviewForm& f) {
+      f.show();
+      f.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&f));
+      QLineEdit* field = Field(f);
+      field->setFocus();
+      const QStringList round{"PreviewPane", "CloseBtn", "PrintBtn", "ZoomFactor", "PgNumb"};
+      QCOMPARE(TestSupport::TabStops(), round);
+      QStringList back(round.rbegin() + 1, round.rend());
+      back << QStringLiteral("PgNumb");
+      QCOMPARE(TestSupport::TabStops(true), back);
+      QCOMPARE(f.GetPageNumber(), 1);
+      field->selectAll();
+      QTest::keyClicks(field, QStringLiteral("3"));
+      QTest::keyClick(field, Qt::Key_Tab);
+      QCOMPARE(f.GetPageNumber(), 3);
+      QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("PreviewPane"));
+      // Typed letters still do not get in.
+      field->setFocus();
+      QTest::keyClicks(field, QStringLiteral("a\t"));
+      QCOMPARE(field->text(), QStringLiteral("3"));
+    });
+  }
 
   void opensAtItsStartZoom_data() {
     QTest::addColumn<int>("start");

@@ -7,7 +7,9 @@
 #include "informacja.h"
 #include "lcdscreen.h"
 #include "nowy_kod.h"
+#include "okno.h"
 #include "oprog.h"
+#include "printdr1.h"
 #include "program.h"
 #include "testsupport.h"
 #include "w_prowadz.h"
@@ -19,10 +21,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMultiMap>
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +49,29 @@ bool IsInnerPart(const QWidget* w) {
         qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QMenuBar*>(p))
       return true;
   return false;
+}
+
+// What a control is called. A combo box is announced by the item it shows,
+// which on this platform is its name whatever name it is given; what it is
+// comes from the label tied to it.
+QString CalledBy(QWidget* c) {
+  if (!qobject_cast<QComboBox*>(c)) return NameOf(c);
+  const auto tied = QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label);
+  return tied.isEmpty() ? QString() : tied.first().first->text(QAccessible::Name);
+}
+
+// A control the user types in, chooses with or ticks: not a plain button
+// that does something, nor a tab bar.
+bool TakesInput(const QWidget* c) {
+  if (!(c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QTabBar*>(c)) return false;
+  const auto* b = qobject_cast<const QAbstractButton*>(c);
+  return !b || b->isCheckable();
+}
+
+// A caption as it is read: no accelerator marks, blanks run together.
+QString Plain(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+  return text.simplified();
 }
 
 }  // namespace
@@ -128,8 +157,9 @@ class TestAccessible : public QObject {
     QCOMPARE(NameOf(code.findChild<QLineEdit*>(QStringLiteral("Password"))), QStringLiteral("Podaj kod"));
     TAparat phones(w.get());
     for (const auto& [field, name] :
-         {std::pair{"Zacisk", "Zacisk:"}, std::pair{"LedT", "Lampki"}, std::pair{"KeyT", "Przyciski"},
-          std::pair{"LedK", "Lampki"}, std::pair{"KeyK", "Przyciski"}})
+         {std::pair{"Zacisk", "Zacisk:"}, std::pair{"LedT", "Lampki, Aparat"},
+          std::pair{"KeyT", "Przyciski, Aparat"}, std::pair{"LedK", "Lampki, Konsola"},
+          std::pair{"KeyK", "Przyciski, Konsola"}})
       QCOMPARE(NameOf(phones.findChild<QWidget*>(QString::fromLatin1(field))), QString::fromLatin1(name));
   }
 
@@ -166,6 +196,27 @@ class TestAccessible : public QObject {
     row("Dzwonki", "Czas", "Czas dzwonka: GG:MM");
     row("Swieta", "Lista", "miesiąc/dzień");
     row("Skrot", "lista", "Numery skrócone");
+    // Fields that share a caption are told apart by their row or group.
+    row("Noc", "noc1a", "w dni powszednie: od godz:");
+    row("Noc", "Noc2b", "w soboty: do godz:");
+    row("Noc", "noc3a", "w niedziele i swieta: od godz:");
+    row("Brama", "Nr1", "Zacisk, Bramofon 1");
+    row("Brama", "Nr2", "Zacisk, Bramofon 2");
+    row("Brama", "Przyciski32", "od 3 do 10 przycisków, Bramofon 2");
+    row("Brama", "Abonent1", "Dzwonek odbierają: np 20,23, Bramofon 1");
+    row("UprAb", "W0_3", "0: Lm3");
+    row("UprAb", "LM3", "81x: Lm3");
+    // By the caption beside it, without the blanks after it.
+    row("G_rupy", "Grupa1", "Numer \"85\"");
+    row("G_rupy", "Grupa2", "Numer \"86\"");
+    row("Add_LCR", "NumWyb3", "Alternatywny prefiks  centrali");
+    // By its own label, not the group's caption.
+    row("i_sdn", "msn", "Numer");
+    row("i_sdn", "tei", "TEI");
+    row("i_sdn", "DDI", "A");
+    // A bar by the line it stands for.
+    row("Stat", "LM1", "LM1");
+    row("Stat", "LM8", "LM8");
   }
   void namesRead() {
     QFETCH(QString, form);
@@ -182,7 +233,8 @@ class TestAccessible : public QObject {
   }
 
   // A combo box is announced by the item it shows, which on this platform is
-  // its name; what it is comes from the label tied to it or the name given.
+  // its name whatever name it is given; what it is comes from the label tied
+  // to it, shown or not.
   void comboLabels_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("combo");
@@ -205,6 +257,27 @@ class TestAccessible : public QObject {
     QTest::newRow("Kopia.Ktora") << "Kopia"
                                  << "Ktora"
                                  << "do linii";
+    QTest::newRow("Linie.OP1") << "Linie"
+                               << "OP1"
+                               << "Zwloka, 1";
+    QTest::newRow("Linie.OP6") << "Linie"
+                               << "OP6"
+                               << "Zwloka, 6";
+    QTest::newRow("Aparat.Aparaty") << "Aparat"
+                                    << "Aparaty"
+                                    << "Aparat";
+    QTest::newRow("Aparat.Konsole") << "Aparat"
+                                    << "Konsole"
+                                    << "Konsola";
+    QTest::newRow("i_sdn.zacisk") << "i_sdn"
+                                  << "zacisk"
+                                  << "Zacisk";
+    QTest::newRow("i_sdn.dzwoni") << "i_sdn"
+                                  << "dzwoni"
+                                  << "B";
+    QTest::newRow("Inne.MAXFLASH") << "Inne"
+                                   << "MAXFLASH"
+                                   << "Czas flash, maksymalny";
   }
   void comboLabels() {
     QFETCH(QString, form);
@@ -214,14 +287,24 @@ class TestAccessible : public QObject {
     CreateForms({QStringLiteral("ve40")});
     auto* c = MainWindow->findChild<QWidget*>(form)->findChild<QComboBox*>(combo);
     QVERIFY(c);
-    QString said = c->accessibleName();
-    if (said.isEmpty()) {
-      const auto tied = QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label);
-      QCOMPARE(tied.size(), 1);
-      said = tied.first().first->text(QAccessible::Name);
-    }
-    QCOMPARE(said, label);
+    QCOMPARE(CalledBy(c), label);
     DestroyForms();
+  }
+
+  // A listing's and the print preview's controls, made when they are asked
+  // for: the tab pages' contents by their tab, the field by its caption, the
+  // page buttons by their hints, the page field by what it holds.
+  void listingAndPreview() {
+    TMDIChild listing;
+    for (const auto& [control, name] : {std::pair{"Kratka", "Szczegóły"}, std::pair{"tekst1", "Podsumowanie"},
+                                        std::pair{"Memo2", "Własny tekst na wydruku:"}})
+      QCOMPARE(NameOf(listing.findChild<QWidget*>(QString::fromLatin1(control))), QString::fromUtf8(name));
+    TPreviewForm preview;
+    for (const auto& [control, name] :
+         {std::pair{"FirstPage", "pierwsza strona"}, std::pair{"PrevPage", "poprzednia strona"},
+          std::pair{"NextPage", "nastepna strona"}, std::pair{"LastPage", "ostatnia strona"},
+          std::pair{"PgNumb", "numer strony"}, std::pair{"ZoomFactor", "ZOOM"}})
+      QCOMPARE(CalledBy(preview.findChild<QWidget*>(QString::fromLatin1(control))), QString::fromUtf8(name));
   }
 
   // The one-field entry prompts name their field by the caption they show
@@ -243,10 +326,13 @@ class TestAccessible : public QObject {
     DestroyForms();
   }
 
-  // In every window the program creates at start-up, every control Tab
-  // reaches, every button and every screen has a name a screen reader can
-  // say: those the window shows at once and those it shows later (on a tab,
-  // at some access level, once it has something to show).
+  // In every window the program creates at start-up, and in a listing and
+  // the print preview, every control Tab reaches, every button, every screen
+  // and every bar has a name a screen reader can say: those the window shows
+  // at once and those it shows later (on a tab, at some access level, once
+  // it has something to show). The name is what the screen shows: no two
+  // controls a user types in or chooses with share one, none has blanks
+  // round it, and a caption tied to a control is carried by its name.
   void everyControlNamed_data() {
     QTest::addColumn<QString>("form");
     TestSupport::ResetState();
@@ -260,19 +346,31 @@ class TestAccessible : public QObject {
     }
     DestroyForms();
     QVERIFY(forms >= 48);
+    QTest::newRow("MDIChild") << "MDIChild";
+    QTest::newRow("PreviewForm") << "PreviewForm";
   }
   void everyControlNamed() {
     QFETCH(QString, form);
     w.reset();
     CreateForms({QStringLiteral("ve40")});
-    QWidget* window = form == QStringLiteral("DODE50V") ? MainWindow : MainWindow->findChild<QWidget*>(form);
+    std::unique_ptr<QWidget> own;  // the windows made when they are asked for
+    if (form == QStringLiteral("MDIChild"))
+      own = std::make_unique<TMDIChild>();
+    else if (form == QStringLiteral("PreviewForm"))
+      own = std::make_unique<TPreviewForm>();
+    QWidget* window = own                                 ? own.get()
+                      : form == QStringLiteral("DODE50V") ? MainWindow
+                                                          : MainWindow->findChild<QWidget*>(form);
     QVERIFY(window && window->isWindow());
-    QStringList unnamed;
+    QStringList unnamed, padded, shared, untold;
+    QMultiMap<QString, QString> inputs;  // name -> control
     int checked = 0;
     for (QWidget* c : window->findChildren<QWidget*>()) {
-      if (c->window() != window || IsInnerPart(c)) continue;
+      // A control that hands its focus on (a tab page's frame, a calendar)
+      // is said as the one it hands it to.
+      if (c->window() != window || IsInnerPart(c) || c->focusProxy()) continue;
       if (!(c->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(c) &&
-          !qobject_cast<TLCDScreen*>(c))
+          !qobject_cast<TLCDScreen*>(c) && !qobject_cast<QProgressBar*>(c))
         continue;
       // A screen is named by what it shows: a hidden one shows nothing. The
       // main window's font holder and the lamps' log are never shown.
@@ -281,17 +379,38 @@ class TestAccessible : public QObject {
            c->objectName() == QLatin1String("Memo1")))
         continue;
       ++checked;
-      // A combo box is announced by the item it shows (blank for some); its
-      // own name comes from a name it is given or from the label tied to it.
-      if (NameOf(c).trimmed().isEmpty() ||
-          (qobject_cast<QComboBox*>(c) && c->accessibleName().isEmpty() &&
-           QAccessible::queryAccessibleInterface(c)->relations(QAccessible::Label).isEmpty()))
-        unnamed << QStringLiteral("%1 (%2)").arg(c->objectName(),
-                                                 QLatin1String(c->metaObject()->className()));
+      const QString control =
+          QStringLiteral("%1 (%2)").arg(c->objectName(), QLatin1String(c->metaObject()->className()));
+      const QString name = CalledBy(c);
+      if (name.trimmed().isEmpty()) {
+        unnamed << control;
+        continue;
+      }
+      if (name != name.trimmed()) padded << QStringLiteral("%1 \"%2\"").arg(control, name);
+      if (TakesInput(c)) inputs.insert(name, control);
     }
+    for (const QString& name : inputs.uniqueKeys())
+      if (inputs.count(name) > 1)
+        shared << QStringLiteral("\"%1\": %2")
+                      .arg(name, QStringList(inputs.values(name)).join(QStringLiteral(", ")));
+    // A caption on the screen tied to its control is in the control's name.
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      QWidget* buddy = label->buddy();
+      const QString caption = Plain(label->text());
+      if (!buddy || label->window() != window || label->isHidden() || caption.isEmpty()) continue;
+      if (!Plain(CalledBy(buddy)).contains(caption))
+        untold
+            << QStringLiteral("%1 \"%2\" not in \"%3\"").arg(buddy->objectName(), caption, CalledBy(buddy));
+    }
+    own.reset();
     DestroyForms();
     QVERIFY(checked > 0);
-    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("unnamed: ") + unnamed.join(QStringLiteral(", "))));
+    QVERIFY2(padded.isEmpty(),
+             qPrintable(QStringLiteral("blanks round: ") + padded.join(QStringLiteral(", "))));
+    QVERIFY2(shared.isEmpty(), qPrintable(QStringLiteral("shared: ") + shared.join(QStringLiteral("; "))));
+    QVERIFY2(untold.isEmpty(),
+             qPrintable(QStringLiteral("caption not said: ") + untold.join(QStringLiteral("; "))));
   }
 };
 

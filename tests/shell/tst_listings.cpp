@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -120,6 +121,42 @@ class TestListings : public QObject {
     Put(1, Long(c));
   }
   void cleanup() { w.reset(); }
+
+  // The main window ends with a listing open and active: the frame, which
+  // reports another listing active as it hides them, calls nothing of the
+  // window being torn down (the sanitizer build sees such a call).
+  void endsWithAListingOpen() {
+    w->CreateMDIChild(QStringLiteral("Rozmowy"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w.reset();
+  }
+
+  // The listing's tables and texts are no trap for Tab: the grid is a list of
+  // rows whose row the arrows move, and Tab and Shift+Tab go round the tab
+  // bar and the page's controls and back, on either tab.
+  void tabLeavesTheListing() {
+    Put(2, Long(Call{}));
+    TMDIChild* listing = w->CreateMDIChild(QStringLiteral("Rozmowy"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* grid = listing->findChild<QTableView*>(QStringLiteral("Kratka"));
+    grid->setFocus();
+    grid->selectRow(0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    const QString tabs = QStringLiteral("qt_tabwidget_tabbar");
+    QCOMPARE(TestSupport::TabStops(), QStringList({tabs, "Kratka"}));
+    QCOMPARE(TestSupport::TabStops(true), QStringList({tabs, "Kratka"}));
+    QCOMPARE(grid->currentIndex().row(), 1);  // Tab moved no row
+    // "Podsumowanie": the summary and the user's own text, which takes no Tab.
+    listing->findChild<QTabWidget*>(QStringLiteral("karty"))->setCurrentIndex(0);
+    auto* own = listing->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+    listing->findChild<QWidget*>(QStringLiteral("tekst1"))->setFocus();
+    QCOMPARE(TestSupport::TabStops(), QStringList({"Memo2", tabs, "tekst1"}));
+    QCOMPARE(TestSupport::TabStops(true), QStringList({tabs, "Memo2", "tekst1"}));
+    QVERIFY(own->toPlainText().isEmpty());
+  }
 
   // "Rozmowy" and the tool button open a listing only through "Przegladaj";
   // each new one is numbered after those open, and "Zamknij wszystkie"

@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "userprompt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTranslator>
@@ -108,6 +109,25 @@ FileSizeLimit::~FileSizeLimit() {
   lim.rlim_cur = static_cast<rlim_t>(m_old);
   ::setrlimit(RLIMIT_FSIZE, &lim);
   std::signal(SIGXFSZ, m_oldHandler);
+}
+
+QStringList TabStops(bool backwards, int limit) {
+  QStringList stops;
+  QWidget* start = QApplication::focusWidget();
+  if (!start) return {QStringLiteral("(no focus)")};
+  for (int i = 0; i < limit; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return stops << QStringLiteral("(no focus)");
+    // Shift+Tab comes as the platform sends it.
+    QTest::keyClick(focus, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QWidget* now = QApplication::focusWidget();
+    stops << (!now                          ? QStringLiteral("(no focus)")
+              : now->objectName().isEmpty() ? QLatin1String(now->metaObject()->className())
+                                            : now->objectName());
+    if (now == start) return stops;
+  }
+  return stops << QStringLiteral("(never back)");
 }
 
 bool IsFifo(const QString& path) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -80,5 +81,12 @@ class FileSizeLimit {
 // and whether `path` itself, not what a link names, is one.
 void MakeFifo(const QString& path);
 bool IsFifo(const QString& path);
+
+// The controls that Tab (Shift+Tab with `backwards`) stops at, pressed as
+// the user presses it where the focus is, from the focus now until it is
+// back there: their object names in order, the one it started on last. A
+// focus that never comes back within `limit` presses ends the list with
+// "(never back)".
+QStringList TabStops(bool backwards = false, int limit = 40);
 
 }  // namespace TestSupport
