@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -33,16 +32,6 @@ namespace {
 constexpr int kMeterSize = 10;
 constexpr int kFirstRow = 4;
 constexpr int kLeftPx = 20;  // where the printout's lines begin
-
-// The printer's dialog: any page up to `most` may be chosen, pages 1 to
-// `pages` (those of the paper as it stands) are offered.
-bool MeterPrintDialog(QPrinter& printer, int pages, int most, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-  dialog.setMinMax(1, most);
-  dialog.setFromTo(1, pages);
-  return dialog.exec() == QDialog::Accepted;
-}
 
 int BcdDigit(std::uint8_t nibble) { return nibble; }
 
@@ -266,8 +255,8 @@ void TFlicznik::BitBtn1Click() {
   // paper chosen.
   const int mostPages = static_cast<int>(header.size() + body.size());
   printer.setPrintRange(QPrinter::AllPages);
-  const bool accepted =
-      PrintDialog ? PrintDialog(printer, mostPages, this) : MeterPrintDialog(printer, pages, mostPages, this);
+  const bool accepted = PrintDialog ? PrintDialog(printer, mostPages, this)
+                                    : PlatformPrintDialog(printer, mostPages, this, pages);
   if (!accepted) return;
   layOut();  // on the paper chosen in the dialog
   int first = 1, last = pages;

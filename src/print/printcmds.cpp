@@ -75,11 +75,11 @@ QPageSize DefaultPaper(const QPrinter& printer) {
   return PrinterOwnPaper(printer).value_or(QPageSize(QPageSize::A4));
 }
 
-bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent) {
+bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent, int offeredPages) {
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(1, totalPages);
-  dialog.setFromTo(1, totalPages);
+  dialog.setFromTo(1, offeredPages > 0 ? std::min(offeredPages, totalPages) : totalPages);
   return dialog.exec() == QDialog::Accepted;
 }
 

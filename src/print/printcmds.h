@@ -406,11 +406,12 @@ class TMWPageList {
   std::vector<std::unique_ptr<TMWPrintCommand>> m_commands;
 };
 
-// The page-range dialog of the platform: offers pages 1 to totalPages of the
-// printer's document and leaves the choice in the printer (its print range
-// and from and to pages), the way QPrintDialog does. False for Cancel.
+// The page-range dialog of the platform: takes pages 1 to totalPages of the
+// printer's document, fills in 1 to offeredPages (all when 0), and leaves the
+// choice in the printer (its print range and from and to pages), the way
+// QPrintDialog does. False for Cancel.
 using TMWPrintDialogFn = std::function<bool(QPrinter& printer, int totalPages, QWidget* parent)>;
-bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent);
+bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent, int offeredPages = 0);
 
 // The paper a printer names as its own (its default paper), when the printer
 // prints on a printer that names one; nothing for a PDF file or a printer
