@@ -2,6 +2,7 @@
 
 #include "cp1250.h"
 #include "digits.h"
+#include "typednumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,23 +33,6 @@ std::int32_t LeadingInteger(const QByteArray& bytes) {
   std::int64_t v = 0;
   for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) v = Saturate(v * 10 + (bytes[i] - '0'));
   return static_cast<std::int32_t>(negative ? -v : v);
-}
-
-// The leading decimal number of a text; the decimal point may be typed as "."
-// or ",".
-double LeadingDecimal(const QByteArray& bytes) {
-  qsizetype i = 0;
-  while (i < bytes.size() && bytes[i] == ' ') ++i;
-  bool negative = false;
-  if (i < bytes.size() && (bytes[i] == '-' || bytes[i] == '+')) negative = bytes[i++] == '-';
-  double v = 0.0;
-  for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) v = v * 10 + (bytes[i] - '0');
-  if (i < bytes.size() && (bytes[i] == '.' || bytes[i] == ',')) {
-    double scale = 0.1;
-    for (++i; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i, scale /= 10)
-      v += (bytes[i] - '0') * scale;
-  }
-  return negative ? -v : v;
 }
 
 // Two typed characters as one BCD byte: the first gives the high nibble as
@@ -131,7 +115,7 @@ std::int32_t ParseTime(const QString& text) {
 double ParseMinCost(const QString& text) {
   // Held in whole hundredths: 0.29 x 100 is 28.999.. in floating point, and the
   // bound must be exactly the amount typed.
-  return static_cast<double>(RoundHundredths(LeadingDecimal(FieldBytes(text, AmountTextMax)) * 100));
+  return static_cast<double>(RoundHundredths(LeadingNumber(text.left(AmountTextMax)) * 100));
 }
 
 std::int32_t ParseMinDuration(const QString& text) { return LeadingInteger(FieldBytes(text, AmountTextMax)); }

@@ -1,13 +1,23 @@
 #include "settings.h"
 
+#include "fileerrors.h"
 #include "files.h"
 #include "globals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <cerrno>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 QString g_testFile;
@@ -16,8 +26,17 @@ const QString kOrganization = QStringLiteral("ZENKAR");
 const QString kApplication = QStringLiteral("VE40");
 }  // namespace
 
+void IgnoreRelativeConfigHome() {
+  // A relative folder there is invalid and is to be ignored, for the home's
+  // ".config"; taken as it stands it would put the settings under whatever
+  // folder the program was started in, beside the user's files.
+  const QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!home.isEmpty() && QDir::isRelativePath(home)) qunsetenv("XDG_CONFIG_HOME");
+}
+
 std::unique_ptr<QSettings> OpenSettings() {
   if (!g_testFile.isEmpty()) return std::make_unique<QSettings>(g_testFile, QSettings::IniFormat);
+  IgnoreRelativeConfigHome();
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganization,
                                      kApplication);
 }
@@ -38,6 +57,41 @@ bool Stored(const QSettings& written) {
   }
   return true;
 }
+
+// Whether the user may make and rename files in `folder`; false with the
+// reason.
+bool FolderWritable(const QString& folder, QString* reason) {
+#ifdef Q_OS_UNIX
+  // As the program runs now (its effective user), as the store's write will.
+  if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  *reason = FileErrorReason(errno);
+  return false;
+#else
+  if (QFileInfo(folder).isWritable()) return true;
+  *reason = FileErrorReason(EACCES);
+  return false;
+#endif
+}
+
+// Why the store's file could not be written. The store writes a new file
+// beside the old one, which then takes its name, and keeps a lock file there
+// too: a folder the user may not change stops it even where the file itself
+// may be written, so the folder is looked at once the file has passed the
+// checks every save makes. A folder still to be made is made in the nearest
+// one that exists.
+QString StoreFailureReason(const QString& path) {
+  QString reason;
+  QFileInfo folder(QFileInfo(path).absolutePath());
+  if (folder.exists()) {
+    if (!SaveTargetAllowed(path, &reason)) return reason;
+  } else {
+    while (!folder.exists() && !folder.isRoot()) folder.setFile(folder.absolutePath());
+    if (!folder.isDir()) return FileErrorReason(ENOTDIR);
+  }
+  if (!FolderWritable(folder.absoluteFilePath(), &reason)) return reason;
+  return SaveFailureReason(path);
+}
+
 }  // namespace
 
 int ReadSettings(const QSettings& s) {
@@ -111,7 +165,7 @@ bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
       *error = QStringLiteral("Nie można zapisać ustawień (%1)").arg(s.fileName());
       // Where the store is a file, why it could not be written.
       if (s.format() == QSettings::IniFormat || !SettingsFilePath().isEmpty())
-        *error += QStringLiteral("\n\n") + SaveFailureReason(s.fileName());
+        *error += QStringLiteral("\n\n") + StoreFailureReason(s.fileName());
     }
     return false;
   }
@@ -123,6 +177,7 @@ QString SettingsFilePath() {
 #ifdef Q_OS_UNIX
   // Where the native store of OpenSettings() keeps its file; worked out
   // without opening it, since opening reads it.
+  IgnoreRelativeConfigHome();
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/%1/%2.conf").arg(kOrganization, kApplication);
 #else

@@ -9,9 +9,17 @@
 class QSettings;
 
 // The settings store. Tests point it at a file of their own with
-// SetSettingsFileForTest so they never touch the user's settings.
+// SetSettingsFileForTest so they never touch the user's settings. On a
+// system where the store is a file under XDG_CONFIG_HOME, a relative value
+// there is invalid and ignored (IgnoreRelativeConfigHome): the store is then
+// in the home's ".config".
 std::unique_ptr<QSettings> OpenSettings();
 void SetSettingsFileForTest(const QString& iniPath);
+
+// Removes XDG_CONFIG_HOME from the environment when it names a relative
+// folder. OpenSettings and SettingsFilePath do it before they look; the
+// start-up does it before anything else can read it.
+void IgnoreRelativeConfigHome();
 
 // Whether the store holds any of the program's values (the first start
 // for this user has none).

@@ -43,23 +43,6 @@ int LeadingInt(const QString& text) {
   return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
-double LeadingNumber(const QString& text) {
-  bool negative = false;
-  const qsizetype start = SkipSign(text, &negative);
-  qsizetype i = start;
-  bool digits = false;
-  for (; i < text.size() && IsDigit(text[i]); ++i) digits = true;
-  if (i < text.size() && text[i] == QLatin1Char('.')) {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) digits = true;
-  }
-  if (!digits) return 0;
-  // Read as one decimal literal, so that "0.29" is the double nearest 0.29.
-  QString literal = QLatin1Char('0') + text.mid(start, i - start);
-  if (literal.endsWith(QLatin1Char('.'))) literal.chop(1);
-  const double value = literal.toDouble();
-  return negative ? -value : value;
-}
-
 // ---------------------------------------------------------------------------
 // Bit fields
 

@@ -7,6 +7,7 @@
 // except SendAreas, which runs the transfer dialog.
 
 #include "digits.h"
+#include "typednumbers.h"
 
 #include <QList>
 #include <QString>
@@ -23,9 +24,7 @@ class QWidget;
 // after them is ignored. 0 when there are no digits; saturates at the int range.
 int LeadingInt(const QString& text);
 
-// The decimal number the text starts with: blanks, sign, digits, an optional
-// point and fraction ("1.8", "-.5", "12abc" -> 12). 0 when there is none.
-double LeadingNumber(const QString& text);
+// Decimal numbers (prices, tariff periods): LeadingNumber of typednumbers.h.
 
 // ---------------------------------------------------------------------------
 // Bit fields: `count` bits from bit `first` (0 = lowest). A store changes only

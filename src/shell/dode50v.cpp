@@ -511,10 +511,10 @@ void DODE50V::FormCreate(const QStringList& args) {
   // 13. Numbers list.
   {
     QString error;
-    const QString numbersList = QDir::current().filePath(NumbersListFileName);
-    m_numbersListRead = LoadNumbersList(numbersList, &error);
-    if (!m_numbersListRead)
-      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"), numbersList, error);
+    m_numbersList = NumbersListFile(QDir::current().filePath(NumbersListFileName));
+    if (!m_numbersList.Load(&error))
+      UserPrompt::FileError(this, QStringLiteral("Nie można odczytać wykazu numerów"), m_numbersList.Path(),
+                            error);
   }
 
   // 14. Start-up file, named whole.
@@ -539,19 +539,39 @@ const QString kLeftAsItWas =
     QStringLiteral("Plik nie dał się odczytać przy uruchomieniu programu, więc pozostawiono go bez zmian.");
 }  // namespace
 
+QString NumbersListConflictText(const QString& path) {
+  return QStringLiteral(
+             "Wykaz numerów zmienił się na dysku po uruchomieniu programu (zapisała go inna kopia "
+             "programu?):\n"
+             "%1\n\n"
+             "Zapisać wykaz numerów z tego okna w jego miejsce? Zmiany zapisane przez tamtą kopię zostaną "
+             "utracone. \"Nie\" zostawia plik bez zmian, a zmiany wykazu z tego okna nie zostaną zapisane.")
+      .arg(path);
+}
+
 void DODE50V::FormDestroy() {
   if (m_destroyed) return;
   m_destroyed = true;
   Czas->stop();
 
   // 1. Numbers list, only when it was read at start (or there was none): the
-  // list held now would replace one that was never read.
+  // list held now would replace one that was never read. It is written only
+  // when it changed here, so that a copy of the program that changed nothing
+  // leaves the list another copy saved; and over a file another copy saved
+  // since the start only when the user says so.
   QString error;
-  const QString numbersList = QDir::current().filePath(NumbersListFileName);
-  if (!m_numbersListRead)
+  const QString numbersList = m_numbersList.Path();
+  if (!m_numbersList.Read()) {
     UserPrompt::FileError(this, QStringLiteral("Nie zapisano wykazu numerów"), numbersList, kLeftAsItWas);
-  else if (!SaveNumbersList(numbersList, &error))
-    UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"), numbersList, error);
+  } else if (m_numbersList.ListChanged()) {
+    const bool overwrite =
+        !m_numbersList.FileChanged() ||
+        UserPrompt::Message(this, QStringLiteral("..UWAGA.."), NumbersListConflictText(numbersList),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                            QMessageBox::Question) == QMessageBox::Yes;
+    if (overwrite && !m_numbersList.Save(&error))
+      UserPrompt::FileError(this, QStringLiteral("Nie można zapisać wykazu numerów"), numbersList, error);
+  }
 
   // 2. Settings, by the same rule.
   if (!m_settingsRead) {

@@ -4,6 +4,8 @@
 // the two status bars, the clock and the call listings, and enables its
 // menus by the operator's access level.
 
+#include "numberslistfile.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
@@ -185,8 +187,13 @@ class DODE50V : public QMainWindow {
   bool m_destroyed = false;
   // Files read at start and saved back at close: one that could not be read
   // is never written over.
-  bool m_numbersListRead = false;
+  NumbersListFile m_numbersList;
   bool m_settingsRead = false;
 };
 
 extern DODE50V* MainWindow;
+
+// The question at close when the numbers list on disk is no longer the one
+// read at start and this window's list changed too: "Tak" writes this
+// window's list over it, "Nie" (the default) keeps the file.
+QString NumbersListConflictText(const QString& path);

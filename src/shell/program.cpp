@@ -33,6 +33,7 @@
 #include "raport.h"
 #include "s_krot.h"
 #include "s_wieta.h"
+#include "settings.h"
 #include "statystyka.h"
 #include "tablicatar.h"
 #include "tcpform.h"
@@ -96,6 +97,8 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QString& folder)
 }
 
 void SetupApplication(QApplication& app) {
+  // Before any part of the program or of Qt looks for the settings.
+  IgnoreRelativeConfigHome();
   app.setApplicationName(QStringLiteral("Ve40"));
   app.setOrganizationName(QStringLiteral("ZENKAR"));
   app.setApplicationVersion(QStringLiteral(VE40_VERSION));

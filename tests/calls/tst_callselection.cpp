@@ -158,6 +158,9 @@ class TestCallSelection : public QObject {
     QTest::newRow("1.50") << "1.50" << 150.0 << "1.50";
     QTest::newRow("0.29 is exactly 29") << "0.29" << 29.0 << "0.29";
     QTest::newRow("comma") << "2,05" << 205.0 << "2.05";
+    QTest::newRow("comma 0,29 is exactly 29") << "0,29" << 29.0 << "0.29";
+    QTest::newRow("comma 12,5") << "12,5" << 1250.0 << "12.50";
+    QTest::newRow("comma, eight characters") << "12345,678" << 1234567.0 << "12345.67";
     QTest::newRow("whole") << "12" << 1200.0 << "12.00";
     QTest::newRow("empty") << "" << 0.0 << "";
     QTest::newRow("eight characters") << "12345.678" << 1234567.0 << "12345.67";

@@ -157,6 +157,26 @@ class TestWybor : public QObject {
     QCOMPARE(Edit("StopG")->text(), QString());
   }
 
+  // "Drozsze niz" typed with the decimal comma is the same amount as with a
+  // point, and the field then shows it.
+  void minCostWithComma_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("hundredths");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("1,50") << "1,50" << 150.0 << "1.50";
+    QTest::newRow("0,29") << "0,29" << 29.0 << "0.29";
+    QTest::newRow("12,5") << "12,5" << 1250.0 << "12.50";
+  }
+  void minCostWithComma() {
+    QFETCH(QString, typed);
+    QFETCH(double, hundredths);
+    QFETCH(QString, shown);
+    Open();
+    TypeAndLeave("odceny", typed);
+    QCOMPARE(CallSelection.minCost, hundredths);
+    QCOMPARE(Edit("odceny")->text(), shown);
+  }
+
   void listSwitchesExcludeEachOther() {
     Twybierz* d = Open();
     auto* pomin = Child<QCheckBox>(d, "pomin");

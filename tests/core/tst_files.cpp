@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "files.h"
 #include "globals.h"
+#include "numberslistfile.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -181,6 +182,77 @@ class TestFiles : public QObject {
     QCOMPARE(int(NumbersList[100]), 0);  // the rest of the 4,096 is cleared
     QCOMPARE(int(NumbersList[4095]), 0);
     QCOMPARE(int(NumbersList[4096]), 0xAB);  // beyond what the file carries
+  }
+
+  // What another copy of the program may do to "wykaz.num" between this
+  // copy's start and its close, and whether this copy sees it. The file at
+  // start is `before` (absent when null).
+  void numbersListChangedOnDisk_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");  // null: removed
+    QTest::addColumn<bool>("changed");
+    const QByteArray list = QByteArray(6, '\0') + "\x12\x34" + QByteArray(4088, '\0');
+    const QByteArray other = QByteArray(3, '\0') + "\x12\x34\x56" + QByteArray(4090, '\0');
+    QTest::newRow("saved again, same bytes") << list << list << false;
+    QTest::newRow("other bytes") << list << other << true;
+    QTest::newRow("last byte") << list << list.left(4095) + "\x01" << true;
+    QTest::newRow("grown beyond the list") << list << list + "x" << true;
+    QTest::newRow("short file saved whole")
+        << QByteArray(10, 'a') << QByteArray(10, 'a') + QByteArray(4086, '\0') << true;
+    QTest::newRow("removed") << list << QByteArray() << true;
+    QTest::newRow("made") << QByteArray() << other << true;
+    QTest::newRow("made empty") << QByteArray() << QByteArray("") << true;
+    QTest::newRow("still missing") << QByteArray() << QByteArray() << false;
+  }
+  void numbersListChangedOnDisk() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, changed);
+    const QString path = PathIn(QStringLiteral("wykaz.num"));
+    if (!before.isNull()) WriteAll(path, before);
+    NumbersListFile file(path);
+    QVERIFY(file.Load(nullptr));
+    QVERIFY(file.Read());
+    QVERIFY(!file.ListChanged());
+    QVERIFY(!file.FileChanged());
+    QFile::remove(path);
+    if (!after.isNull()) WriteAll(path, after);
+    QCOMPARE(file.FileChanged(), changed);
+    QVERIFY(!file.ListChanged());  // the list in memory is this copy's own
+  }
+
+  // The list counts as changed only when its bytes differ from what was read;
+  // once saved, what it saved is what was read.
+  void numbersListChangedInMemory() {
+    const QString path = PathIn(QStringLiteral("wykaz.num"));
+    NumbersListFile file(path);
+    QVERIFY(file.Load(nullptr));
+    NumbersList[4096] = 0x77;  // beyond what the file carries
+    QVERIFY(!file.ListChanged());
+    NumbersList[7] = 0x34;
+    QVERIFY(file.ListChanged());
+    NumbersList[7] = 0;  // typed back as it was
+    QVERIFY(!file.ListChanged());
+    NumbersList[4095] = 1;
+    QVERIFY(file.ListChanged());
+    QVERIFY(file.Save(nullptr));
+    QVERIFY(!file.ListChanged());
+    QVERIFY(!file.FileChanged());
+    QCOMPARE(ReadAll(path).size(), 4096);
+  }
+
+  // A list that cannot be read is not counted as read, and the list in
+  // memory stays as it was.
+  void unreadableNumbersListIsNotRead() {
+    const QString path = PathIn(QStringLiteral("wykaz.num"));
+    QDir().mkpath(path);
+    NumbersList[0] = 0x42;
+    NumbersListFile file(path);
+    QString error;
+    QVERIFY(!file.Load(&error));
+    QCOMPARE(error, QStringLiteral("To jest folder, nie plik"));
+    QVERIFY(!file.Read());
+    QCOMPARE(int(NumbersList[0]), 0x42);
   }
 
   void firmwareBuild() {

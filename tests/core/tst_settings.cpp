@@ -22,6 +22,49 @@ class TestSettings : public QObject {
  private Q_SLOTS:
   void init() { TestSupport::ResetState(); }
 
+  // Where the store is a file under XDG_CONFIG_HOME: a relative value there
+  // is invalid and ignored, for the home's ".config"; it must not put the
+  // settings beside the user's files in the folder the program started in.
+  void configHome_data() {
+    QTest::addColumn<QByteArray>("value");  // null: not set
+    QTest::addColumn<QString>("folder");    // under the test's home; "!" + absolute
+    QTest::newRow("not set") << QByteArray() << ".config";
+    QTest::newRow("empty") << QByteArray("") << ".config";
+    QTest::newRow("relative") << QByteArray("relcfg") << ".config";
+    QTest::newRow("relative with dot") << QByteArray("./cfg") << ".config";
+    QTest::newRow("relative upward") << QByteArray("../cfg") << ".config";
+    QTest::newRow("absolute") << QByteArray("/abs/cfg") << "!/abs/cfg";
+  }
+  void configHome() {
+#ifndef Q_OS_UNIX
+    QSKIP("the store is not a file here");
+#endif
+    QFETCH(QByteArray, value);
+    QFETCH(QString, folder);
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const bool hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(TestSupport::Dir()));
+    if (value.isNull())
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", value);
+    SetSettingsFileForTest(QString());
+    const QString path = SettingsFilePath();
+    const QString expected =
+        (folder.startsWith(QLatin1Char('!')) ? folder.mid(1) : TestSupport::PathIn(folder)) +
+        QStringLiteral("/ZENKAR/VE40.conf");
+    // The store itself, opened as the program opens it, is the same file.
+    const QString opened = value == "relcfg" ? OpenSettings()->fileName() : expected;
+    qputenv("HOME", home);
+    if (hadConfigHome)
+      qputenv("XDG_CONFIG_HOME", configHome);
+    else
+      qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(path, expected);
+    QCOMPARE(opened, expected);
+  }
+
   void commandLine_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("level");

@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The store's file as an editor or a damaged disk would leave it.
@@ -142,6 +144,54 @@ class TestSettingsFaults : public QObject {
     QSettings s(path, QSettings::IniFormat);
     QCOMPARE(ReadSettings(s), 3);
     QCOMPARE(VatPercent, 8);
+  }
+
+  // A store the user may not write is reported with the reason, as every
+  // other save is, and left as it was. The store writes through a new file
+  // in its folder, so a folder the user may not change stops it even where
+  // the file itself may be written.
+  void unwritableStoreGivesTheReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder read-only") << "folder"
+                                      << "Brak uprawnień";
+    QTest::newRow("folder to be made in a read-only one") << "new folder"
+                                                          << "Brak uprawnień";
+    QTest::newRow("file read-only") << "file"
+                                    << "Plik jest tylko do odczytu";
+  }
+  void unwritableStoreGivesTheReason() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString folder = TestSupport::PathIn(QStringLiteral("ZENKAR"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = kind == QStringLiteral("new folder") ? folder + QStringLiteral("/VE40/VE40.conf")
+                                                              : folder + QStringLiteral("/VE40.conf");
+    const QByteArray stored = "[General]\nVAT=7\n";
+    if (kind != QStringLiteral("new folder")) {
+      TestSupport::WriteAll(path, stored);
+      TestSupport::GiveToOrdinaryUser(path);
+    }
+    TestSupport::GiveToOrdinaryUser(TestSupport::Dir());
+    TestSupport::GiveToOrdinaryUser(folder);
+    if (kind == QStringLiteral("file"))
+      QVERIFY(QFile::setPermissions(
+          path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    else
+      QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    VatPercent = 8;
+    QString error;
+    {
+      TestSupport::AsOrdinaryUser user;
+      QSettings s(path, QSettings::IniFormat);
+      QVERIFY(!WriteSettings(s, false, &error));
+    }
+    QCOMPARE(error, QStringLiteral("Nie można zapisać ustawień (%1)\n\n%2").arg(path, reason));
+    if (kind == QStringLiteral("new folder"))
+      QVERIFY(!QFileInfo::exists(path));
+    else
+      QCOMPARE(TestSupport::ReadAll(path), stored);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);  // for the clean-up
   }
 
   // What the program writes itself reads back, commas in the dial number too.

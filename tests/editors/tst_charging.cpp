@@ -61,6 +61,16 @@ class TestCharging : public QObject {
     QTest::newRow("far too big refused")
         << 1 << QString(60, QLatin1Char('9')) << QByteArray("\x00\x12\x34", 3) << "0012.34";
     QTest::newRow("firmware below 2.0") << 0 << "1.5" << QByteArray("\x00\x01\x50", 3) << "0001.50";
+    // A Polish office types the decimal comma.
+    QTest::newRow("1,23") << 1 << "1,23" << QByteArray("\x00\x01\x23", 3) << "0001.23";
+    QTest::newRow("1.23") << 1 << "1.23" << QByteArray("\x00\x01\x23", 3) << "0001.23";
+    QTest::newRow("12,5") << 1 << "12,5" << QByteArray("\x00\x12\x50", 3) << "0012.50";
+    QTest::newRow("0,29, single precision") << 1 << "0,29" << QByteArray("\x00\x00\x29", 3) << "0000.29";
+    QTest::newRow("comma, firmware below 2.0") << 0 << "2,05" << QByteArray("\x00\x02\x05", 3) << "0002.05";
+    QTest::newRow("1,23 zl") << 1 << "1,23 zl" << QByteArray("\x00\x01\x23", 3) << "0001.23";
+    QTest::newRow("second comma ends") << 1 << "1,2,3" << QByteArray("\x00\x01\x20", 3) << "0001.20";
+    QTest::newRow("semicolon ends") << 1 << "1;23" << QByteArray("\x00\x01\x00", 3) << "0001.00";
+    QTest::newRow("letters clear it") << 1 << "zl" << QByteArray("\x00\x00\x00", 3) << "";
   }
   void price() {
     QFETCH(int, flag);
@@ -100,6 +110,8 @@ class TestCharging : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("zone 5, band 0, 1.8")
         << 6 << 1 << "1.8" << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
+    QTest::newRow("zone 5, band 0, 1,8 with a comma")
+        << 6 << 1 << "1,8" << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
     QTest::newRow("655.35") << 24 << 5 << "655.35" << 0x1A00 + 48 * 4 + 46 << QByteArray("\xFF\xFF", 2)
                             << "655.35s";
     QTest::newRow("655.36 refused") << 3 << 2 << "655.36" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2)

@@ -62,7 +62,12 @@ class TestEditorCommon : public QObject {
     QTest::newRow("point first") << ".5" << 0.5;
     QTest::newRow("point last") << "7." << 7.0;
     QTest::newRow("negative") << "-12.5zl" << -12.5;
-    QTest::newRow("comma ends") << "3,5" << 3.0;
+    QTest::newRow("comma") << "3,5" << 3.5;
+    QTest::newRow("comma price") << "0,29" << 0.29;
+    QTest::newRow("comma first") << ",5" << 0.5;
+    QTest::newRow("comma, sign and blanks") << " \t-12,75zl" << -12.75;
+    QTest::newRow("second separator ends") << "1,2.3" << 1.2;
+    QTest::newRow("comma alone") << "," << 0.0;
     QTest::newRow("none") << "zl" << 0.0;
     QTest::newRow("point alone") << "." << 0.0;
   }

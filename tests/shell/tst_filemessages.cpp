@@ -3,6 +3,7 @@
 // image, the record count or the status line changes. Files read at start and
 // saved at close are never written over when they could not be read.
 
+#include "callselection.h"
 #include "dode50v.h"
 #include "files.h"
 #include "globals.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -229,6 +231,90 @@ class TestFileMessages : public QObject {
     QByteArray expected(NumbersListFileSize, '\0');
     if (present) expected.replace(0, 10, QByteArray(10, 'a'));
     expected[1] = 0x55;
+    QCOMPARE(ReadAll(path), expected);
+  }
+
+  // Two copies of the program in one folder, each with its own list in
+  // memory: copy A changes the list and closes, then copy B closes. B writes
+  // only when its own list changed, and then, since the file is no longer
+  // the one B read, only when the user says so ("Nie" is the default).
+  void twoCopiesShareTheNumbersList_data() {
+    QTest::addColumn<bool>("secondChanged");
+    QTest::addColumn<int>("answer");  // QMessageBox::NoButton: none queued
+    QTest::addColumn<bool>("secondWins");
+    QTest::newRow("second changed nothing") << false << int(QMessageBox::NoButton) << false;
+    QTest::newRow("both changed, default keeps the file") << true << int(QMessageBox::NoButton) << false;
+    QTest::newRow("both changed, Nie") << true << int(QMessageBox::No) << false;
+    QTest::newRow("both changed, Tak") << true << int(QMessageBox::Yes) << true;
+  }
+  void twoCopiesShareTheNumbersList() {
+    QFETCH(bool, secondChanged);
+    QFETCH(int, answer);
+    QFETCH(bool, secondWins);
+    const QString path = PathIn(NumbersListFileName);
+    const QByteArray start(NumbersListFileSize, '\0');
+    WriteAll(path, start);
+    using List = decltype(NumbersList);
+
+    auto a = std::make_unique<DODE50V>(QStringList{kProg});
+    auto b = std::make_unique<DODE50V>(QStringList{kProg});
+    const List listOfB = NumbersList;
+
+    // A: "pomiń wybrane numery", 123456 in row 01.
+    SetNumbersListNumber(0, QStringLiteral("123456"));
+    const QByteArray savedByA = QByteArray("\x00\x00\x00\x12\x34\x56", 6) + start.mid(6);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(NumbersList.data()), NumbersListFileSize), savedByA);
+    a.reset();
+    QCOMPARE(ReadAll(path), savedByA);
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+
+    // B, with the list it holds itself.
+    NumbersList = listOfB;
+    if (secondChanged) SetNumbersListNumber(1, QStringLiteral("777"));
+    const QByteArray listB(reinterpret_cast<const char*>(NumbersList.data()), NumbersListFileSize);
+    if (answer != QMessageBox::NoButton) UserPrompt::QueueButton(QMessageBox::StandardButton(answer));
+    b.reset();
+    QCOMPARE(ReadAll(path), secondWins ? listB : savedByA);
+    if (secondChanged) {
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      QCOMPARE(UserPrompt::ShownMessages()[0].caption, QStringLiteral("..UWAGA.."));
+      QCOMPARE(UserPrompt::ShownMessages()[0].text, NumbersListConflictText(path));
+      QVERIFY(UserPrompt::ShownMessages()[0].text.contains(path));
+    } else {
+      QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    }
+  }
+
+  // A copy that changed nothing creates no list where there was none, and
+  // one that changed its list writes it without asking while the file is
+  // still the one it read.
+  void unchangedListIsNotWritten_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("none, unchanged") << false << false;
+    QTest::newRow("none, changed") << false << true;
+    QTest::newRow("short file, unchanged") << true << false;
+    QTest::newRow("short file, changed") << true << true;
+  }
+  void unchangedListIsNotWritten() {
+    QFETCH(bool, present);
+    QFETCH(bool, changed);
+    const QString path = PathIn(NumbersListFileName);
+    const QByteArray before(10, 'a');
+    if (present) WriteAll(path, before);
+    {
+      DODE50V w(QStringList{kProg});
+      if (changed) NumbersList[20] = 0x20;
+    }
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    if (!changed) {
+      QCOMPARE(QFileInfo::exists(path), present);
+      if (present) QCOMPARE(ReadAll(path), before);
+      return;
+    }
+    QByteArray expected(NumbersListFileSize, '\0');
+    if (present) expected.replace(0, 10, before);
+    expected[20] = 0x20;
     QCOMPARE(ReadAll(path), expected);
   }
 
