@@ -198,12 +198,26 @@ QStringList TMDIChild::SummaryPrintLines() const {
 }
 
 void TMDIChild::BitBtn1Click() {
-  const QString description = m_listing.description;
   const QString date = PrintDateText(QDateTime::currentDateTime());
   const QStringList body = SummaryActive() ? SummaryPrintLines() : PrintedRows(m_listing);
-  const float top = 0.5f, bottom = 10.25f, left = 0.6f, right = 7.6f;
-
   Drukuj->Start();
+  const QSizeF own(Drukuj->GetPageWidthInches(), Drukuj->GetPageHeightInches());
+  // Printed on other paper, the listing is laid out again for it, with the
+  // same lines and date.
+  Drukuj->LayOut = [this, date, body, own] { WritePrintout(date, body, own); };
+  WritePrintout(date, body, own);
+  Drukuj->Quit();
+}
+
+// The printout on the page the print object lays out on. On the job's own
+// paper (`own`) the page is the listing's as it always was; on other paper
+// it keeps its distances from that paper's edges: its bottom, with the
+// footer and the page number, and its right edge, with the footer's box and
+// the logo, follow the paper, and the lines flow onto the pages it gives.
+void TMDIChild::WritePrintout(const QString& date, const QStringList& body, const QSizeF& own) {
+  const float wider = Drukuj->GetPageWidthInches() - static_cast<float>(own.width());
+  const float taller = Drukuj->GetPageHeightInches() - static_cast<float>(own.height());
+  const float top = 0.5f, bottom = 10.25f + taller, left = 0.6f, right = 7.6f + wider;
   const TMWFontInfo header(QStringLiteral("Times New Roman"), 12, 0, Qt::blue);
   Drukuj->SetMeasure(mtInches);
   Drukuj->SetFontInfo(header);
@@ -212,7 +226,7 @@ void TMDIChild::BitBtn1Click() {
   Drukuj->SetHeaderDim(left, top, right, top + 1.0f, false, 0, Qt::white);
   Drukuj->SetFooterDim(left, bottom - 0.3f, right, bottom, true, 4, Qt::white);
   Drukuj->SetHeaderInfo(1, 0.6f, QStringLiteral("CENTRALA KRT40"), 0, header);
-  Drukuj->SetHeaderInfo(2, 0.8f, description, 0, header);
+  Drukuj->SetHeaderInfo(2, 0.8f, m_listing.description, 0, header);
   Drukuj->SetHeaderInfo(3, 1.0f, date, 0, header);
   Drukuj->SetHeaderInfo(4, 1.2f, QStringLiteral("*******************************************"), 0, header);
   Drukuj->SetPageNumberInfo(bottom - 0.25f, QStringLiteral("Strona %d"), 1, true, header);
@@ -223,10 +237,13 @@ void TMDIChild::BitBtn1Click() {
     Drukuj->WriteLine(left, -2, line);
     Drukuj->NextLine();
   }
-  Drukuj->Quit();
 }
 
-void TMDIChild::Dodaj() { Drukuj->PrintGraphic(7.6f - 1.5f, 0.5f + 0.1f, -1, -1, m_logo); }
+// The logo at the top right of the page, within the margins in force.
+void TMDIChild::Dodaj() {
+  const TMWPrintObject::MarginsInches m = Drukuj->GetMargins();
+  Drukuj->PrintGraphic(m.Right - 1.5f, m.Top + 0.1f, -1, -1, m_logo);
+}
 
 void TMDIChild::Druk_asc() { WriteText(sender() != FlatButton3); }
 

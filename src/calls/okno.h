@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QImage>
+#include <QSizeF>
 #include <QWidget>
 
 class QLabel;
@@ -66,6 +67,7 @@ class TMDIChild : public QWidget {
 
  private:
   void BuildWindow();
+  void WritePrintout(const QString& date, const QStringList& body, const QSizeF& own);
   // Writes the active tab as text to a port (true) or a file; reports any
   // failure and says nothing of a write that did not happen.
   void WriteText(bool toPort);

@@ -84,21 +84,23 @@ bool PlatformPrintDialog(QPrinter& printer, int totalPages, QWidget* parent, int
 }
 
 bool TMWPages::SetPrintOptions(QPrinter& printer, int totalPages, const TMWPrintDialogFn& dialog,
-                               QWidget* parent) {
+                               QWidget* parent, int mostPages) {
   const int total = std::max(totalPages, 1);
+  const int most = std::max(mostPages, total);
   // A range left over from an earlier print must not be taken for a choice.
   printer.setPrintRange(QPrinter::AllPages);
   printer.setFromTo(0, 0);
-  const bool accepted = dialog ? dialog(printer, total, parent) : PlatformPrintDialog(printer, total, parent);
+  const bool accepted =
+      dialog ? dialog(printer, most, parent) : PlatformPrintDialog(printer, most, parent, total);
   if (!accepted) return false;
   int first = 1;
-  int last = total;
+  int last = most;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     first = printer.fromPage();
     last = printer.toPage();
   }
   // Whatever was typed, the range stays within the document and is never empty.
-  FirstPage = std::clamp(first, 1, total);
-  LastPage = std::clamp(last, FirstPage, total);
+  FirstPage = std::clamp(first, 1, most);
+  LastPage = std::clamp(last, FirstPage, most);
   return true;
 }

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPageSize>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtDebug>
 
@@ -456,6 +457,15 @@ void TMWPrintObject::Start() {
     tPageHeight = paper.Height;
   }
 
+  if (ShowProgress) OpenProgress(PrintString(1013), ShowCancelBtn, ProgressBarMax);
+  m_jobPaging = AutomaticPaging;
+  m_jobMeasure = Measurement;
+  BeginRecording();
+}
+
+// A new document on the page tPageWidth x tPageHeight in Orientation: one
+// empty page, the layout cleared, the margins at the printable area.
+void TMWPrintObject::BeginRecording() {
   m_canvas.Detach();  // documents are laid out on the fixed layout device
   m_printingOnPaper = false;
   m_pages = std::make_unique<TMWPages>();
@@ -465,7 +475,6 @@ void TMWPrintObject::Start() {
   m_totalPages = 1;
   m_pageBeganWith = -1;
   m_scale = 1.0f;
-  if (ShowProgress) OpenProgress(PrintString(1013), ShowCancelBtn, ProgressBarMax);
   CalculateMeasurements();
 
   m_s = TMWLayout{};
@@ -479,23 +488,26 @@ void TMWPrintObject::Start() {
   m_pages->Get(1)->StartState = CaptureState();
 }
 
+// The last page gets its furniture, or goes when nothing was written on it.
+void TMWPrintObject::EndLastPage() {
+  if (LastPageBlank()) {
+    // A page break after the last line began a page that nothing was
+    // written on: it is no page of the document and counts in no total.
+    m_pages->DropLastPage();
+    --m_totalPages;
+    return;
+  }
+  WriteHeader();
+  WriteFooter();
+  WritePageNumber();
+  OnPageChange();
+}
+
 void TMWPrintObject::Quit() {
   if (!m_running) {
     CloseProgress();
   } else {
-    Guarded("Blad zakonczenia strony.", [this] {
-      if (LastPageBlank()) {
-        // A page break after the last line began a page that nothing was
-        // written on: it is no page of the document and counts in no total.
-        m_pages->DropLastPage();
-        --m_totalPages;
-        return;
-      }
-      WriteHeader();
-      WriteFooter();
-      WritePageNumber();
-      OnPageChange();
-    });
+    Guarded("Blad zakonczenia strony.", [this] { EndLastPage(); });
     Guarded("Blad koncowego raportu.", [this] {
       m_recording = false;
       CloseProgress();
@@ -535,6 +547,8 @@ bool TMWPrintObject::LastPageBlank() const {
 
 // Frees the document and gives the printer back its settings from before.
 void TMWPrintObject::EndJob() {
+  RestoreJobDocument();
+  LayOut = nullptr;
   m_pages.reset();
   m_printerPaper.reset();
   m_running = false;
@@ -579,13 +593,25 @@ void TMWPrintObject::PrintFromPreview() {
   WritePrinterSpecs(false);
   QPrinter* printer = Printer();
   if (ShowPrintDialog) {
-    if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget()))
+    if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget(),
+                                  LayOut ? MostPages() : 0))
       return;
     // The paper and the orientation stay as the dialog leaves them: the
     // user's choice, or the job's own when the user chose none. They are the
-    // printer's only: the pages were laid out on the job's paper, and are
-    // fitted onto the paper chosen (a next job is laid out as this one was).
+    // printer's only: the pages are laid out again for the paper chosen, or
+    // fitted onto it (a next job is laid out as this one was).
     if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  }
+  // On other paper the pages are those laid out for it; the job's own come
+  // back when the print ends, however it ends.
+  const auto restore = qScopeGuard([this] { RestoreJobDocument(); });
+  LayOutOnPrinterPaper();
+  if (m_pages->FirstPage > m_pages->GetCount()) {
+    ShowMessage(
+        QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nStrony %2 nie ma, nic nie wydrukowano.")
+            .arg(m_pages->GetCount())
+            .arg(m_pages->FirstPage));
+    return;
   }
   const int total = m_pages->GetCount();
   const int first = std::clamp(m_pages->FirstPage, 1, total);
@@ -687,6 +713,96 @@ void TMWPrintObject::FitPageOnPaper() {
                          static_cast<int>((paper.height() - fit * laidOut.height()) / 2));
   m_canvas.SetDeviceScale(fit);
   CalculateMeasurements();
+}
+
+// The most pages the document can have on any paper it is laid out again
+// for: a page holds at least one line (see LayOutOnPrinterPaper).
+int TMWPrintObject::MostPages() const {
+  if (!m_pages) return 0;
+  int lines = m_totalPages;
+  for (int p = 1; p <= m_pages->GetCount(); ++p)
+    for (const auto& command : m_pages->Get(p)->Commands())
+      if (command->Code() == commNewLine) ++lines;
+  return lines;
+}
+
+// Paper chosen for the print that is not the job's own gets the document
+// laid out again for it: on a page as wide as the job's, or as the paper
+// where that is wider, and as tall as the paper in the same proportion. So
+// the pages are drawn at their own size wherever the job's width fits (more
+// lines on a taller sheet, fewer on a landscape one), shrunk by width alone
+// where it does not (rows go on to more pages rather than getting smaller),
+// and never enlarged. A page is kept at least a third of the job's height,
+// so that its header and footer leave room for lines. The job's own pages
+// are kept aside for the preview (RestoreJobDocument); the range chosen
+// carries over.
+void TMWPrintObject::LayOutOnPrinterPaper() {
+  if (!LayOut || !m_pages || !m_running || m_recording || m_jobDocument) return;
+  const bool landscape = Orientation == poLandscape;
+  const QSizeF job(landscape ? tPageHeight : tPageWidth, landscape ? tPageWidth : tPageHeight);
+  const QSizeF paper = Printer()->pageLayout().fullRect(QPageLayout::Inch).size();
+  if (job.isEmpty() || paper.isEmpty()) return;
+  constexpr double kSamePaper = 0.1;  // inches: a paper's table size and its exact one differ by less
+  if (std::abs(paper.width() - job.width()) < kSamePaper &&
+      std::abs(paper.height() - job.height()) < kSamePaper)
+    return;
+  const double fit = std::min({1.0, paper.width() / job.width(), paper.height() * 3 / job.height()});
+
+  m_jobDocument.emplace();
+  JobDocument& kept = *m_jobDocument;
+  kept.Pages = std::move(m_pages);
+  kept.TotalPages = m_totalPages;
+  kept.PageBeganWith = m_pageBeganWith;
+  kept.State = CaptureState();
+  kept.FontStack = m_fontStack;
+  kept.FontDepth = m_fontDepth;
+  kept.PageWidth = tPageWidth;
+  kept.PageHeight = tPageHeight;
+  kept.Orientation = Orientation;
+  kept.Scale = m_scale;
+  kept.AutomaticPaging = AutomaticPaging;
+  kept.Measurement = Measurement;
+
+  // The recording begins as the job's did.
+  tPageWidth = static_cast<float>(paper.width() / fit);
+  tPageHeight = static_cast<float>(paper.height() / fit);
+  Orientation = poPortrait;
+  AutomaticPaging = m_jobPaging;
+  Measurement = m_jobMeasure;
+  if (const TMWPageList* first = kept.Pages->Get(1); first && first->StartState) {
+    m_canvas.SetFont(first->StartState->Font);
+    m_canvas.Pen = first->StartState->Pen;
+    m_canvas.Brush = first->StartState->Brush;
+  }
+  BeginRecording();
+  LayOut();
+  if (m_running) EndLastPage();
+  m_recording = false;
+  m_pages->FirstPage = kept.Pages->FirstPage;
+  m_pages->LastPage = kept.Pages->LastPage;
+  AutomaticPaging = false;
+  Measurement = mtInches;
+}
+
+// The job's own pages again, with the state they were shown in.
+void TMWPrintObject::RestoreJobDocument() {
+  if (!m_jobDocument) return;
+  JobDocument& kept = *m_jobDocument;
+  m_pages = std::move(kept.Pages);
+  m_totalPages = kept.TotalPages;
+  m_pageBeganWith = kept.PageBeganWith;
+  m_fontStack = kept.FontStack;
+  m_fontDepth = kept.FontDepth;
+  tPageWidth = kept.PageWidth;
+  tPageHeight = kept.PageHeight;
+  Orientation = kept.Orientation;
+  m_scale = kept.Scale;
+  AutomaticPaging = kept.AutomaticPaging;
+  Measurement = kept.Measurement;
+  m_recording = false;
+  CalculateMeasurements();
+  ApplyState(kept.State);
+  m_jobDocument.reset();
 }
 
 void TMWPrintObject::PrintPage(TMWPageList* page, int pageNumber) {

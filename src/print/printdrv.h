@@ -133,6 +133,13 @@ class TMWPrintObject : public QObject {
   QString OutputFileName() const;
   // The printer, created on first use (the system's default printer).
   QPrinter* Printer();
+  // Writes the job's document once more: the writing calls its caller made
+  // between Start and Quit, laying the pages out by GetPageWidthInches and
+  // GetPageHeightInches. Set between Start and Quit; the job's end forgets
+  // it. With it, pages printed on paper other than the job's are laid out
+  // again for that paper, at their own size where the width allows; without
+  // it the job's pages are shrunk onto that paper.
+  std::function<void()> LayOut;
 
   // --- Job --------------------------------------------------------------------
   void Start();
@@ -182,6 +189,9 @@ class TMWPrintObject : public QObject {
   void SetPrnPrinter(QImage* image, int fontDpi = 0);
   void SetScale(float scale);
   float GetScale() const { return m_scale; }
+  // The page the document is laid out on (while recording), in inches.
+  float GetPageWidthInches() const { return m_pageWidthIn; }
+  float GetPageHeightInches() const { return m_pageHeightIn; }
 
   // --- Progress ---------------------------------------------------------------
   void IncBar(int n);
@@ -328,6 +338,11 @@ class TMWPrintObject : public QObject {
  private:
   void CalculateMeasurements();
   void FitPageOnPaper();
+  void BeginRecording();
+  void EndLastPage();
+  int MostPages() const;
+  void LayOutOnPrinterPaper();
+  void RestoreJobDocument();
   void SetMarginsInches(float top, float bottom, float left, float right);
   float LeftMarginInches() const;
   int LeftMarginPx() const;
@@ -396,6 +411,25 @@ class TMWPrintObject : public QObject {
   std::optional<QPageSize> m_printerPaper;
   TPrinterOrientation m_savedOrientation = poPortrait;
   float m_scale = 1.0f;
+  // What the job's recording began with, for laying its document out again.
+  bool m_jobPaging = false;
+  MeasureType m_jobMeasure = mtInches;
+  // The job's own document (the preview's pages) while one laid out again
+  // for the paper chosen is printed.
+  struct JobDocument {
+    std::unique_ptr<TMWPages> Pages;
+    int TotalPages = 0;
+    int PageBeganWith = -1;
+    TMWPageState State;
+    QList<TMWFontInfo> FontStack;
+    int FontDepth = 0;
+    float PageWidth = 0, PageHeight = 0;  // tPageWidth and tPageHeight
+    TPrinterOrientation Orientation = poPortrait;
+    float Scale = 1.0f;
+    bool AutomaticPaging = false;
+    MeasureType Measurement = mtInches;
+  };
+  std::optional<JobDocument> m_jobDocument;
   // While printing: the size the pages are drawn at on the paper (below 1
   // when shrunk onto smaller paper) and where the page's corner lands on it,
   // in device pixels.

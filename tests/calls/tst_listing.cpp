@@ -25,7 +25,9 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -164,6 +166,56 @@ int ListingLinesPerPage() {
   }
   p.Abort();
   return lines;
+}
+
+// A word of a PDF page and its box, in points from the page's top left corner.
+struct PdfWord {
+  QString text;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double Height() const { return bottom - top; }
+};
+struct PdfPage {
+  QSizeF size;  // points
+  QList<PdfWord> words;
+};
+
+// The words of every page, in reading order.
+QList<PdfPage> PdfWords(const QString& file) {
+  static const QRegularExpression tag(
+      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" "
+                     "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  QList<PdfPage> pages;
+  const QString html =
+      QString::fromUtf8(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, "-"}));
+  for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
+    if (!m.captured(1).isEmpty()) {
+      pages.append({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+    } else if (!pages.isEmpty()) {
+      pages.back().words.append({m.captured(7), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                 m.captured(5).toDouble(), m.captured(6).toDouble()});
+    }
+  }
+  return pages;
+}
+
+qsizetype PdfWordIndex(const PdfPage& page, const QString& text) {
+  for (qsizetype i = 0; i < page.words.size(); ++i)
+    if (page.words[i].text == text) return i;
+  return -1;
+}
+
+// 400 calls on lines 1 and 2, each with its cost.
+void FillListing() {
+  LoadFixture(LongLayout);
+  CallCount = 0;
+  for (int i = 0; i < 400; ++i) {
+    Call c;
+    c.trunk = i % 2;
+    c.port = i % 32;
+    c.minutes = 1 + i % 50;
+    c.pulses = 1 + (i * 37) % 900;
+    Put(i, Long(c));
+  }
 }
 
 // A listing window whose printing goes into a PDF file without a dialog.
@@ -619,38 +671,44 @@ class TestListing : public QObject {
     QVERIFY(PdfText(pdf, 1).contains(QStringLiteral("Strona 1 z %1").arg(printed)));
   }
 
-  // A listing printed on paper other than its own (landscape, or smaller)
-  // is its own pages shrunk to fit: every call once with its cost, every page
-  // with its footer and "Strona n z N", as many pages as on its own paper. A
-  // second print from the same window, the dialog left as it opens, is whole
-  // too. The summary tab prints the same way.
+  // A listing printed on paper other than its own is laid out again for it:
+  // every row at the size it has on its own A4 where the paper's width
+  // allows, shrunk by the width alone where it does not, never enlarged;
+  // each row at the left margin, once, with its cost; every page filled down
+  // to its footer, with "Strona n z N" centred above the paper's bottom edge
+  // as on A4, counting the pages of that paper. A second print from the same
+  // window, the dialog left as it opens, is the listing on its own paper
+  // again. Printed from the preview, the preview's pages stay as they were.
+  // The summary tab prints the same way.
   void listingOnThePaperChosen_data() {
     QTest::addColumn<int>("paper");  // QPageSize id chosen in the dialog
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<bool>("summaryTab");
+    QTest::addColumn<bool>("fromPreview");
     QTest::addColumn<QString>("points");
-    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << "842 x 595";
-    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << "420 x 595";
-    QTest::newRow("Letter landscape") << int(QPageSize::Letter) << true << false << "792 x 612";
-    QTest::newRow("Letter portrait") << int(QPageSize::Letter) << false << false << "612 x 792";
-    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << "612 x 1008";
-    QTest::newRow("summary, A5 landscape") << int(QPageSize::A5) << true << true << "595 x 420";
+    QTest::addColumn<double>("size");  // of a row, to that on the listing's own A4
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << false << "842 x 595" << 1.0;
+    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << false << "420 x 595" << 0.70;
+    QTest::newRow("A5 landscape") << int(QPageSize::A5) << true << false << false << "595 x 420" << 1.0;
+    QTest::newRow("A6 portrait") << int(QPageSize::A6) << false << false << false << "297 x 420" << 0.50;
+    QTest::newRow("Letter landscape")
+        << int(QPageSize::Letter) << true << false << false << "792 x 612" << 1.0;
+    QTest::newRow("Letter portrait") << int(QPageSize::Letter) << false << false << false << "612 x 792"
+                                     << 1.0;
+    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << false << "612 x 1008" << 1.0;
+    QTest::newRow("summary, A5 landscape")
+        << int(QPageSize::A5) << true << true << false << "595 x 420" << 1.0;
+    QTest::newRow("from the preview, A4 landscape")
+        << int(QPageSize::A4) << true << false << true << "842 x 595" << 1.0;
   }
   void listingOnThePaperChosen() {
     QFETCH(int, paper);
     QFETCH(bool, landscape);
     QFETCH(bool, summaryTab);
+    QFETCH(bool, fromPreview);
     QFETCH(QString, points);
-    LoadFixture(LongLayout);
-    CallCount = 0;
-    for (int i = 0; i < 400; ++i) {
-      Call c;
-      c.trunk = i % 2;
-      c.port = i % 32;
-      c.minutes = 1 + i % 50;
-      c.pulses = 1 + (i * 37) % 900;
-      Put(i, Long(c));
-    }
+    QFETCH(double, size);
+    FillListing();
     const QString own = TestSupport::PathIn(QStringLiteral("own-paper.pdf"));
     const QString pdf = TestSupport::PathIn(QStringLiteral("chosen-paper.pdf"));
     auto w = Window(own);
@@ -669,36 +727,123 @@ class TestListing : public QObject {
         if (row.front().isDigit() || row.contains(QStringLiteral("KOSZT"))) expected << row.simplified();
       QCOMPARE(expected.size(), 401);
     }
+    const auto rowStart = [summaryTab](const QList<PdfWord>& words, qsizetype i) {
+      if (summaryTab) return words[i].text == QLatin1String("uwaga");
+      static const QRegularExpression position(QStringLiteral("^\\d{4}$"));
+      return position.match(words[i].text).hasMatch() && i + 1 < words.size() &&
+             words[i + 1].text.startsWith(QLatin1String("Lm"));
+    };
     w->BitBtn1Click();  // on its own paper
-    const int pages = PdfInfo(own, "Pages:").toInt();
-    QVERIFY(pages >= 4);
+    const int ownPages = PdfInfo(own, "Pages:").toInt();
+    QVERIFY(ownPages >= 4);
+    const QList<PdfPage> ownWords = PdfWords(own);
+    QCOMPARE(ownWords.size(), ownPages);
+    const PdfPage& first = ownWords[0];
+    const qsizetype ownRow = [&] {
+      for (qsizetype i = 0; i < first.words.size(); ++i)
+        if (rowStart(first.words, i)) return i;
+      return qsizetype(-1);
+    }();
+    QVERIFY(ownRow >= 0);
+    const double rowHeight = first.words[ownRow].Height();
+    const double rowLeft = first.words[ownRow].left;
+    const qsizetype ownNumber = PdfWordIndex(first, QStringLiteral("Strona"));
+    QVERIFY(ownNumber >= 0);
+    const double numberAboveBottom = first.size.height() - first.words[ownNumber].top;
 
     TMWPrintObject* p = w->PrintObject();
     p->SetOutputFileName(pdf);
     p->ShowPrintDialog = true;
     int dialogs = 0;
     int offered = 0;
-    p->PrintDialog = [&](QPrinter& printer, int total, QWidget*) {
+    p->PrintDialog = [&](QPrinter& printer, int most, QWidget*) {
       if (++dialogs > 1) return true;  // the second print: nothing touched
-      offered = total;
+      offered = most;
       printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
       printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
       return true;
     };
+    QImage before, after;
+    if (fromPreview) {
+      p->Preview = true;
+      p->PreviewRunner = [&](TPreviewForm& f) {
+        f.FormShow();
+        f.LastPageClick();
+        before = f.GetCurrentPage().copy();
+        f.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->click();
+        f.FirstPageClick();
+        f.LastPageClick();
+        after = f.GetCurrentPage().copy();
+      };
+    }
+    int chosenPages = 0;
     for (const bool second : {false, true}) {
       QFile::remove(pdf);
       w->BitBtn1Click();
+      if (fromPreview) {
+        QVERIFY(!before.isNull());
+        QVERIFY(before == after);
+      }
       const QString label = second ? QStringLiteral("second print") : QStringLiteral("first print");
+      const double scale = second ? 1.0 : size;
       QVERIFY2(PdfInfo(pdf, "Page size:").startsWith(second ? QStringLiteral("595 x 842") : points),
                qPrintable(label + QStringLiteral(": ") + PdfInfo(pdf, "Page size:")));
-      QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), pages);
+      const QList<PdfPage> pages = PdfWords(pdf);
+      const int total = static_cast<int>(pages.size());
+      QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), total);
+      if (second) QCOMPARE(total, ownPages);
+      if (!second) chosenPages = total;
       QHash<QString, int> seen;
-      for (int page = 1; page <= pages; ++page) {
+      for (int page = 1; page <= total; ++page) {
+        const QString where = QStringLiteral("%1, page %2").arg(label).arg(page);
+        const PdfPage& sheet = pages[page - 1];
         const QString text = PdfText(pdf, page);
-        QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(page).arg(pages)),
-                 qPrintable(QStringLiteral("%1, page %2:\n%3").arg(label).arg(page).arg(text)));
-        QVERIFY2(text.contains(QStringLiteral("CENTRALA KRT40")), qPrintable(label));
+        QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(page).arg(total)),
+                 qPrintable(QStringLiteral("%1:\n%2").arg(where, text)));
+        QVERIFY2(text.contains(QStringLiteral("CENTRALA KRT40")), qPrintable(where));
         for (const QString& line : text.split(u'\n')) ++seen[line.simplified()];
+
+        // The page number: centred, as far above the bottom edge as on A4.
+        const qsizetype n = PdfWordIndex(sheet, QStringLiteral("Strona"));
+        QVERIFY2(n >= 0 && n + 3 < sheet.words.size(), qPrintable(where));
+        const PdfWord& number = sheet.words[n];
+        const double centre = (number.left + sheet.words[n + 3].right) / 2;
+        QVERIFY2(std::abs(centre - sheet.size.width() / 2) < 8,
+                 qPrintable(QStringLiteral("%1: page number centred at %2 of %3")
+                                .arg(where)
+                                .arg(centre)
+                                .arg(sheet.size.width())));
+        const double above = sheet.size.height() - number.top;
+        QVERIFY2(std::abs(above - numberAboveBottom * scale) < 2 + 0.02 * numberAboveBottom,
+                 qPrintable(QStringLiteral("%1: page number %2 pt above the bottom, on A4 %3")
+                                .arg(where)
+                                .arg(above)
+                                .arg(numberAboveBottom)));
+        // Every row at its size and at the left margin; the lines reach down
+        // to the footer on every page but the last, and never into it.
+        const PdfWord* previous = nullptr;
+        double pitch = 0;
+        for (qsizetype i = 0; i < sheet.words.size(); ++i) {
+          if (!rowStart(sheet.words, i)) continue;
+          const PdfWord& row = sheet.words[i];
+          QVERIFY2(std::abs(row.Height() - rowHeight * scale) <= 0.015 * rowHeight * scale,
+                   qPrintable(QStringLiteral("%1: \"%2\" %3 pt high, on A4 %4")
+                                  .arg(where, row.text)
+                                  .arg(row.Height())
+                                  .arg(rowHeight)));
+          QVERIFY2(std::abs(row.left - rowLeft * scale) < 1,
+                   qPrintable(QStringLiteral("%1: \"%2\" at %3 pt").arg(where, row.text).arg(row.left)));
+          if (previous) pitch = std::max(pitch, row.top - previous->top);
+          previous = &row;
+        }
+        double lowest = 0;
+        for (const PdfWord& word : sheet.words)
+          if (word.top < number.top - 1) lowest = std::max(lowest, word.bottom);
+        const double gap = number.top - lowest;
+        QVERIFY2(gap > 0, qPrintable(QStringLiteral("%1: a row in the footer").arg(where)));
+        if (page < total)
+          QVERIFY2(gap < (0.15 * 72 + 4) * scale + pitch,
+                   qPrintable(QStringLiteral("%1: %2 pt left empty above the footer").arg(where).arg(gap)));
       }
       for (const QString& line : expected) {
         if (line.simplified().isEmpty()) continue;
@@ -708,7 +853,86 @@ class TestListing : public QObject {
       }
     }
     QCOMPARE(dialogs, 2);
-    QCOMPARE(offered, pages);
+    // The dialog takes every page the paper chosen in it can give.
+    QVERIFY(offered >= chosenPages);
+  }
+
+  // The range chosen with the paper is judged on that paper: pages only it
+  // has are printed with its numbers; a range that starts after its last page
+  // prints nothing and says how many pages there are.
+  void listingRangeOnThePaperChosen_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("landscape");
+    // "own+k": k pages after the last on the listing's own paper; "N+k": k
+    // after the last on the paper chosen.
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("landscape, pages only it has") << int(QPageSize::A4) << true << "own+1"
+                                                  << "N+0";
+    QTest::newRow("landscape, past its end") << int(QPageSize::A4) << true << "own+1"
+                                             << "N+50";
+    QTest::newRow("landscape, after its last page") << int(QPageSize::A4) << true << "N+1"
+                                                    << "N+3";
+    QTest::newRow("its own paper, after its last page") << int(QPageSize::A4) << false << "N+1"
+                                                        << "N+1";
+    QTest::newRow("A5, the last two pages") << int(QPageSize::A5) << false << "N-1"
+                                            << "N+0";
+  }
+  void listingRangeOnThePaperChosen() {
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    FillListing();
+    const QString pdf = TestSupport::PathIn(QStringLiteral("range.pdf"));
+    auto w = Window(pdf);
+    w->BitBtn1Click();
+    const int ownPages = PdfInfo(pdf, "Pages:").toInt();
+    TMWPrintObject* p = w->PrintObject();
+    p->ShowPrintDialog = true;
+    int first = 0, last = 0;
+    p->PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+      printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      if (first > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(first, last);
+      }
+      return true;
+    };
+    QFile::remove(pdf);
+    w->BitBtn1Click();  // all pages on the paper chosen
+    const int pages = PdfInfo(pdf, "Pages:").toInt();
+    QVERIFY(pages > 1);
+    QVERIFY(PdfText(pdf, pages).contains(QStringLiteral("Strona %1 z %1").arg(pages)));
+    if (landscape) QVERIFY(pages > ownPages);
+    const auto page = [&](const QString& s) {
+      const int k = s.mid(s.indexOf(QRegularExpression(QStringLiteral("[+-]")))).toInt();
+      return (s.startsWith(QLatin1String("own")) ? ownPages : pages) + k;
+    };
+    first = page(from);
+    last = page(to);
+    QFile::remove(pdf);
+    const qsizetype shown = UserPrompt::ShownMessages().size();
+    w->BitBtn1Click();
+    if (first > pages) {
+      QVERIFY(!QFile::exists(pdf));
+      QCOMPARE(UserPrompt::ShownMessages().size(), shown + 1);
+      QCOMPARE(
+          UserPrompt::ShownMessages().back().text,
+          QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nStrony %2 nie ma, nic nie wydrukowano.")
+              .arg(pages)
+              .arg(first));
+      return;
+    }
+    QCOMPARE(UserPrompt::ShownMessages().size(), shown);
+    const int printed = std::min(last, pages) - first + 1;
+    QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), printed);
+    for (int k = 1; k <= printed; ++k) {
+      const QString text = PdfText(pdf, k);
+      QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(first + k - 1).arg(pages)),
+               qPrintable(text));
+    }
   }
 
   // A window keeps the VAT rate and the exchange's description of its build:
