@@ -13,10 +13,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -704,6 +708,102 @@ class TestFileSaves : public QObject {
     QCOMPARE(ReadAll(path), old);
     if (inPlace) QCOMPARE(ReadAll(PathIn(QStringLiteral("other"))), old);
     QCOMPARE(Files(TestSupport::Dir()), files);
+  }
+
+  // On a stick whose mount makes owners and modes up, mounted as an office
+  // mounts it (through a driver in user space, with an owner given and no
+  // group, or rights for all), every save of a file goes through: the disk's
+  // refusal to change a mode stops none. A save killed halfway leaves the
+  // old file whole, and the next save removes what it left.
+  void savesOnAStick_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("mount");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("FAT, owner given") << "mkfs.vfat"
+                                      << "fusefat"
+                                      << "rw+,allow_other,uid=65534";
+    QTest::newRow("exFAT, owner given, no group") << "mkfs.exfat"
+                                                  << "mount.exfat-fuse"
+                                                  << "allow_other,uid=65534";
+    QTest::newRow("exFAT, rights for all") << "mkfs.exfat"
+                                           << "mount.exfat-fuse"
+                                           << "allow_other,umask=000";
+    QTest::newRow("NTFS") << "mkfs.ntfs"
+                          << "ntfs-3g"
+                          << "allow_other";
+  }
+  void savesOnAStick() {
+    QFETCH(QString, format);
+    QFETCH(QString, mount);
+    QFETCH(QString, options);
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a stick");
+    const auto run = [](const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+      QProcess p;
+      p.start(program, args);
+      if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+      if (out) *out = p.readAllStandardOutput().trimmed();
+      return true;
+    };
+    if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+            .isEmpty() &&
+        QStandardPaths::findExecutable(format).isEmpty())
+      QSKIP("no tool to make the stick");
+    const QString image = PathIn(QStringLiteral("stick.img"));
+    const QString stick = PathIn(QStringLiteral("stick"));
+    QVERIFY(QDir().mkpath(stick));
+    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::resize(image, 8 << 20));
+    const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
+                                       ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
+                                       : QStringList{image};
+    if (!run(format, formatArgs)) QSKIP("the stick could not be made");
+    // The exFAT driver takes a device only.
+    QByteArray device = QFile::encodeName(image);
+    const bool loop = mount == QStringLiteral("mount.exfat-fuse");
+    if (loop &&
+        !run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &device))
+      QSKIP("no loop device");
+    const auto detach = qScopeGuard([&] {
+      run(QStringLiteral("umount"), {stick});
+      if (loop) run(QStringLiteral("losetup"), {QStringLiteral("-d"), QString::fromLocal8Bit(device)});
+    });
+    if (!run(mount, {QStringLiteral("-o"), options, QString::fromLocal8Bit(device), stick}))
+      QSKIP("the stick could not be mounted");
+    const QString path = stick + QStringLiteral("/A.K40");
+    const auto save = [&path](std::uint8_t fill, qsizetype killAt) {
+      std::fill_n(ConfigImage.begin(), ConfigFileLimit, fill);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        AsOrdinaryUser user;
+        if (killAt > 0)
+          FileTestHooks::afterWrite = [killAt](qsizetype written) {
+            if (written >= killAt) ::raise(SIGKILL);
+          };
+        QString error;
+        const bool saved = SaveImageFile(path, ConfigFileLimit, &error);
+        if (!saved) std::fprintf(stderr, "%s\n", qPrintable(error));
+        ::_exit(saved ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      return status;
+    };
+    const auto holds = [&path](std::uint8_t fill) {
+      std::vector<std::uint8_t> bytes(ConfigFileLimit, fill);
+      OffsetXor(bytes.data(), ConfigFileLimit);
+      return ReadAll(path) == QByteArray(reinterpret_cast<const char*>(bytes.data()), ConfigFileLimit);
+    };
+    for (std::uint8_t round = 1; round <= 3; ++round) {
+      QCOMPARE(save(round, 0), 0);
+      QVERIFY(holds(round));
+    }
+    const int killed = save(9, 16384);
+    QVERIFY(WIFSIGNALED(killed));
+    QVERIFY(holds(3));
+    QCOMPARE(save(4, 0), 0);
+    QVERIFY(holds(4));
+    QCOMPARE(Files(stick), QStringList{QStringLiteral("A.K40")});
   }
 };
 
