@@ -2,8 +2,10 @@
 // user may not write is refused and left alone on every save; a save through
 // links writes the file a load of the same name reads; a file with another
 // name, owner or group, or in a folder the user may not change, is written in
-// place and keeps all of these; a save killed halfway leaves nothing behind.
-// Where permissions matter the saves run as an ordinary user.
+// place and keeps all of these; a file replaced keeps its mode, access list
+// and attributes; a save killed halfway, or cut short by a limit, leaves
+// nothing behind, on sticks too. Where permissions matter the saves run as
+// an ordinary user.
 
 #include "configimage.h"
 #include "files.h"
@@ -27,6 +29,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -128,7 +131,8 @@ QByteArray AccessList(int owner, uid_t user, int userRights, int group, int mask
   return list;
 }
 
-// The extended attributes of a file, name by name ("" when it has none).
+// The extended attributes of a file with their values, name by name (empty
+// when it has none).
 QString Attributes(const QString& path) {
   const QByteArray file = QFile::encodeName(path);
   char names[4096];
@@ -144,6 +148,15 @@ QString Attributes(const QString& path) {
   }
   out.sort();
   return out.join(u' ');
+}
+
+// Runs a system tool; false when it could not run or failed.
+bool Run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+  if (out) *out = p.readAllStandardOutput().trimmed();
+  return true;
 }
 
 bool SetAttribute(const QString& path, const char* name, const QByteArray& value) {
@@ -737,14 +750,6 @@ class TestFileSaves : public QObject {
     QFETCH(QString, mount);
     QFETCH(QString, options);
     if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a stick");
-    const auto run = [](const QString& program, const QStringList& args, QByteArray* out = nullptr) {
-      QProcess p;
-      p.start(program, args);
-      if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-      if (out) *out = p.readAllStandardOutput().trimmed();
-      return true;
-    };
     if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
             .isEmpty() &&
         QStandardPaths::findExecutable(format).isEmpty())
@@ -757,18 +762,18 @@ class TestFileSaves : public QObject {
     const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
                                        ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
                                        : QStringList{image};
-    if (!run(format, formatArgs)) QSKIP("the stick could not be made");
+    if (!Run(format, formatArgs)) QSKIP("the stick could not be made");
     // The exFAT driver takes a device only.
     QByteArray device = QFile::encodeName(image);
     const bool loop = mount == QStringLiteral("mount.exfat-fuse");
     if (loop &&
-        !run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &device))
+        !Run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &device))
       QSKIP("no loop device");
     const auto detach = qScopeGuard([&] {
-      run(QStringLiteral("umount"), {stick});
-      if (loop) run(QStringLiteral("losetup"), {QStringLiteral("-d"), QString::fromLocal8Bit(device)});
+      Run(QStringLiteral("umount"), {stick});
+      if (loop) Run(QStringLiteral("losetup"), {QStringLiteral("-d"), QString::fromLocal8Bit(device)});
     });
-    if (!run(mount, {QStringLiteral("-o"), options, QString::fromLocal8Bit(device), stick}))
+    if (!Run(mount, {QStringLiteral("-o"), options, QString::fromLocal8Bit(device), stick}))
       QSKIP("the stick could not be mounted");
     const QString path = stick + QStringLiteral("/A.K40");
     const auto save = [&path](std::uint8_t fill, qsizetype killAt) {
@@ -804,6 +809,61 @@ class TestFileSaves : public QObject {
     QCOMPARE(save(4, 0), 0);
     QVERIFY(holds(4));
     QCOMPARE(Files(stick), QStringList{QStringLiteral("A.K40")});
+  }
+
+  // A disk keeps blocks for the superuser: the superuser's in-place save may
+  // grow the file into them, as the superuser's replacing save may; an
+  // ordinary user's may not, and leaves the file as it was.
+  void inPlaceSaveCountsWhatTheSaverMayUse_data() {
+    QTest::addColumn<bool>("superuser");
+    QTest::newRow("superuser") << true;
+    QTest::newRow("ordinary user") << false;
+  }
+  void inPlaceSaveCountsWhatTheSaverMayUse() {
+    QFETCH(bool, superuser);
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a disk");
+    const QString image = PathIn(QStringLiteral("disk.img"));
+    const QString disk = PathIn(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::resize(image, 4 << 20));
+    // A fifth of the disk kept for the superuser.
+    if (!Run(QStringLiteral("mkfs.ext4"),
+             {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-m"), QStringLiteral("20"), image}))
+      QSKIP("the disk could not be made");
+    if (!Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, disk}))
+      QSKIP("the disk could not be mounted");
+    const auto detach = qScopeGuard([&disk] { Run(QStringLiteral("umount"), {disk}); });
+    SetMode(disk, 01777);
+    const QString path = disk + QStringLiteral("/g.k40");
+    const QByteArray old = Pattern(40, 3);
+    WriteAll(path, old);
+    GiveToOrdinaryUser(path);
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(disk + QStringLiteral("/h.k40")).constData()),
+             0);
+    {
+      // The ordinary user fills what is free to all.
+      AsOrdinaryUser user;
+      QFile fill(disk + QStringLiteral("/fill"));
+      QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray block(4096, 'f');
+      while (fill.write(block) == block.size()) {}
+    }
+    struct statvfs fs {};
+    QCOMPARE(::statvfs(QFile::encodeName(disk).constData(), &fs), 0);
+    if (qint64(fs.f_bfree - fs.f_bavail) * qint64(fs.f_frsize) < 200000) QSKIP("no blocks kept");
+    QString error;
+    bool saved = false;
+    {
+      std::optional<AsOrdinaryUser> user;
+      if (!superuser) user.emplace();
+      saved = WriteRegularFile(path, Pattern(100000, 7), &error);
+    }
+    QCOMPARE(saved, superuser);
+    QCOMPARE(ReadAll(disk + QStringLiteral("/h.k40")), superuser ? Pattern(100000, 7) : old);
+    if (!superuser) QCOMPARE(error, kDiskFull);
+    QCOMPARE(Stat(path).st_nlink, nlink_t{2});
   }
 };
 
