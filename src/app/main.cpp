@@ -1,4 +1,5 @@
 #include "dode50v.h"
+#include "files.h"
 #include "program.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   QStringList args;
   for (int i = 0; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
   // Qt aborts when it finds no display; say what to do instead.

@@ -1,7 +1,6 @@
 #include "fileerrors.h"
 
 #include <cerrno>
-#include <cstring>
 
 QString FileErrorReason(int errorNumber) {
   switch (errorNumber) {
@@ -24,10 +23,40 @@ QString FileErrorReason(int errorNumber) {
     case EBUSY:
     case ETXTBSY: return QStringLiteral("Plik jest zajęty");
     case EIO: return QStringLiteral("Błąd odczytu lub zapisu na urządzeniu");
+    case ENOSYS:
+    case EOPNOTSUPP:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+      return QStringLiteral("System plików nie obsługuje tej operacji");
+    case EXDEV: return QStringLiteral("Pliki leżą na różnych nośnikach");
+    case EEXIST: return QStringLiteral("Plik o tej nazwie już istnieje");
+    case ENOTEMPTY: return QStringLiteral("Folder nie jest pusty");
+    case EMLINK: return QStringLiteral("Za dużo dowiązań");
+    case EINVAL: return QStringLiteral("Nieprawidłowa nazwa lub operacja");
+    case EILSEQ: return QStringLiteral("Nazwa zawiera znaki, których nośnik nie przyjmuje");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("Brak urządzenia");
+#ifdef ENOTCONN
+    case ENOTCONN: return QStringLiteral("Nośnik został odłączony");
+#endif
+#ifdef ESTALE
+    case ESTALE: return QStringLiteral("Plik na nośniku sieciowym już nie istnieje");
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT: return QStringLiteral("Nośnik nie odpowiada");
+#endif
+    case EAGAIN: return QStringLiteral("Plik jest chwilowo niedostępny");
+    case EINTR: return QStringLiteral("Operację przerwano");
+    case ENOMEM: return QStringLiteral("Brak pamięci");
+#ifdef ENOLCK
+    case ENOLCK: return QStringLiteral("Nie można zablokować pliku");
+#endif
     case 0: return QStringLiteral("Nieznany błąd");
     default:
-      // The system's own words, as a last resort.
-      return QStringLiteral("Błąd systemu: %1").arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+      // Every reason is given in the program's language, with the number
+      // that tells the rest.
+      return QStringLiteral("Błąd systemu nr %1").arg(errorNumber);
   }
 }
 
@@ -66,3 +95,5 @@ QString NotRegularFileReason() {
 QString ReadOnlyFileReason() { return QStringLiteral("Plik jest tylko do odczytu"); }
 
 QString IncompletePrintReason() { return QStringLiteral("Wydruk nie został zapisany w całości"); }
+
+QString CancelledPrintReason() { return QStringLiteral("Wydruk przerwano"); }

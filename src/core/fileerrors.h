@@ -7,7 +7,7 @@
 #include <QString>
 
 // The reason for a system error number (errno). Numbers without a text of
-// their own give the system's text.
+// their own give the number.
 QString FileErrorReason(int errorNumber);
 
 // The reason for a failed QFile operation: `errorNumber` is errno as it stood
@@ -23,3 +23,4 @@ QString NoFileNameReason();       // an empty file name
 QString NotRegularFileReason();   // a device, FIFO or socket where a file is expected
 QString ReadOnlyFileReason();     // a file the user may not write, or marked read-only
 QString IncompletePrintReason();  // a printout to a file that did not come out whole
+QString CancelledPrintReason();   // a printout to a file the user cancelled

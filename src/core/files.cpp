@@ -17,11 +17,19 @@
 #include <limits>
 #include <vector>
 
+#include <csignal>
+
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#include <sys/xattr.h>
 #endif
 
 namespace FileTestHooks {
@@ -30,6 +38,8 @@ QString failReadPath;
 int failReadErrno = EIO;
 qint64 freeBytes = -1;
 std::function<void(qsizetype)> afterWrite;
+bool noUnnamedFiles = false;
+int chmodErrno = 0;
 }  // namespace FileTestHooks
 
 void ResetFileTestHooks() {
@@ -38,6 +48,14 @@ void ResetFileTestHooks() {
   FileTestHooks::failReadErrno = EIO;
   FileTestHooks::freeBytes = -1;
   FileTestHooks::afterWrite = nullptr;
+  FileTestHooks::noUnnamedFiles = false;
+  FileTestHooks::chmodErrno = 0;
+}
+
+void IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 QByteArray TemporaryFileName(const QByteArray& name, quint32 random) {
@@ -214,13 +232,45 @@ gid_t NewFileGroup(const QByteArray& folder) {
   return ::getegid();
 }
 
+// File systems whose mount makes up the owner, the group and the mode of
+// every file (FAT, exFAT, NTFS, and drivers in user space, as a stick is
+// often mounted): a file there has no owner of its own to keep.
+bool OwnersMadeUp(const QByteArray& folder) {
+#ifdef Q_OS_LINUX
+  struct statfs fs {};
+  if (::statfs(folder.constData(), &fs) != 0) return false;
+  switch (static_cast<std::uint32_t>(fs.f_type)) {
+    case 0x4d44u:      // FAT
+    case 0x2011bab0u:  // exFAT
+    case 0x5346544eu:  // NTFS
+    case 0x7366746eu:  // NTFS, the newer driver
+    case 0x65735546u:  // FUSE
+      return true;
+    default: return false;
+  }
+#else
+  Q_UNUSED(folder);
+  return false;
+#endif
+}
+
+enum class SaveWay {
+  Replace,             // a new file takes the old one's place
+  ReplaceIfSameOwner,  // so, once the new file shows the old one's owner and group
+  InPlace,             // the file itself takes the bytes
+};
+
 // A new file can take the old one's place only where it would be the same
 // file: this user's, of the group a new file gets, with no other name, in a
-// folder the user may change. Anything else is written in place.
-bool Replaceable(const SaveTarget& t) {
-  if (!t.exists) return true;
-  return t.st.st_nlink == 1 && t.st.st_uid == ::geteuid() && t.st.st_gid == NewFileGroup(t.folder) &&
-         ::faccessat(AT_FDCWD, t.folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+// folder the user may change. Where the mount makes owners up, a new file
+// gets the owner and the group every file gets, which the new file itself
+// shows. Anything else is written in place.
+SaveWay WayOfSave(const SaveTarget& t) {
+  if (!t.exists) return SaveWay::Replace;
+  if (t.st.st_nlink != 1 || ::faccessat(AT_FDCWD, t.folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    return SaveWay::InPlace;
+  if (t.st.st_uid == ::geteuid() && t.st.st_gid == NewFileGroup(t.folder)) return SaveWay::Replace;
+  return OwnersMadeUp(t.folder) ? SaveWay::ReplaceIfSameOwner : SaveWay::InPlace;
 }
 
 bool WriteAll(int fd, const char* data, qsizetype length, QString* error, qsizetype* done = nullptr) {
@@ -250,6 +300,7 @@ bool Sync(int fd, QString* error) {
 
 bool UnnamedFilesWork() {
 #ifdef O_TMPFILE
+  if (FileTestHooks::noUnnamedFiles) return false;
   // An unnamed file gets its name through this folder.
   return ::access("/proc/self/fd", X_OK) == 0;
 #else
@@ -257,11 +308,92 @@ bool UnnamedFilesWork() {
 #endif
 }
 
+#ifdef Q_OS_LINUX
+// An extended attribute of the file `path` (empty `name`: the list of its
+// names), or of the open file `fd` when `path` is null. False with errno.
+bool Attribute(const char* path, int fd, const char* name, QByteArray* out) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const auto get = [&](char* buffer, std::size_t size) {
+      if (!*name) return path ? ::listxattr(path, buffer, size) : ::flistxattr(fd, buffer, size);
+      return path ? ::getxattr(path, name, buffer, size) : ::fgetxattr(fd, name, buffer, size);
+    };
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) return false;
+    out->resize(size);
+    const ssize_t n = get(out->data(), static_cast<std::size_t>(size));
+    if (n >= 0) {
+      out->truncate(n);
+      return true;
+    }
+    if (errno != ERANGE) return false;  // else it grew in between
+  }
+  return false;
+}
+#endif
+
+// Gives the new file `to` the extended attributes of the file `from`, its
+// access control list among them, so that whom the file was shared with and
+// what it was tagged with stays. An access list the folder handed the new
+// file goes when the old file had none. False where that cannot be done.
+bool CarryAttributes(const QByteArray& from, int to) {
+#ifdef Q_OS_LINUX
+  static const char acl[] = "system.posix_acl_access";
+  QByteArray names;
+  if (!Attribute(from.constData(), -1, "", &names))
+    return errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS;  // none on this disk
+  bool hadAcl = false;
+  for (const QByteArray& name : names.split('\0')) {
+    if (name.isEmpty()) continue;
+    QByteArray value;
+    if (!Attribute(from.constData(), -1, name.constData(), &value)) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return false;
+    }
+    if (name == acl) hadAcl = true;
+    // A security label every new file gets may already be the same.
+    QByteArray present;
+    if (Attribute(nullptr, to, name.constData(), &present) && present == value) continue;
+    if (::fsetxattr(to, name.constData(), value.constData(), static_cast<std::size_t>(value.size()), 0) != 0)
+      return false;
+  }
+  QByteArray given;
+  if (!hadAcl && Attribute(nullptr, to, acl, &given) && ::fremovexattr(to, acl) != 0) return false;
+  return true;
+#else
+  Q_UNUSED(from);
+  Q_UNUSED(to);
+  return true;
+#endif
+}
+
+// A failed change of the mode on a file system that keeps no modes, or
+// keeps the one asked for already, does not stop a save.
+bool ModeSet(int fd, mode_t mode, const QByteArray& folder, int* errorNumber) {
+  int e = FileTestHooks::chmodErrno;
+  if (e == 0 && ::fchmod(fd, mode) == 0) return true;
+  if (e == 0) e = errno;
+  *errorNumber = e;
+  if (e != ENOSYS && e != EOPNOTSUPP && e != ENOTSUP && e != EPERM) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) == mode) return true;
+  return OwnersMadeUp(folder);
+}
+
+enum class Replaced { Saved, Failed, NotHere };
+
 // The bytes go to a new file in the target's folder, which takes the
 // target's name only once all of them are on the disk: a failed save leaves
 // any earlier file as it was. Where the system allows, the new file has no
-// name until then, so a save killed halfway leaves nothing behind.
-bool ReplaceFile(const SaveTarget& t, const char* data, qsizetype length, QString* error) {
+// name until then, so a save killed halfway leaves nothing behind; a named
+// one is held locked while the save runs. NotHere where the new file would
+// not be the old one (its owner, group, access list or attributes could not
+// be given to it); nothing is then left behind.
+Replaced ReplaceFile(const SaveTarget& t, bool sameOwnerNeeded, const char* data, qsizetype length,
+                     QString* error) {
+  const auto failed = [error](int e) {
+    FailErrno(error, e);
+    return Replaced::Failed;
+  };
   const mode_t mode = t.exists ? t.st.st_mode & 07777 : 0666;
   bool unnamed = false;
   int fd = -1;
@@ -281,20 +413,36 @@ bool ReplaceFile(const SaveTarget& t, const char* data, qsizetype length, QStrin
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     newTempPath();
     fd = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) return FailErrno(error, errno);
+    if (fd < 0 && errno != EEXIST) return failed(errno);
   }
-  if (fd < 0) return FailErrno(error, EEXIST);
+  if (fd < 0) return failed(EEXIST);
   Descriptor file(fd);
   bool named = !unnamed;
-  const auto fail = [&](int e) {
+  // The next save of the target removes a named file no save holds.
+  (void)::flock(file.get(), LOCK_EX | LOCK_NB);
+  const auto drop = [&] {
     if (named) ::unlink(tempPath.constData());
-    return FailErrno(error, e);
   };
-  // The umask may have taken bits the file had.
-  if (t.exists && ::fchmod(file.get(), mode) != 0) return fail(errno);
+  const auto fail = [&](int e) {
+    drop();
+    return failed(e);
+  };
+  if (t.exists) {
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) return fail(errno);
+    if ((sameOwnerNeeded && (st.st_uid != t.st.st_uid || st.st_gid != t.st.st_gid)) ||
+        !CarryAttributes(t.path, file.get())) {
+      drop();
+      return Replaced::NotHere;
+    }
+    // The umask may have taken bits the file had; a list of access rights
+    // carried over keeps its mask.
+    int e = 0;
+    if (!ModeSet(file.get(), mode, t.folder, &e)) return fail(e);
+  }
   if (!WriteAll(file.get(), data, length, error) || !Sync(file.get(), error)) {
-    if (named) ::unlink(tempPath.constData());
-    return false;
+    drop();
+    return Replaced::Failed;
   }
   if (unnamed) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
@@ -303,13 +451,49 @@ bool ReplaceFile(const SaveTarget& t, const char* data, qsizetype length, QStrin
       if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempPath.constData(), AT_SYMLINK_FOLLOW) == 0)
         named = true;
       else if (errno != EEXIST)
-        return FailErrno(error, errno);
+        return failed(errno);
     }
-    if (!named) return FailErrno(error, EEXIST);
+    if (!named) return failed(EEXIST);
   }
   if (file.close() != 0) return fail(errno);
   if (::rename(tempPath.constData(), t.path.constData()) != 0) return fail(errno);
-  return true;
+  return Replaced::Saved;
+}
+
+// A save killed before its new file took the name leaves that file behind
+// where the system has no unnamed files. The next save of the same target
+// removes such files: named as a save of this target names them, and held by
+// no save still running.
+void RemoveLeftovers(const SaveTarget& t) {
+  QByteArray folder;
+  QByteArray name;
+  SplitPath(t.path, &folder, &name);
+  const QByteArray prefix = TemporaryFileName(name, 0).chopped(8);
+  DIR* dir = ::opendir(t.folder.constData());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray found(entry->d_name);
+    if (found.size() != prefix.size() + 8 || !found.startsWith(prefix)) continue;
+    const QByteArray random = found.right(8);
+    if (!std::all_of(random.begin(), random.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      continue;
+    const QByteArray path = t.folder + '/' + found;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.constData());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// What this user may fill on the disk: the superuser also the part kept for
+// the superuser.
+qint64 UsableBytes(const struct statvfs& fs) {
+  const auto blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+  return static_cast<qint64>(blocks) * static_cast<qint64>(fs.f_frsize);
 }
 
 // Free bytes for this user on the disk that holds `fd`.
@@ -317,7 +501,7 @@ qint64 FreeBytes(int fd) {
   if (FileTestHooks::freeBytes >= 0) return FileTestHooks::freeBytes;
   struct statvfs fs {};
   if (::fstatvfs(fd, &fs) != 0) return std::numeric_limits<qint64>::max();
-  return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
+  return UsableBytes(fs);
 }
 
 // The file itself takes the bytes, so that it stays the file it was: its
@@ -382,7 +566,12 @@ bool WriteInPlace(const SaveTarget& t, const char* data, qsizetype length, QStri
 bool WriteRegular(const QString& path, const char* data, qsizetype length, QString* error) {
   SaveTarget t;
   if (!FindSaveTarget(path, &t, error) || !MayWrite(t, error)) return false;
-  if (Replaceable(t)) return ReplaceFile(t, data, length, error);
+  RemoveLeftovers(t);
+  const SaveWay way = WayOfSave(t);
+  if (way != SaveWay::InPlace) {
+    const Replaced replaced = ReplaceFile(t, way == SaveWay::ReplaceIfSameOwner, data, length, error);
+    if (replaced != Replaced::NotHere) return replaced == Replaced::Saved;
+  }
   return WriteInPlace(t, data, length, error);
 }
 
@@ -401,7 +590,7 @@ QString SaveProblem(const QString& path) {
   SaveTarget t;
   if (!CheckSave(path, &error, &t)) return error;
   struct statvfs fs {};
-  if (::statvfs(t.folder.constData(), &fs) == 0 && fs.f_bavail == 0) return FileErrorReason(ENOSPC);
+  if (::statvfs(t.folder.constData(), &fs) == 0 && UsableBytes(fs) == 0) return FileErrorReason(ENOSPC);
   return FileErrorReason(0);
 }
 
@@ -601,7 +790,7 @@ bool PrintFileOutput::Commit(QString* error) {
     }
     pdf.truncate(got);
     struct statvfs fs {};
-    full = ::fstatvfs(m_fd, &fs) == 0 && fs.f_bavail == 0;
+    full = ::fstatvfs(m_fd, &fs) == 0 && UsableBytes(fs) == 0;
 #endif
   }
   // The printer does not say when its writes fail: a disk that filled up

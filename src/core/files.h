@@ -125,16 +125,26 @@ QString NoCallsFileStatus(const QString& fileName);
 // `blanks` before "Plik": the start-up load uses six, the menu load seven.
 QString CallsFileStatus(int count, const QString& fileName, int blanks);
 
+// A write beyond the file-size limit an administrator may set (ulimit -f)
+// then fails, and the save says so and leaves the file as it was, where the
+// system would otherwise end the program in the middle of the write. Called
+// first thing at the program's start.
+void IgnoreFileSizeSignal();
+
 // Test seams: when failWriteAfter >= 0, a save fails after this many bytes
 // were written; a read of the file failReadPath fails once it is open, with
 // failReadErrno; when freeBytes >= 0 a save finds that many bytes free on the
-// disk; afterWrite hears how many bytes a save has written so far.
-// ResetGlobals() resets them.
+// disk; afterWrite hears how many bytes a save has written so far;
+// noUnnamedFiles makes saves work as where the system has no files without a
+// name; with chmodErrno a save's change of a file's mode fails with that
+// number, as on a file system that has no modes. ResetGlobals() resets them.
 namespace FileTestHooks {
 extern qsizetype failWriteAfter;
 extern QString failReadPath;
 extern int failReadErrno;
 extern qint64 freeBytes;
 extern std::function<void(qsizetype)> afterWrite;
+extern bool noUnnamedFiles;
+extern int chmodErrno;
 }  // namespace FileTestHooks
 void ResetFileTestHooks();

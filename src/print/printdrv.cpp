@@ -669,11 +669,21 @@ void TMWPrintObject::PrintFromPreview() {
         QCoreApplication::processEvents();
       if (m_printCancelled || !m_running) break;
     }
+    // Cancelled, or the job ended under the print: the pages so far are no
+    // printout the user asked for.
+    const bool cut = m_printCancelled || !m_running || !m_pages;
     emit OnLastPage(this);
     if (m_progressShown && PrintBarForm) PrintBarForm->UpdateBar(100);
     m_canvas.Detach();  // ends the printer's document
     m_canvas.SetBlackText(false);
-    if (toFile && !toFile->Commit(&refused)) ShowMessage(fileMessage(refused));
+    if (toFile && cut) {
+      // The temporary file goes with toFile: an earlier file keeps its
+      // bytes, and a new name gets no file.
+      ShowMessage(FileErrorText(QStringLiteral("Wydruk nie został zapisany do pliku"), outputFile,
+                                CancelledPrintReason()));
+    } else if (toFile && !toFile->Commit(&refused)) {
+      ShowMessage(fileMessage(refused));
+    }
     emit AfterPrint(this);
   } else if (!outputFile.isEmpty()) {
     ShowMessage(fileMessage(SaveFailureReason(outputFile)));

@@ -54,6 +54,12 @@ class TestFileErrors : public QObject {
     QTest::newRow("EFBIG") << EFBIG << "Plik jest za duży";
     QTest::newRow("EMFILE") << EMFILE << "Za dużo otwartych plików";
     QTest::newRow("EIO") << EIO << "Błąd odczytu lub zapisu na urządzeniu";
+    // What a stick mounted through a driver in user space answers.
+    QTest::newRow("ENOSYS") << ENOSYS << "System plików nie obsługuje tej operacji";
+    QTest::newRow("EOPNOTSUPP") << EOPNOTSUPP << "System plików nie obsługuje tej operacji";
+    QTest::newRow("ENOTCONN") << ENOTCONN << "Nośnik został odłączony";
+    QTest::newRow("EILSEQ") << EILSEQ << "Nazwa zawiera znaki, których nośnik nie przyjmuje";
+    QTest::newRow("EXDEV") << EXDEV << "Pliki leżą na różnych nośnikach";
     QTest::newRow("none") << 0 << "Nieznany błąd";
   }
   void reasonOfErrorNumber() {
@@ -64,12 +70,10 @@ class TestFileErrors : public QObject {
     QCOMPARE(FileErrorReason(QFileDevice::OpenError, number), reason);
   }
 
-  // A number without a text of its own still says something, in the
-  // system's words after a Polish lead.
-  void otherNumberGivesTheSystemText() {
-    const QString reason = FileErrorReason(EXDEV);
-    QVERIFY2(reason.startsWith(QStringLiteral("Błąd systemu: ")), qPrintable(reason));
-    QVERIFY(reason.size() > 14);
+  // A number without a text of its own still says something, in Polish,
+  // with the number.
+  void otherNumberGivesTheNumber() {
+    QCOMPARE(FileErrorReason(EBADMSG), QStringLiteral("Błąd systemu nr %1").arg(EBADMSG));
   }
 
   void reasonOfQtErrorKind_data() {

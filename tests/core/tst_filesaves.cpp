@@ -2,8 +2,10 @@
 // user may not write is refused and left alone on every save; a save through
 // links writes the file a load of the same name reads; a file with another
 // name, owner or group, or in a folder the user may not change, is written in
-// place and keeps all of these; a save killed halfway leaves nothing behind.
-// Where permissions matter the saves run as an ordinary user.
+// place and keeps all of these; a file replaced keeps its mode, access list
+// and attributes; a save killed halfway, or cut short by a limit, leaves
+// nothing behind, on sticks too. Where permissions matter the saves run as
+// an ordinary user.
 
 #include "configimage.h"
 #include "files.h"
@@ -13,14 +15,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using TestSupport::AsOrdinaryUser;
@@ -100,6 +111,59 @@ void Own(const QString& path, uid_t uid, gid_t gid) {
   QCOMPARE(::lchown(QFile::encodeName(path).constData(), uid, gid), 0);
 }
 
+// An access list as the system stores it: the owner, one more user, the
+// group, the mask and the others, each with its rights (0 to 7).
+QByteArray AccessList(int owner, uid_t user, int userRights, int group, int mask, int others) {
+  QByteArray list(4, '\0');
+  qToLittleEndian<quint32>(2, list.data());
+  const auto entry = [&list](quint16 tag, int rights, quint32 id) {
+    char e[8];
+    qToLittleEndian<quint16>(tag, e);
+    qToLittleEndian<quint16>(static_cast<quint16>(rights), e + 2);
+    qToLittleEndian<quint32>(id, e + 4);
+    list.append(e, 8);
+  };
+  entry(0x01, owner, 0xFFFFFFFF);
+  entry(0x02, userRights, user);
+  entry(0x04, group, 0xFFFFFFFF);
+  entry(0x10, mask, 0xFFFFFFFF);
+  entry(0x20, others, 0xFFFFFFFF);
+  return list;
+}
+
+// The extended attributes of a file with their values, name by name (empty
+// when it has none).
+QString Attributes(const QString& path) {
+  const QByteArray file = QFile::encodeName(path);
+  char names[4096];
+  const ssize_t n = ::listxattr(file.constData(), names, sizeof names);
+  if (n < 0) return QStringLiteral("(none)");
+  QStringList out;
+  for (const QByteArray& name : QByteArray(names, n).split('\0')) {
+    if (name.isEmpty()) continue;
+    char value[4096];
+    const ssize_t size = ::getxattr(file.constData(), name.constData(), value, sizeof value);
+    out << QString::fromLatin1(name) + u'=' +
+               QString::fromLatin1(QByteArray(value, std::max<ssize_t>(size, 0)).toHex());
+  }
+  out.sort();
+  return out.join(u' ');
+}
+
+// Runs a system tool; false when it could not run or failed.
+bool Run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+  if (out) *out = p.readAllStandardOutput().trimmed();
+  return true;
+}
+
+bool SetAttribute(const QString& path, const char* name, const QByteArray& value) {
+  return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(),
+                    static_cast<size_t>(value.size()), 0) == 0;
+}
+
 }  // namespace
 
 class TestFileSaves : public QObject {
@@ -177,6 +241,11 @@ class TestFileSaves : public QObject {
                                                            << "real/new.k40";
     QTest::newRow("plain name in a linked folder") << "a/plain.k40"
                                                    << "real/sub/plain.k40";
+    // The system follows at most 40 links on a path; so does the save.
+    QTest::newRow("chain of 40 links") << "c1"
+                                       << "real/x.k40";
+    QTest::newRow("chain of 41 links refused") << "c0"
+                                               << "";
   }
   void linksAreFollowedAsTheSystemFollowsThem() {
     QFETCH(QString, saved);
@@ -190,8 +259,20 @@ class TestFileSaves : public QObject {
     QVERIFY(QFile::link(QStringLiteral("real/sub"), PathIn(QStringLiteral("a"))));
     QVERIFY(QFile::link(QStringLiteral("a/l.k40"), PathIn(QStringLiteral("chain.k40"))));
     QVERIFY(QFile::link(PathIn(QStringLiteral("real/x.k40")), PathIn(QStringLiteral("abs.k40"))));
+    for (int i = 0; i < 40; ++i)
+      QVERIFY(QFile::link(QStringLiteral("c%1").arg(i + 1), PathIn(QStringLiteral("c%1").arg(i))));
+    QVERIFY(QFile::link(QStringLiteral("real/x.k40"), PathIn(QStringLiteral("c40"))));
 
     QString error;
+    if (written.isEmpty()) {
+      QVERIFY(!WriteRegularFile(PathIn(saved), "new", &error));
+      QCOMPARE(error, QStringLiteral("Zapętlone dowiązania symboliczne"));
+      QByteArray loaded;
+      QVERIFY(!ReadRegularFile(PathIn(saved), 100, &loaded, &error));
+      QCOMPARE(error, QStringLiteral("Zapętlone dowiązania symboliczne"));
+      QCOMPARE(ReadAll(PathIn(QStringLiteral("real/x.k40"))), QByteArray("old"));
+      return;
+    }
     QVERIFY2(WriteRegularFile(PathIn(saved), "new", &error), qPrintable(error));
     QCOMPARE(ReadAll(PathIn(written)), QByteArray("new"));
     QByteArray loaded;
@@ -214,23 +295,44 @@ class TestFileSaves : public QObject {
   void fileStaysWhatItWas_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("longer");  // the old file is longer than the save
     for (const char* kind : {"configuration", "numbers list", "firmware", "update"}) {
-      QTest::addRow("%s, hard link", kind) << kind << "hard link";
-      QTest::addRow("%s, writable file in a read-only folder", kind) << kind << "read-only folder";
-      QTest::addRow("%s, another user's file in a shared folder", kind) << kind << "shared folder";
-      QTest::addRow("%s, administrator saves a user's file", kind) << kind << "administrator";
-      QTest::addRow("%s, file of another group", kind) << kind << "other group";
+      QTest::addRow("%s, hard link", kind) << kind << "hard link" << false;
+      QTest::addRow("%s, writable file in a read-only folder", kind) << kind << "read-only folder" << false;
+      QTest::addRow("%s, another user's file in a shared folder", kind) << kind << "shared folder" << false;
+      QTest::addRow("%s, another user's file of the saver's group in a shared folder", kind)
+          << kind << "shared folder, saver's group" << false;
+      QTest::addRow("%s, administrator saves a user's file", kind) << kind << "administrator" << false;
+      QTest::addRow("%s, file of another group", kind) << kind << "other group" << false;
+    }
+    // The update writes its sections into the file and keeps the rest.
+    for (const char* kind : {"configuration", "numbers list", "firmware"}) {
+      QTest::addRow("%s, hard link longer than the save", kind) << kind << "hard link" << true;
+      QTest::addRow("%s, administrator saves a longer file", kind) << kind << "administrator" << true;
     }
   }
   void fileStaysWhatItWas() {
     QFETCH(QString, kind);
     QFETCH(QString, file);
+    QFETCH(bool, longer);
     if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser makes files of other users and groups");
     const Save save = SaveOf(kind);
     const QString dir = PathIn(QStringLiteral("dir"));
     QVERIFY(QDir().mkpath(dir));
     const QString path = dir + u'/' + save.name;
-    WriteAll(path, Pattern(40, 3));  // shorter than any save: it grows
+    // What the same save writes as a new file (the update makes none).
+    QString error;
+    QByteArray expected;
+    if (kind != QStringLiteral("update")) {
+      const QString fresh = PathIn(QStringLiteral("fresh"));
+      QVERIFY(QDir().mkpath(fresh));
+      QVERIFY2(save.run(fresh, &error), qPrintable(error));
+      expected = ReadAll(fresh + u'/' + save.name);
+      QVERIFY(QDir(fresh).removeRecursively());
+    }
+    // Shorter than any save, so it grows; or longer, so its tail must go.
+    const QByteArray old = longer ? Pattern(200000, 3) : Pattern(40, 3);
+    WriteAll(path, old);
     bool administrator = false;
     if (file == QStringLiteral("hard link")) {
       GiveToOrdinaryUser(dir);
@@ -247,6 +349,10 @@ class TestFileSaves : public QObject {
     } else if (file == QStringLiteral("shared folder")) {
       SetMode(dir, 01777);  // the superuser's, sticky
       SetMode(path, 0666);  // the superuser's, writable by all
+    } else if (file == QStringLiteral("shared folder, saver's group")) {
+      SetMode(dir, 01777);
+      Own(path, 0, TestSupport::OrdinaryGid());
+      SetMode(path, 0664);  // the superuser's, writable by the saver's group
     } else if (file == QStringLiteral("administrator")) {
       GiveToOrdinaryUser(dir);
       GiveToOrdinaryUser(path);
@@ -260,7 +366,6 @@ class TestFileSaves : public QObject {
     const struct stat before = Stat(path);
     const QStringList files = Files(dir);
 
-    QString error;
     bool saved = false;
     {
       std::optional<AsOrdinaryUser> user;
@@ -275,8 +380,12 @@ class TestFileSaves : public QObject {
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_mode, before.st_mode);
-    QVERIFY(after.st_size > 40);
-    QVERIFY(ReadAll(path) != Pattern(40, 3));
+    if (kind == QStringLiteral("update")) {
+      QVERIFY(after.st_size > 40);
+      QVERIFY(ReadAll(path) != old);
+    } else {
+      QCOMPARE(ReadAll(path), expected);
+    }
     if (file == QStringLiteral("hard link"))
       QCOMPARE(ReadAll(PathIn(QStringLiteral("other"))), ReadAll(path));
     QCOMPARE(Files(dir), files);
@@ -298,6 +407,10 @@ class TestFileSaves : public QObject {
         << "configuration" << qsizetype(40000) << qint64(-1) << qsizetype(20000);
     QTest::newRow("write fails beyond the old end")
         << "firmware" << qsizetype(30000) << qint64(-1) << qsizetype(40000);
+    QTest::newRow("old file over 64 KiB, write fails halfway")
+        << "firmware" << qsizetype(100000) << qint64(-1) << qsizetype(30000);
+    QTest::newRow("old file over 64 KiB, write fails near the end")
+        << "configuration" << qsizetype(70000) << qint64(-1) << qsizetype(32000);
   }
   void inPlaceSaveThatCannotFinish() {
     QFETCH(QString, kind);
@@ -364,17 +477,24 @@ class TestFileSaves : public QObject {
 
   // A save killed halfway leaves no file behind, and any earlier file as it
   // was.
+  // Where files without a name cannot be made, the named one it leaves goes
+  // with the next save of the same file.
   void killedSaveLeavesNothing_data() {
     QTest::addColumn<bool>("earlier");
-    QTest::newRow("over an earlier file") << true;
-    QTest::newRow("new file") << false;
+    QTest::addColumn<bool>("unnamed");
+    QTest::newRow("over an earlier file") << true << true;
+    QTest::newRow("new file") << false << true;
+    QTest::newRow("named temporary, over an earlier file") << true << false;
+    QTest::newRow("named temporary, new file") << false << false;
   }
   void killedSaveLeavesNothing() {
     QFETCH(bool, earlier);
+    QFETCH(bool, unnamed);
     const QString path = PathIn(QStringLiteral("a.k40"));
     const QByteArray old = Pattern(ConfigFileLimit, 5);
     if (earlier) WriteAll(path, old);
     const QStringList files = Files(TestSupport::Dir());
+    FileTestHooks::noUnnamedFiles = !unnamed;
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
@@ -388,8 +508,362 @@ class TestFileSaves : public QObject {
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status));
     QCOMPARE(WTERMSIG(status), SIGKILL);
-    QCOMPARE(Files(TestSupport::Dir()), files);
     if (earlier) QCOMPARE(ReadAll(path), old);
+    if (unnamed) {
+      QCOMPARE(Files(TestSupport::Dir()), files);
+    } else {
+      QCOMPARE(Files(TestSupport::Dir()).size(), files.size() + 1);
+      QString error;
+      QVERIFY2(SaveImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+      QCOMPARE(Files(TestSupport::Dir()), QStringList{QStringLiteral("a.k40")});
+    }
+  }
+
+  // A replacing save gives the new file what the old one carried: its mode
+  // whatever the umask, the list of who else may use it (and no wider rights
+  // for its group), its extended attributes; a list the folder hands every
+  // new file is not added to a file that had none. A new file gets what the
+  // umask leaves.
+  void replacingSaveKeepsWhatTheFileCarries_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("own file 0664 under umask 022") << "0664";
+    QTest::newRow("new file under umask 022") << "new";
+    QTest::newRow("file shared by an access list") << "acl";
+    QTest::newRow("file tagged with an attribute") << "attribute";
+    QTest::newRow("file without a list in a folder that hands one out") << "folder list";
+  }
+  void replacingSaveKeepsWhatTheFileCarries() {
+    QFETCH(QString, file);
+    const QString path = PathIn(QStringLiteral("biuro.r40"));
+    if (file != QStringLiteral("new")) {
+      WriteAll(path, Pattern(500, 9));
+      GiveToOrdinaryUser(path);
+      SetMode(path, file == QStringLiteral("0664") ? 0664 : 0640);
+    }
+    if (file == QStringLiteral("acl") &&
+        !SetAttribute(path, "system.posix_acl_access", AccessList(6, 1, 6, 4, 6, 0)))
+      QSKIP("the test folder's disk keeps no access lists");
+    if (file == QStringLiteral("attribute") && !SetAttribute(path, "user.comment", "biuro"))
+      QSKIP("the test folder's disk keeps no attributes");
+    if (file == QStringLiteral("folder list") &&
+        !SetAttribute(TestSupport::Dir(), "system.posix_acl_default", AccessList(7, 1, 7, 5, 7, 5)))
+      QSKIP("the test folder's disk keeps no access lists");
+    const struct stat before = Stat(path);
+    const QString carried = Attributes(path);
+    const mode_t umask = ::umask(022);
+    QString error;
+    bool saved = false;
+    {
+      AsOrdinaryUser user;
+      saved = SaveImageFile(path, CallFileLength(), &error, CallCount);
+    }
+    ::umask(umask);
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(ReadAll(path).size(), CallFileLength());
+    const struct stat after = Stat(path);
+    QCOMPARE(after.st_mode & 07777, file == QStringLiteral("new") ? mode_t{0644} : before.st_mode & 07777);
+    QCOMPARE(after.st_uid, TestSupport::OrdinaryUid());
+    if (file != QStringLiteral("new")) QCOMPARE(Attributes(path), carried);
+    QCOMPARE(Files(TestSupport::Dir()), QStringList{QStringLiteral("biuro.r40")});
+  }
+
+  // Where the file system will not change a file's mode (a stick mounted
+  // through a driver in user space), the save goes on when the new file has
+  // the mode already; otherwise it stops with the reason in Polish and
+  // leaves the file as it was.
+  void modeThatCannotBeSet_data() {
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("reason");  // empty: saved
+    QTest::newRow("not supported, mode as a new file gets it") << ENOSYS << 0644 << "";
+    QTest::newRow("refused, mode as a new file gets it") << EPERM << 0644 << "";
+    QTest::newRow("not supported, mode a new file does not get")
+        << ENOSYS << 0664 << "System plików nie obsługuje tej operacji";
+    QTest::newRow("not allowed, mode a new file does not get") << EPERM << 0666 << "Brak uprawnień";
+  }
+  void modeThatCannotBeSet() {
+    QFETCH(int, refusal);
+    QFETCH(int, mode);
+    QFETCH(QString, reason);
+    const QString path = PathIn(QStringLiteral("A.K40"));
+    const QByteArray old = Pattern(ConfigFileLimit, 13);
+    WriteAll(path, old);
+    SetMode(path, static_cast<mode_t>(mode));
+    const mode_t umask = ::umask(022);
+    FileTestHooks::chmodErrno = refusal;
+    QString error;
+    const bool saved = SaveImageFile(path, ConfigFileLimit, &error);
+    ::umask(umask);
+    QCOMPARE(saved, reason.isEmpty());
+    QCOMPARE(error, reason);
+    if (!saved) QCOMPARE(ReadAll(path), old);
+    QCOMPARE(Stat(path).st_mode & 07777, static_cast<mode_t>(mode));
+    QCOMPARE(Files(TestSupport::Dir()), QStringList{QStringLiteral("A.K40")});
+  }
+
+  // A replacing save that fails leaves the old file as it was and no other
+  // file, with or without files that have no name; a refused rename is
+  // reported, not taken for a save.
+  void replacingSaveThatFails_data() {
+    QTest::addColumn<bool>("unnamed");
+    QTest::addColumn<QString>("fault");
+    for (const bool unnamed : {true, false}) {
+      const char* kind = unnamed ? "unnamed temporary" : "named temporary";
+      QTest::addRow("%s, write fails halfway", kind) << unnamed << "write";
+      QTest::addRow("%s, size limit", kind) << unnamed << "limit";
+      QTest::addRow("%s, rename refused", kind) << unnamed << "rename";
+    }
+  }
+  void replacingSaveThatFails() {
+    QFETCH(bool, unnamed);
+    QFETCH(QString, fault);
+    const QString path = PathIn(QStringLiteral("a.k40"));
+    const QByteArray old = Pattern(ConfigFileLimit, 17);
+    WriteAll(path, old);
+    const QStringList files = Files(TestSupport::Dir());
+    FileTestHooks::noUnnamedFiles = !unnamed;
+    QString error;
+    bool saved = true;
+    if (fault == QStringLiteral("write")) {
+      FileTestHooks::failWriteAfter = 20000;
+      saved = SaveImageFile(path, ConfigFileLimit, &error);
+      QCOMPARE(error, QStringLiteral("Błąd odczytu lub zapisu na urządzeniu"));
+    } else if (fault == QStringLiteral("limit")) {
+      const TestSupport::FileSizeLimit limit(16384);
+      saved = SaveImageFile(path, ConfigFileLimit, &error);
+      QCOMPARE(error, QStringLiteral("Plik jest za duży"));
+    } else {
+      // Once the bytes are written, a folder stands under the name.
+      FileTestHooks::afterWrite = [&path](qsizetype written) {
+        if (written < ConfigFileLimit) return;
+        QFile::remove(path);
+        QDir().mkpath(path + QStringLiteral("/inside"));
+      };
+      saved = SaveImageFile(path, ConfigFileLimit, &error);
+      QCOMPARE(error, QStringLiteral("To jest folder, nie plik"));
+      QVERIFY(QFileInfo(path).isDir());
+    }
+    QVERIFY(!saved);
+    if (fault != QStringLiteral("rename")) QCOMPARE(ReadAll(path), old);
+    QCOMPARE(Files(TestSupport::Dir()), files);
+  }
+
+  // Where files without a name cannot be made, a save killed halfway leaves
+  // its named temporary file; the next save of the same file removes it, but
+  // not one a save still running holds, nor one of another file.
+  void leftoversGoWithTheNextSave_data() {
+    QTest::addColumn<QString>("leftover");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("of this file") << ".a.k40.0badf00d" << false << true;
+    QTest::newRow("held by a save still running") << ".a.k40.0badf00d" << true << false;
+    QTest::newRow("of another file") << ".b.k40.0badf00d" << false << false;
+    QTest::newRow("not a save's name") << ".a.k40.0badf00" << false << false;
+    QTest::newRow("not a save's name, upper case") << ".a.k40.0BADF00D" << false << false;
+  }
+  void leftoversGoWithTheNextSave() {
+    QFETCH(QString, leftover);
+    QFETCH(bool, held);
+    QFETCH(bool, removed);
+    const QString path = PathIn(QStringLiteral("a.k40"));
+    WriteAll(path, Pattern(ConfigFileLimit, 5));
+    WriteAll(PathIn(leftover), Pattern(16384, 3));
+    QFile holder(PathIn(leftover));
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+    if (held) QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    FileTestHooks::noUnnamedFiles = true;
+    QString error;
+    QVERIFY2(SaveImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+    QCOMPARE(QFileInfo::exists(PathIn(leftover)), !removed);
+    QStringList expected{QStringLiteral("a.k40")};
+    if (!removed) expected << leftover;
+    expected.sort();
+    QCOMPARE(Files(TestSupport::Dir()), expected);
+  }
+
+  // A limit on the size of files (ulimit -f in the shell that starts the
+  // program) fails the save with the reason and leaves the file as it was,
+  // with the signal for it as the program leaves it: the save does not end
+  // the program halfway.
+  void saveUnderFileSizeLimit_data() {
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("in place, file with a second name") << true;
+    QTest::newRow("replacing") << false;
+  }
+  void saveUnderFileSizeLimit() {
+    QFETCH(bool, inPlace);
+    const QString path = PathIn(QStringLiteral("c.k40"));
+    const QByteArray old = Pattern(ConfigFileLimit, 19);
+    WriteAll(path, old);
+    if (inPlace)
+      QCOMPARE(::link(QFile::encodeName(path).constData(),
+                      QFile::encodeName(PathIn(QStringLiteral("other"))).constData()),
+               0);
+    const QStringList files = Files(TestSupport::Dir());
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_DFL);  // as the shell hands it over
+      IgnoreFileSizeSignal();         // as the program's start leaves it
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 16384;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      QString error;
+      const bool saved = SaveImageFile(path, ConfigFileLimit, &error);
+      ::_exit(!saved && error == QStringLiteral("Plik jest za duży") ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), "the save ended the program");
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadAll(path), old);
+    if (inPlace) QCOMPARE(ReadAll(PathIn(QStringLiteral("other"))), old);
+    QCOMPARE(Files(TestSupport::Dir()), files);
+  }
+
+  // On a stick whose mount makes owners and modes up, mounted as an office
+  // mounts it (through a driver in user space, with an owner given and no
+  // group, or rights for all), every save of a file goes through: the disk's
+  // refusal to change a mode stops none. A save killed halfway leaves the
+  // old file whole, and the next save removes what it left.
+  void savesOnAStick_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("mount");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("FAT, owner given") << "mkfs.vfat"
+                                      << "fusefat"
+                                      << "rw+,allow_other,uid=65534";
+    QTest::newRow("exFAT, owner given, no group") << "mkfs.exfat"
+                                                  << "mount.exfat-fuse"
+                                                  << "allow_other,uid=65534";
+    QTest::newRow("exFAT, rights for all") << "mkfs.exfat"
+                                           << "mount.exfat-fuse"
+                                           << "allow_other,umask=000";
+    QTest::newRow("NTFS") << "mkfs.ntfs"
+                          << "ntfs-3g"
+                          << "allow_other";
+  }
+  void savesOnAStick() {
+    QFETCH(QString, format);
+    QFETCH(QString, mount);
+    QFETCH(QString, options);
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a stick");
+    if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+            .isEmpty() &&
+        QStandardPaths::findExecutable(format).isEmpty())
+      QSKIP("no tool to make the stick");
+    const QString image = PathIn(QStringLiteral("stick.img"));
+    const QString stick = PathIn(QStringLiteral("stick"));
+    QVERIFY(QDir().mkpath(stick));
+    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::resize(image, 8 << 20));
+    const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
+                                       ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
+                                       : QStringList{image};
+    if (!Run(format, formatArgs)) QSKIP("the stick could not be made");
+    // The exFAT driver takes a device only.
+    QByteArray device = QFile::encodeName(image);
+    const bool loop = mount == QStringLiteral("mount.exfat-fuse");
+    if (loop &&
+        !Run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &device))
+      QSKIP("no loop device");
+    const auto detach = qScopeGuard([&] {
+      Run(QStringLiteral("umount"), {stick});
+      if (loop) Run(QStringLiteral("losetup"), {QStringLiteral("-d"), QString::fromLocal8Bit(device)});
+    });
+    if (!Run(mount, {QStringLiteral("-o"), options, QString::fromLocal8Bit(device), stick}))
+      QSKIP("the stick could not be mounted");
+    const QString path = stick + QStringLiteral("/A.K40");
+    const auto save = [&path](std::uint8_t fill, qsizetype killAt) {
+      std::fill_n(ConfigImage.begin(), ConfigFileLimit, fill);
+      const pid_t child = ::fork();
+      if (child == 0) {
+        AsOrdinaryUser user;
+        if (killAt > 0)
+          FileTestHooks::afterWrite = [killAt](qsizetype written) {
+            if (written >= killAt) ::raise(SIGKILL);
+          };
+        QString error;
+        const bool saved = SaveImageFile(path, ConfigFileLimit, &error);
+        if (!saved) std::fprintf(stderr, "%s\n", qPrintable(error));
+        ::_exit(saved ? 0 : 1);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      return status;
+    };
+    const auto holds = [&path](std::uint8_t fill) {
+      std::vector<std::uint8_t> bytes(ConfigFileLimit, fill);
+      OffsetXor(bytes.data(), ConfigFileLimit);
+      return ReadAll(path) == QByteArray(reinterpret_cast<const char*>(bytes.data()), ConfigFileLimit);
+    };
+    for (std::uint8_t round = 1; round <= 3; ++round) {
+      QCOMPARE(save(round, 0), 0);
+      QVERIFY(holds(round));
+    }
+    const int killed = save(9, 16384);
+    QVERIFY(WIFSIGNALED(killed));
+    QVERIFY(holds(3));
+    QCOMPARE(save(4, 0), 0);
+    QVERIFY(holds(4));
+    QCOMPARE(Files(stick), QStringList{QStringLiteral("A.K40")});
+  }
+
+  // A disk keeps blocks for the superuser: the superuser's in-place save may
+  // grow the file into them, as the superuser's replacing save may; an
+  // ordinary user's may not, and leaves the file as it was.
+  void inPlaceSaveCountsWhatTheSaverMayUse_data() {
+    QTest::addColumn<bool>("superuser");
+    QTest::newRow("superuser") << true;
+    QTest::newRow("ordinary user") << false;
+  }
+  void inPlaceSaveCountsWhatTheSaverMayUse() {
+    QFETCH(bool, superuser);
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a disk");
+    const QString image = PathIn(QStringLiteral("disk.img"));
+    const QString disk = PathIn(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::resize(image, 4 << 20));
+    // A fifth of the disk kept for the superuser.
+    if (!Run(QStringLiteral("mkfs.ext4"),
+             {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-m"), QStringLiteral("20"), image}))
+      QSKIP("the disk could not be made");
+    if (!Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, disk}))
+      QSKIP("the disk could not be mounted");
+    const auto detach = qScopeGuard([&disk] { Run(QStringLiteral("umount"), {disk}); });
+    SetMode(disk, 01777);
+    const QString path = disk + QStringLiteral("/g.k40");
+    const QByteArray old = Pattern(40, 3);
+    WriteAll(path, old);
+    GiveToOrdinaryUser(path);
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(disk + QStringLiteral("/h.k40")).constData()),
+             0);
+    {
+      // The ordinary user fills what is free to all.
+      AsOrdinaryUser user;
+      QFile fill(disk + QStringLiteral("/fill"));
+      QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray block(4096, 'f');
+      while (fill.write(block) == block.size()) {}
+    }
+    struct statvfs fs {};
+    QCOMPARE(::statvfs(QFile::encodeName(disk).constData(), &fs), 0);
+    if (qint64(fs.f_bfree - fs.f_bavail) * qint64(fs.f_frsize) < 200000) QSKIP("no blocks kept");
+    QString error;
+    bool saved = false;
+    {
+      std::optional<AsOrdinaryUser> user;
+      if (!superuser) user.emplace();
+      saved = WriteRegularFile(path, Pattern(100000, 7), &error);
+    }
+    QCOMPARE(saved, superuser);
+    QCOMPARE(ReadAll(disk + QStringLiteral("/h.k40")), superuser ? Pattern(100000, 7) : old);
+    if (!superuser) QCOMPARE(error, kDiskFull);
+    QCOMPARE(Stat(path).st_nlink, nlink_t{2});
   }
 };
 

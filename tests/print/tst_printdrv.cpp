@@ -381,14 +381,26 @@ class TestPrintObject : public QObject {
     QVERIFY(!PrintBarForm);
   }
 
-  // Cancelling a print stops it after the page being printed; the pages so
-  // far make a normal document, OnCancel stays silent and the job goes on.
+  // Cancelling a print stops it after the page being printed; OnCancel
+  // stays silent. A print to a file that was cancelled is no printout: the
+  // file is not written (an earlier one keeps its bytes, a new name gets no
+  // file, no temporary file stays) and the user is told so.
+  void cancelWhilePrinting_data() {
+    QTest::addColumn<bool>("earlier");
+    QTest::newRow("over an earlier file") << true;
+    QTest::newRow("new file") << false;
+  }
   void cancelWhilePrinting() {
+    QFETCH(bool, earlier);
     QStringList messages;
     TMWPrintObject p;
     Quiet(p, messages);
     p.ShowProgress = true;
     const QString pdf = TestSupport::PathIn(QStringLiteral("cancel.pdf"));
+    const QByteArray old = "%PDF-1.4 an earlier printout";
+    if (earlier) TestSupport::WriteAll(pdf, old);
+    const QStringList files =
+        QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     p.SetOutputFileName(pdf);
     int cancels = 0;
     connect(&p, &TMWPrintObject::OnCancel, [&] { ++cancels; });
@@ -402,11 +414,20 @@ class TestPrintObject : public QObject {
     });
     StartListing(p);
     WriteBody(p, 200);
+    QVERIFY(p.TotalPageCount() > 2);
     p.Quit();
     QCOMPARE(caption, QStringLiteral("Drukuje......."));
     QVERIFY(cancelShown);
     QCOMPARE(cancels, 0);
-    QCOMPARE(PdfPages(pdf), 1);
+    QCOMPARE(messages, QStringList{QStringLiteral("Wydruk nie został zapisany do pliku\n%1\n\n"
+                                                  "Wydruk przerwano")
+                                       .arg(pdf)});
+    if (earlier)
+      QCOMPARE(TestSupport::ReadAll(pdf), old);
+    else
+      QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             files);
   }
 
   void progressWindowWhileRecording_data() {
