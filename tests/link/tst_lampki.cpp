@@ -1,7 +1,8 @@
 // The busy-lamp window and its poll against the fake exchange: grey lamps
 // until the first good reply, the 48 name blocks, the slow tick after a bad
 // reply, bounded waits while the exchange is silent, the poll's end with the
-// window, and a transfer never sharing the line with it.
+// window, a transfer never sharing the line with it, and no reply stored for
+// a request it did not answer.
 
 #include "l_ampki.h"
 #include "lamppoll.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTcpServer>
+
+#include <algorithm>
 
 using namespace LinkFixture;
 using Kind = FakeExchange::Frame::Kind;
@@ -217,6 +220,107 @@ class TestLampki : public QObject {
     for (const UserPrompt::Shown& s : UserPrompt::ShownMessages())
       told = told || s.text == QStringLiteral("Brak polaczenia z serwerem");
     QVERIFY(told);
+  }
+
+  // Replies the poll did not ask for, or not with the request they seem to
+  // answer, are on the line: the end of a block write cut by "Przerwij" (the
+  // requests would queue behind it and be answered in a burst), late answers
+  // of an aborted read ('Z' replies look just like the poll's), or the
+  // poll's own replies coming late. Whatever the poll stores is what the
+  // exchange holds there, and the window shows the exchange's names.
+  void storesOnlyItsOwnReplies_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("before");  // "cut write", "aborted read" or nothing
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("pace");          // baud of the line; 0 = none
+    QTest::addColumn<int>("frameResetMs");  // how long the exchange keeps a cut frame
+    QTest::addColumn<int>("lateMs");        // replies this late...
+    QTest::addColumn<int>("lateFrom");      // ...from this one (counted from the window's opening)...
+    QTest::addColumn<int>("lateCount");     // ...this many (-1: every one)
+    QTest::newRow("cut write at 4800 baud") << "pty"
+                                            << "cut write" << 3 << 4800 << 60000 << 0 << 0 << 0;
+    QTest::newRow("aborted read's late replies") << "pty"
+                                                 << "aborted read" << 0 << 0 << 0 << 150 << 0 << -1;
+    // A lamp reply (even numbers) late enough to come while a name is awaited.
+    QTest::newRow("pty, a reply 650 ms late") << "pty"
+                                              << "" << 3 << 0 << 0 << 650 << 4 << 1;
+    QTest::newRow("tcp, a reply 900 ms late") << "tcp"
+                                              << "" << 3 << 0 << 0 << 900 << 4 << 1;
+  }
+  void storesOnlyItsOwnReplies() {
+    QFETCH(QString, transport);
+    QFETCH(QString, before);
+    QFETCH(int, firmware);
+    QFETCH(int, pace);
+    QFETCH(int, frameResetMs);
+    QFETCH(int, lateMs);
+    QFETCH(int, lateFrom);
+    QFETCH(int, lateCount);
+    FirmwareVersion = firmware;
+    FillFake(*fake);
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.pace = pace;
+    b.frameResetMs = frameResetMs;
+    QVERIFY(UseTransport(*fake, transport));
+    ConfigImage.fill(kImageFill);
+
+    if (before == QStringLiteral("cut write")) {
+      // "Przerwij" once the first piece is out: about 9 s of filler follow it.
+      bool pressed = false;
+      connect(fake.get(), &FakeExchange::BytesArrived, this, [&pressed](int total) {
+        if (!pressed && total >= 8 + 64) {
+          pressed = true;
+          PressPrzerwij();
+        }
+      });
+      QCOMPARE(RunTransfer(WriteBlock, 0x4000, 0, 4096), 0);
+      disconnect(fake.get(), &FakeExchange::BytesArrived, this, nullptr);
+      QCOMPARE(Transmit->UserAbort(), 1u);
+    } else if (before == QStringLiteral("aborted read")) {
+      b.lateMs = lateMs;
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+        if (i == 20) PressPrzerwij();
+      });
+      RunTransfer(ReadConfig);
+      disconnect(fake.get(), &FakeExchange::FrameReceived, this, nullptr);
+      QCOMPARE(Transmit->UserAbort(), 1u);
+      b.lateMs = 0;
+    } else {
+      b.lateMs = lateMs;
+      b.faultFrom = lateFrom;
+      b.faultCount = lateCount;
+    }
+    fake->ClearLog();  // the late faults count from the window's first request
+
+    lampki->show();
+    LampPoller* poll = lampki->Poller();
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(poll->BlocksReceived().begin(), poll->BlocksReceived().end(),
+                                         [](bool received) { return received; }),
+                             60000);
+    QTRY_VERIFY(poll->LampData());
+    lampki->close();
+
+    if (before == QStringLiteral("cut write")) {
+      // Nothing was asked while the end of the cut frame was on the line, and
+      // not until the line had been quiet a while after it.
+      const QList<FakeExchange::Frame>& frames = fake->Frames();
+      QVERIFY(frames.size() > 1);
+      QVERIFY(frames[0].kind == Kind::Bad);
+      QVERIFY2(
+          frames[1].atMs - frames[0].atMs >= 500,
+          qPrintable(QStringLiteral("asked %1 ms after the cut frame").arg(frames[1].atMs - frames[0].atMs)));
+    }
+
+    QCOMPARE(ImageRange(0x50, 16), fake->Memory().mid(0x50, 16));
+    QCOMPARE(ImageRange(0x3D00, 768), fake->Memory().mid(0x3D00, 768));
+    QCOMPARE(ImageRange(0x60, 0x3D00 - 0x60), QByteArray(0x3D00 - 0x60, char(kImageFill)));
+    for (int i = 0; i < 32; ++i)
+      QCOMPARE(Label(QStringLiteral("Opis%1").arg(i))->text(), QStringLiteral("Abonent %1").arg(10 + i));
+    for (int j = 1; j <= 8; ++j) QCOMPARE(Label(QStringLiteral("OpisL%1").arg(j))->text(), TrunkName(j));
+    for (int i = 0; i < 32; ++i) {
+      const bool busy = i == 0 || i == 5 || i == 17 || i == 31;
+      QCOMPARE(Led(QStringLiteral("Led%1").arg(i))->BrushColor(), busy ? Lamps::Red : Lamps::Grey);
+    }
   }
 
   // A transfer started while the poll runs has the line to itself: no lamp
