@@ -10,6 +10,7 @@
 #include "transfer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTcpServer>
@@ -45,6 +46,18 @@ class TestLampki : public QObject {
   TLampki* lampki = nullptr;
 
   TLampShape* Led(const QString& name) const { return lampki->findChild<TLampShape*>(name); }
+
+  // A lamp's name and description, as a screen reader reads them.
+  static QPair<QString, QString> Spoken(QWidget* lamp) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lamp);
+    return {a->text(QAccessible::Name), a->text(QAccessible::Description)};
+  }
+  // What was announced: the object's name and the kind of change.
+  static inline QList<QPair<QString, int>> s_events;
+  static void Record(QAccessibleEvent* event) {
+    if (auto* lamp = qobject_cast<TLampShape*>(event->object()))
+      s_events.append({lamp->objectName(), int(event->type())});
+  }
   QLabel* Label(const QString& name) const { return lampki->findChild<QLabel*>(name); }
 
  private Q_SLOTS:
@@ -178,6 +191,62 @@ class TestLampki : public QObject {
     QCOMPARE(ReadFrames(*fake).size(), after);
     // The serial port stays open for the next transfer.
     if (transport == QStringLiteral("pty")) QVERIFY(ComHandle && ComHandle->isOpen());
+  }
+
+  // What a screen reader is told of each lamp: whose it is (the name the
+  // window shows beside it) and whether it is lit, as the screen shows it;
+  // a lamp that lights or goes out, or whose name changes, says so.
+  void lampsSpoken() {
+    FillFake(*fake);
+    fake->SetSubscriberName(6, QByteArray(16, ' '));  // a blank name: the lamp's number stands for it
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    ConfigImage[0x50] = 0xFF;  // counts for nothing before the first lamp reply
+    lampki->show();
+    for (int i = 0; i < 32; ++i)
+      QCOMPARE(Spoken(Led(QStringLiteral("Led%1").arg(i))).second, QStringLiteral("wolny"));
+    LampPoller* poll = lampki->Poller();
+    QTRY_VERIFY_WITH_TIMEOUT(poll->BlocksReceived()[47], 20000);
+
+    for (int i = 0; i < 32; ++i) {
+      const bool busy = i == 0 || i == 5 || i == 17 || i == 31;
+      const QString name = i == 6 ? QStringLiteral("Abonent 07") : QStringLiteral("Abonent %1").arg(10 + i);
+      QCOMPARE(Spoken(Led(QStringLiteral("Led%1").arg(i))),
+               qMakePair(name, busy ? QStringLiteral("zajęty") : QStringLiteral("wolny")));
+    }
+    for (int j = 1; j <= 8; ++j)
+      QCOMPARE(
+          Spoken(Led(QStringLiteral("LM%1").arg(j))),
+          qMakePair(TrunkName(j), j == 2 || j == 8 ? QStringLiteral("zajęta") : QStringLiteral("wolna")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Led(QStringLiteral("Led0")))->role(),
+             QAccessible::StaticText);
+
+    // Changes, as the poll brings them.
+    s_events.clear();
+    QAccessible::installUpdateHandler(&TestLampki::Record);
+    fake->SetSubscriberBusy(3, true);
+    fake->SetSubscriberBusy(5, false);
+    fake->SetTrunkBusy(4, true);
+    fake->SetSubscriberName(9, "Sekretariat");
+    QTRY_VERIFY_WITH_TIMEOUT(Led(QStringLiteral("Led3"))->BrushColor() == Lamps::Red &&
+                                 Label(QStringLiteral("Opis9"))->text() == QStringLiteral("Sekretariat"),
+                             20000);
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(Spoken(Led(QStringLiteral("Led3"))).second, QStringLiteral("zajęty"));
+    QCOMPARE(Spoken(Led(QStringLiteral("Led5"))).second, QStringLiteral("wolny"));
+    QCOMPARE(Spoken(Led(QStringLiteral("LM4"))).second, QStringLiteral("zajęta"));
+    QCOMPARE(Spoken(Led(QStringLiteral("Led9"))).first, QStringLiteral("Sekretariat"));
+    // Each change is told once, and nothing of the lamps that stayed as they
+    // were. Only a platform whose accessibility is on (a screen reader's
+    // bus on a display) passes announcements on; offscreen none are made.
+    if (!QAccessible::isActive()) return;
+    QList<QPair<QString, int>> told = s_events;
+    std::sort(told.begin(), told.end());
+    const QList<QPair<QString, int>> expected = {
+        {QStringLiteral("LM4"), int(QAccessible::DescriptionChanged)},
+        {QStringLiteral("Led3"), int(QAccessible::DescriptionChanged)},
+        {QStringLiteral("Led5"), int(QAccessible::DescriptionChanged)},
+        {QStringLiteral("Led9"), int(QAccessible::NameChanged)}};
+    QCOMPARE(told, expected);
   }
 
   // Through a modem the ticks are 300 ms apart.
