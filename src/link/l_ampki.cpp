@@ -6,6 +6,8 @@
 #include "lamppoll.h"
 #include "userprompt.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,9 +21,56 @@ TLampki* Lampki = nullptr;
 
 namespace {
 QColor FromBgr(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// A lamp is read as a text, not as an empty pane: whose it is, and its state.
+class LampAccessible : public QAccessibleWidget {
+ public:
+  explicit LampAccessible(TLampShape* lamp) : QAccessibleWidget(lamp, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* lamp = static_cast<const TLampShape*>(widget());
+    if (t == QAccessible::Name && lamp->accessibleName().isEmpty()) return lamp->SpokenName();
+    if (t == QAccessible::Description && lamp->accessibleDescription().isEmpty()) return lamp->SpokenState();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* LampAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String(TLampShape::staticMetaObject.className()) && object->isWidgetType())
+    return new LampAccessible(static_cast<TLampShape*>(object));
+  return nullptr;
+}
+
+// A name as a screen reader should say it; blank ones are no name at all.
+QString SpokenName(const QString& shown, const QString& fallback) {
+  const QString name = shown.simplified();
+  return name.isEmpty() ? fallback : name;
+}
 }  // namespace
 
-TLampShape::TLampShape(QWidget* parent) : QWidget(parent), m_colour(Lamps::Grey) { setFixedSize(17, 17); }
+TLampShape::TLampShape(QWidget* parent) : QWidget(parent), m_colour(Lamps::Grey) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(LampAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setFixedSize(17, 17);
+}
+
+void TLampShape::SetSpoken(const QString& name, const QString& state) {
+  // A change is announced, as the window's texts announce theirs; the same
+  // text set again is not said again.
+  if (name != m_name) {
+    m_name = name;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+  if (state != m_state) {
+    m_state = state;
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+}
 
 void TLampShape::SetBrushColor(quint32 colour) {
   if (colour == m_colour) return;
@@ -140,13 +189,21 @@ void TLampki::RedrawLamps() {
     const auto k = static_cast<std::size_t>(i);
     Opis[k]->setText(Lamps::SubscriberName(i));
     Opis[k]->setEnabled(blocks[k]);
-    Led[k]->SetBrushColor(Lamps::LampColour(lampData, Lamps::SubscriberBusy(i)));
+    const std::uint32_t colour = Lamps::LampColour(lampData, Lamps::SubscriberBusy(i));
+    Led[k]->SetBrushColor(colour);
+    // Said as it is seen: the name beside it, busy while it is red.
+    Led[k]->SetSpoken(
+        SpokenName(Opis[k]->text(), QStringLiteral("Abonent %1").arg(i + 1, 2, 10, QLatin1Char('0'))),
+        colour == Lamps::Red ? QStringLiteral("zajęty") : QStringLiteral("wolny"));
   }
   for (int j = 1; j <= 8; ++j) {
     const auto k = static_cast<std::size_t>(j - 1);
     OpisL[k]->setText(Lamps::TrunkName(j));
     OpisL[k]->setEnabled(Lamps::TrunkNameReceived(blocks, j));
-    LM[k]->SetBrushColor(Lamps::LampColour(lampData, Lamps::TrunkBusy(j)));
+    const std::uint32_t colour = Lamps::LampColour(lampData, Lamps::TrunkBusy(j));
+    LM[k]->SetBrushColor(colour);
+    LM[k]->SetSpoken(SpokenName(OpisL[k]->text(), QStringLiteral("Linia %1").arg(j)),
+                     colour == Lamps::Red ? QStringLiteral("zajęta") : QStringLiteral("wolna"));
   }
 }
 

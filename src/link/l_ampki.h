@@ -16,7 +16,9 @@ class QTimer;
 class TFlatButton;
 class LampPoller;
 
-// One lamp: a 17 x 17 circle in its brush colour ($00BBGGRR).
+// One lamp: a 17 x 17 circle in its brush colour ($00BBGGRR). A screen
+// reader reads it as text: whose lamp it is, and whether it is lit (its
+// description, "zajęty" or "wolny"); a change of either is announced.
 class TLampShape : public QWidget {
   Q_OBJECT
   Q_PROPERTY(quint32 BrushColor READ BrushColor WRITE SetBrushColor)
@@ -25,12 +27,18 @@ class TLampShape : public QWidget {
   explicit TLampShape(QWidget* parent = nullptr);
   quint32 BrushColor() const { return m_colour; }
   void SetBrushColor(quint32 colour);
+  // What is said of it: its owner's name and the word for its state.
+  void SetSpoken(const QString& name, const QString& state);
+  QString SpokenName() const { return m_name; }
+  QString SpokenState() const { return m_state; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   quint32 m_colour;
+  QString m_name;
+  QString m_state;
 };
 
 class TLampki : public QDialog {

@@ -5,6 +5,7 @@
 #include "frames.h"
 #include "globals.h"
 #include "tcplink.h"
+#include "transferengine.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -95,6 +96,8 @@ void LampPoller::Start() {
   m_blocks.fill(false);
   m_paused = false;
   m_wait = Wait::None;
+  m_settling = false;
+  m_held = HeldReply();
 
   TcpLink* tcp = SharedTcpLink();
   if (tcp) tcp->ClearReceived();
@@ -141,6 +144,14 @@ void LampPoller::OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure fail
 void LampPoller::BeginTicks() {
   m_state = 0;
   Q_EMIT NamesArrived();
+  if (m_link == &m_serial && SerialLineUnsettled()) {
+    // A transfer failed or was cut on this line: its answers, or the end of
+    // its cut frame, may still be on their way, and a request sent now
+    // would queue behind them.
+    Q_EMIT Log(QStringLiteral("Czekam na linie"));
+    StartDrain(TransferEngine::SerialSettleMs(ModemOn), true);
+    return;
+  }
   m_timer.start(NormalInterval());
 }
 
@@ -155,6 +166,8 @@ void LampPoller::Stop() {
     if (TcpLink* tcp = m_tcp.Link()) tcp->CancelConnectWait();
   }
   m_wait = Wait::None;
+  m_settling = false;
+  m_held = HeldReply();  // not yet known to be the answer it seemed
   m_serial.CancelRead();
   m_tcp.CancelRead();
   if (m_link) m_link->Discard();
@@ -165,13 +178,21 @@ void LampPoller::Stop() {
 
 void LampPoller::Czas() {
   if (!m_running || m_paused) return;
-  if (m_wait == Wait::Drain) {
-    // The slow tick is over: what the drain has not taken yet is dropped too.
-    m_link->CancelRead();
-    m_link->Discard();
-    m_wait = Wait::None;
+  if (m_wait != Wait::None) return;  // a drain calls again once the line is quiet
+  if (m_held.valid) {
+    if (StaleBytes() > 0) {
+      // More came after the reply: the line is out of step, and the reply
+      // may have been another request's.
+      m_held = HeldReply();
+      Q_EMIT Log(QStringLiteral("Odpowiedz nie do pytania"));
+      StartDrain(ResyncQuietMs(), false);
+      m_timer.start(Lamps::SlowIntervalMs);
+      return;
+    }
+    Commit();
   }
-  if (m_wait != Wait::None) return;
+  // Whatever is in now cannot be the answer to the request about to go.
+  m_link->Discard();
   if (m_state == 3) {
     Send(Wire::LampRequest(Lamps::NameBlockAddress(m_nameBlock)));
   } else {
@@ -188,44 +209,73 @@ void LampPoller::Send(const QByteArray& request) {
   m_link->StartRead(Lamps::ReplySize, Row(), NormalInterval());
 }
 
+qint64 LampPoller::StaleBytes() const {
+  if (m_link == &m_serial) return ComHandle && ComHandle->isOpen() ? ComHandle->bytesAvailable() : 0;
+  const TcpLink* tcp = m_tcp.Link();
+  return tcp ? tcp->ReceivedCount() : 0;
+}
+
+void LampPoller::Commit() {
+  const HeldReply held = std::exchange(m_held, HeldReply());
+  const int address = held.block < 0 ? Lamps::LampAddress : Lamps::NameBlockAddress(held.block);
+  for (int i = 0; i < Lamps::LampBytes; ++i)
+    ConfigImage[address + i] = static_cast<std::uint8_t>(held.data[i]);
+  ++m_replyCount;
+  if (held.block < 0) {
+    m_lampData = true;
+  } else {
+    m_blocks[static_cast<std::size_t>(held.block)] = true;
+    Q_EMIT NamesArrived();
+  }
+  Q_EMIT Heartbeat(m_replyCount & 15);
+}
+
+// Everything that comes in is dropped until the line has been quiet for
+// quietMs (at most four times that in all); then the poll goes on, at the
+// slow tick's end if that is still to come.
+void LampPoller::StartDrain(int quietMs, bool settlesLine) {
+  m_wait = Wait::Drain;
+  m_settling = settlesLine;
+  m_link->StartDrain(quietMs, 4 * quietMs);
+}
+
+void LampPoller::OnDrained() {
+  if (std::exchange(m_settling, false)) SetSerialLineSettled();
+  if (!m_running || m_paused) return;
+  if (!m_timer.isActive()) Czas();
+}
+
+// After a reply that did not come whole or was not the answer: as long as
+// an answer may take, and on the serial line as long as it takes to settle.
+int LampPoller::ResyncQuietMs() const {
+  return std::max(Lamps::SlowIntervalMs, TransferEngine::SerialSettleMs(ModemOn));
+}
+
 void LampPoller::OnReadFinished(const QByteArray& bytes) {
   if (sender() != m_link) return;
   const Wait wait = std::exchange(m_wait, Wait::None);
   if (wait == Wait::Reply) OnReply(bytes);
+  if (wait == Wait::Drain) OnDrained();
 }
 
 void LampPoller::OnReply(const QByteArray& reply) {
   const Wire::ReplyCheck check = Wire::CheckReadReply(reply, Lamps::LampBytes);
-  const bool good = check == Wire::ReplyCheck::Good;
-  auto store = [&reply](int address) {
-    for (int i = 0; i < Lamps::LampBytes; ++i)
-      ConfigImage[address + i] = static_cast<std::uint8_t>(reply[i + 1]);
-  };
+  if (check == Wire::ReplyCheck::Good)
+    m_held = {true, m_state == 3 ? m_nameBlock : -1, reply.mid(1, Lamps::LampBytes)};
   if (m_state == 3) {
-    if (good) {
-      store(Lamps::NameBlockAddress(m_nameBlock));
-      ++m_replyCount;
-      m_blocks[static_cast<std::size_t>(m_nameBlock)] = true;
-      Q_EMIT NamesArrived();
-    }
     m_nameBlock = (m_nameBlock + 1) % Lamps::NameBlocks;
     Q_EMIT Heartbeat(m_replyCount & 15);
     m_state = 1;
   } else {
-    if (good) {
-      store(Lamps::LampAddress);
-      m_lampData = true;
-      ++m_replyCount;
-    }
     m_state = 3;
   }
   if (!m_running || m_paused) return;
-  if (check == Wire::ReplyCheck::BadReply) {
-    // Not a reply, or not all of one: whatever still comes of it must not be
-    // taken for the next reply, so everything is dropped until the slow tick.
+  if (check != Wire::ReplyCheck::Good) {
+    // Whatever still comes of it must not be taken for the next reply. A
+    // reply that came whole but was wrong leaves nothing behind it; one that
+    // did not come whole may yet come.
     Q_EMIT Log(QStringLiteral("Bledna odpowiedz"));
-    m_wait = Wait::Drain;
-    m_link->StartDrain(Lamps::SlowIntervalMs, Lamps::SlowIntervalMs);
+    StartDrain(reply.size() < Lamps::ReplySize ? ResyncQuietMs() : Lamps::SlowIntervalMs, false);
     m_timer.start(Lamps::SlowIntervalMs);
     return;
   }
@@ -240,9 +290,17 @@ void LampPoller::PauseForTransfer() {
   // would be read as the transfer's first reply. The read is bounded.
   while (m_wait == Wait::Reply && m_running) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!m_running) return;
+  if (m_held.valid) {
+    if (StaleBytes() > 0)
+      m_held = HeldReply();
+    else
+      Commit();
+  }
   if (m_wait == Wait::Drain) {
+    // A settle left unfinished is left to the transfer: the line stays unsettled.
     m_link->CancelRead();
     m_wait = Wait::None;
+    m_settling = false;
   }
   if (m_wait == Wait::Connect) {
     disconnect(m_connectWait);
@@ -268,5 +326,9 @@ void LampPoller::ResumeAfterTransfer() {
     OpenOrReuseComHandle(LampPortBuffer);
   }
   m_link->Discard();
+  if (m_link == &m_serial && SerialLineUnsettled()) {
+    StartDrain(TransferEngine::SerialSettleMs(ModemOn), true);
+    return;
+  }
   m_timer.start(NormalInterval());
 }

@@ -2,9 +2,18 @@
 // The busy-lamp poll: asks the exchange by itself, outside the transfer
 // dialog, for its lamp states (16 bytes at 0x50) and, alternating with them,
 // for the 48 name blocks (subscriber names at 0x3D00, trunk names at 0x3F00),
-// one request per tick. Good replies go straight into the image. It never
-// gives up: a bad or missing reply drops what else comes in and slows the
-// next tick to 500 ms. Every wait is bounded and none blocks the event loop.
+// one request per tick. It never gives up: a bad or missing reply drops what
+// else comes in and slows the next tick to 500 ms. Every wait is bounded and
+// none blocks the event loop.
+//
+// A reply does not say which address it holds, so it is only known to answer
+// the request before it when nothing else is on the line: the poll lets the
+// line fall quiet first where a transfer left it unsettled (the end of a cut
+// frame included), drops what came in before each request, and keeps a good
+// reply back until the next tick; only if nothing has come after it by then
+// does it go into the image. A reply followed by more bytes, or one that did
+// not come whole, is dropped, and the poll speaks again only once the line
+// has been quiet as long as any answer may take.
 //
 // While a poll runs, a transfer must not share the line with it: RunTransfer
 // pauses the running poll (its outstanding reply is taken first) and resumes
@@ -98,11 +107,23 @@ class LampPoller : public QObject {
  private:
   enum class Wait { None, Connect, Reply, Drain };
 
+  // A good reply, kept back until it is known to have answered its request.
+  struct HeldReply {
+    bool valid = false;
+    int block = -1;  // name block 0..47, or -1 for the lamps
+    QByteArray data;
+  };
+
   void OnConnectWaitEnded(bool connected, TcpLink::ConnectFailure failure);
   void BeginTicks();
   void OnReadFinished(const QByteArray& bytes);
   void OnReply(const QByteArray& reply);
   void Send(const QByteArray& request);
+  void Commit();
+  qint64 StaleBytes() const;
+  void StartDrain(int quietMs, bool settlesLine);
+  void OnDrained();
+  int ResyncQuietMs() const;
   int NormalInterval() const;
   const ReadTimeouts& Row() const;
 
@@ -115,6 +136,8 @@ class LampPoller : public QObject {
   bool m_running = false;
   bool m_paused = false;
   Wait m_wait = Wait::None;
+  bool m_settling = false;  // the drain running lets a transfer's line settle
+  HeldReply m_held;
   int m_state = 0;
   int m_replyCount = 0;
   int m_nameBlock = 0;

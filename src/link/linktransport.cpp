@@ -3,6 +3,7 @@
 #include "globals.h"
 #include "tcplink.h"
 
+#include <QDeadlineTimer>
 #include <QSerialPort>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 namespace {
 int g_tcpReplyWaitMs = 0;
 bool g_serialUnsettled = false;
+QDeadlineTimer g_serialBusyUntil;  // the end of a cut frame still going out
 constexpr int kTcpReplyWaitMs = 2000;
 }  // namespace
 
@@ -79,11 +81,18 @@ int FinishCutFrame(const QByteArray& rest, int inFlight) {
   g_serialUnsettled = true;
   constexpr qint64 kBitsPerByte = 11;  // start, 8 data, 2 stop
   const qint64 baud = std::max<qint64>(ComHandle->baudRate(), 300);
-  return static_cast<int>((rest.size() + inFlight) * kBitsPerByte * 1000 / baud) + 1;
+  const int busyMs = static_cast<int>((rest.size() + inFlight) * kBitsPerByte * 1000 / baud) + 1;
+  g_serialBusyUntil = QDeadlineTimer(busyMs);
+  return busyMs;
 }
 
+int SerialLineBusyMs() { return static_cast<int>(std::max<qint64>(0, g_serialBusyUntil.remainingTime())); }
+
 bool SerialLineUnsettled() { return g_serialUnsettled; }
-void SetSerialLineSettled() { g_serialUnsettled = false; }
+void SetSerialLineSettled() {
+  g_serialUnsettled = false;
+  g_serialBusyUntil = QDeadlineTimer();
+}
 
 // ---------------------------------------------------------------------------
 

@@ -65,6 +65,9 @@ void DropComHandle();
 // how long the line is busy carrying `rest` and `inFlight` bytes written
 // before it (ms); 0 when there is no open port.
 int FinishCutFrame(const QByteArray& rest, int inFlight);
+// How much longer the end of the last cut frame keeps the line busy (ms);
+// whoever lets the line settle adds it to the quiet it waits for.
+int SerialLineBusyMs();
 bool SerialLineUnsettled();
 void SetSerialLineSettled();
 

@@ -256,23 +256,22 @@ void TransferEngine::StartSettle(int firstInterval) {
   m_settleInterval = firstInterval;
   m_wait = Wait::Settle;
   m_timer1.stop();
-  // The end of a cut frame still going out is not quiet yet.
-  const int quiet = SettleQuietMs() + static_cast<int>(std::max<qint64>(0, m_lineBusyUntil.remainingTime()));
+  const int quiet = SerialSettleMs(m_modem);
   m_link->StartDrain(quiet, 4 * quiet);
 }
 
 // The longest an answer may take after the frame it answers (a read reply
 // after its request, an "OK" after the last piece of a block, a clock
 // digit's "OK" after its attempts), and at least the exchange's reset of an
-// unfinished frame.
-int TransferEngine::SettleQuietMs() const {
-  const ReadTimeouts& row = Row();
+// unfinished frame. The end of a cut frame still going out is not quiet yet.
+int TransferEngine::SerialSettleMs(int modem) {
+  const ReadTimeouts& row = LinkTimeouts[modem == 1 ? 1 : 0];
   const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
   const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
   const int ack = row.perByteMs * kAckSize + row.constantMs;
   const int blockAck = kLastPieceWaitMs + ack;
   const int clockAck = kClockAckAttempts * ack;
-  return std::max({reply, blockAck, clockAck, kExchangeFrameResetMs}) + kQuietMarginMs;
+  return std::max({reply, blockAck, clockAck, kExchangeFrameResetMs}) + kQuietMarginMs + SerialLineBusyMs();
 }
 
 // Before a frame that is answered: whatever is in already cannot be its answer.
@@ -613,7 +612,7 @@ bool TransferEngine::FinishCutFrame() {
   QByteArray rest(m_remainingData, '\0');
   rest.append(static_cast<char>(~m_runningXor));
   // The last piece may still be on its way ahead of it.
-  m_lineBusyUntil = QDeadlineTimer(::FinishCutFrame(rest, Wire::WritePieceSize));
+  ::FinishCutFrame(rest, Wire::WritePieceSize);
   return true;
 }
 

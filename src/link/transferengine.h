@@ -45,6 +45,12 @@ class TransferEngine : public QObject {
   int Step() const { return m_step; }
   int ErrorCount() const { return m_errorCount; }
 
+  // How long the serial line must stay silent after a failed or aborted
+  // transfer before anything else is sent on it (ms), with or without a
+  // modem: longer than any answer to what went out may take, plus what the
+  // end of a cut frame still needs on the line.
+  static int SerialSettleMs(int modem);
+
   // Test seam: divides every step interval (not the line's time-outs), so the
   // long programming wait and the write pacing run quickly in tests.
   static void SetIntervalDivisorForTest(int divisor);
@@ -81,7 +87,6 @@ class TransferEngine : public QObject {
   void OnAck(const QByteArray& bytes);
   void OnReadFinished(const QByteArray& bytes);
   void StartSettle(int firstInterval);
-  int SettleQuietMs() const;
   void DiscardStale();
   void SetInterval(int ms);
   void RestartTimer();
@@ -140,8 +145,6 @@ class TransferEngine : public QObject {
   // abort leaves it to be cleaned.
   bool m_lineUsed = false;
   int m_settleInterval = 0;  // the first step's interval, once the line is quiet
-  // The end of a frame cut by "Przerwij" still going out on the serial line.
-  QDeadlineTimer m_lineBusyUntil;
 
   int m_firmware = 3;  // FirmwareVersion and ModemOn as the transfer started
   int m_modem = 0;

@@ -1,7 +1,8 @@
 // The busy-lamp window and its poll against the fake exchange: grey lamps
 // until the first good reply, the 48 name blocks, the slow tick after a bad
 // reply, bounded waits while the exchange is silent, the poll's end with the
-// window, and a transfer never sharing the line with it.
+// window, a transfer never sharing the line with it, and no reply stored for
+// a request it did not answer.
 
 #include "l_ampki.h"
 #include "lamppoll.h"
@@ -9,9 +10,12 @@
 #include "transfer.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTcpServer>
+
+#include <algorithm>
 
 using namespace LinkFixture;
 using Kind = FakeExchange::Frame::Kind;
@@ -42,6 +46,18 @@ class TestLampki : public QObject {
   TLampki* lampki = nullptr;
 
   TLampShape* Led(const QString& name) const { return lampki->findChild<TLampShape*>(name); }
+
+  // A lamp's name and description, as a screen reader reads them.
+  static QPair<QString, QString> Spoken(QWidget* lamp) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lamp);
+    return {a->text(QAccessible::Name), a->text(QAccessible::Description)};
+  }
+  // What was announced: the object's name and the kind of change.
+  static inline QList<QPair<QString, int>> s_events;
+  static void Record(QAccessibleEvent* event) {
+    if (auto* lamp = qobject_cast<TLampShape*>(event->object()))
+      s_events.append({lamp->objectName(), int(event->type())});
+  }
   QLabel* Label(const QString& name) const { return lampki->findChild<QLabel*>(name); }
 
  private Q_SLOTS:
@@ -177,6 +193,62 @@ class TestLampki : public QObject {
     if (transport == QStringLiteral("pty")) QVERIFY(ComHandle && ComHandle->isOpen());
   }
 
+  // What a screen reader is told of each lamp: whose it is (the name the
+  // window shows beside it) and whether it is lit, as the screen shows it;
+  // a lamp that lights or goes out, or whose name changes, says so.
+  void lampsSpoken() {
+    FillFake(*fake);
+    fake->SetSubscriberName(6, QByteArray(16, ' '));  // a blank name: the lamp's number stands for it
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    ConfigImage[0x50] = 0xFF;  // counts for nothing before the first lamp reply
+    lampki->show();
+    for (int i = 0; i < 32; ++i)
+      QCOMPARE(Spoken(Led(QStringLiteral("Led%1").arg(i))).second, QStringLiteral("wolny"));
+    LampPoller* poll = lampki->Poller();
+    QTRY_VERIFY_WITH_TIMEOUT(poll->BlocksReceived()[47], 20000);
+
+    for (int i = 0; i < 32; ++i) {
+      const bool busy = i == 0 || i == 5 || i == 17 || i == 31;
+      const QString name = i == 6 ? QStringLiteral("Abonent 07") : QStringLiteral("Abonent %1").arg(10 + i);
+      QCOMPARE(Spoken(Led(QStringLiteral("Led%1").arg(i))),
+               qMakePair(name, busy ? QStringLiteral("zajęty") : QStringLiteral("wolny")));
+    }
+    for (int j = 1; j <= 8; ++j)
+      QCOMPARE(
+          Spoken(Led(QStringLiteral("LM%1").arg(j))),
+          qMakePair(TrunkName(j), j == 2 || j == 8 ? QStringLiteral("zajęta") : QStringLiteral("wolna")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Led(QStringLiteral("Led0")))->role(),
+             QAccessible::StaticText);
+
+    // Changes, as the poll brings them.
+    s_events.clear();
+    QAccessible::installUpdateHandler(&TestLampki::Record);
+    fake->SetSubscriberBusy(3, true);
+    fake->SetSubscriberBusy(5, false);
+    fake->SetTrunkBusy(4, true);
+    fake->SetSubscriberName(9, "Sekretariat");
+    QTRY_VERIFY_WITH_TIMEOUT(Led(QStringLiteral("Led3"))->BrushColor() == Lamps::Red &&
+                                 Label(QStringLiteral("Opis9"))->text() == QStringLiteral("Sekretariat"),
+                             20000);
+    QAccessible::installUpdateHandler(nullptr);
+    QCOMPARE(Spoken(Led(QStringLiteral("Led3"))).second, QStringLiteral("zajęty"));
+    QCOMPARE(Spoken(Led(QStringLiteral("Led5"))).second, QStringLiteral("wolny"));
+    QCOMPARE(Spoken(Led(QStringLiteral("LM4"))).second, QStringLiteral("zajęta"));
+    QCOMPARE(Spoken(Led(QStringLiteral("Led9"))).first, QStringLiteral("Sekretariat"));
+    // Each change is told once, and nothing of the lamps that stayed as they
+    // were. Only a platform whose accessibility is on (a screen reader's
+    // bus on a display) passes announcements on; offscreen none are made.
+    if (!QAccessible::isActive()) return;
+    QList<QPair<QString, int>> told = s_events;
+    std::sort(told.begin(), told.end());
+    const QList<QPair<QString, int>> expected = {
+        {QStringLiteral("LM4"), int(QAccessible::DescriptionChanged)},
+        {QStringLiteral("Led3"), int(QAccessible::DescriptionChanged)},
+        {QStringLiteral("Led5"), int(QAccessible::DescriptionChanged)},
+        {QStringLiteral("Led9"), int(QAccessible::NameChanged)}};
+    QCOMPARE(told, expected);
+  }
+
   // Through a modem the ticks are 300 ms apart.
   void modemInterval() {
     FillFake(*fake);
@@ -217,6 +289,107 @@ class TestLampki : public QObject {
     for (const UserPrompt::Shown& s : UserPrompt::ShownMessages())
       told = told || s.text == QStringLiteral("Brak polaczenia z serwerem");
     QVERIFY(told);
+  }
+
+  // Replies the poll did not ask for, or not with the request they seem to
+  // answer, are on the line: the end of a block write cut by "Przerwij" (the
+  // requests would queue behind it and be answered in a burst), late answers
+  // of an aborted read ('Z' replies look just like the poll's), or the
+  // poll's own replies coming late. Whatever the poll stores is what the
+  // exchange holds there, and the window shows the exchange's names.
+  void storesOnlyItsOwnReplies_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<QString>("before");  // "cut write", "aborted read" or nothing
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<int>("pace");          // baud of the line; 0 = none
+    QTest::addColumn<int>("frameResetMs");  // how long the exchange keeps a cut frame
+    QTest::addColumn<int>("lateMs");        // replies this late...
+    QTest::addColumn<int>("lateFrom");      // ...from this one (counted from the window's opening)...
+    QTest::addColumn<int>("lateCount");     // ...this many (-1: every one)
+    QTest::newRow("cut write at 4800 baud") << "pty"
+                                            << "cut write" << 3 << 4800 << 60000 << 0 << 0 << 0;
+    QTest::newRow("aborted read's late replies") << "pty"
+                                                 << "aborted read" << 0 << 0 << 0 << 150 << 0 << -1;
+    // A lamp reply (even numbers) late enough to come while a name is awaited.
+    QTest::newRow("pty, a reply 650 ms late") << "pty"
+                                              << "" << 3 << 0 << 0 << 650 << 4 << 1;
+    QTest::newRow("tcp, a reply 900 ms late") << "tcp"
+                                              << "" << 3 << 0 << 0 << 900 << 4 << 1;
+  }
+  void storesOnlyItsOwnReplies() {
+    QFETCH(QString, transport);
+    QFETCH(QString, before);
+    QFETCH(int, firmware);
+    QFETCH(int, pace);
+    QFETCH(int, frameResetMs);
+    QFETCH(int, lateMs);
+    QFETCH(int, lateFrom);
+    QFETCH(int, lateCount);
+    FirmwareVersion = firmware;
+    FillFake(*fake);
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.pace = pace;
+    b.frameResetMs = frameResetMs;
+    QVERIFY(UseTransport(*fake, transport));
+    ConfigImage.fill(kImageFill);
+
+    if (before == QStringLiteral("cut write")) {
+      // "Przerwij" once the first piece is out: about 9 s of filler follow it.
+      bool pressed = false;
+      connect(fake.get(), &FakeExchange::BytesArrived, this, [&pressed](int total) {
+        if (!pressed && total >= 8 + 64) {
+          pressed = true;
+          PressPrzerwij();
+        }
+      });
+      QCOMPARE(RunTransfer(WriteBlock, 0x4000, 0, 4096), 0);
+      disconnect(fake.get(), &FakeExchange::BytesArrived, this, nullptr);
+      QCOMPARE(Transmit->UserAbort(), 1u);
+    } else if (before == QStringLiteral("aborted read")) {
+      b.lateMs = lateMs;
+      connect(fake.get(), &FakeExchange::FrameReceived, this, [](int i) {
+        if (i == 20) PressPrzerwij();
+      });
+      RunTransfer(ReadConfig);
+      disconnect(fake.get(), &FakeExchange::FrameReceived, this, nullptr);
+      QCOMPARE(Transmit->UserAbort(), 1u);
+      b.lateMs = 0;
+    } else {
+      b.lateMs = lateMs;
+      b.faultFrom = lateFrom;
+      b.faultCount = lateCount;
+    }
+    fake->ClearLog();  // the late faults count from the window's first request
+
+    lampki->show();
+    LampPoller* poll = lampki->Poller();
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(poll->BlocksReceived().begin(), poll->BlocksReceived().end(),
+                                         [](bool received) { return received; }),
+                             60000);
+    QTRY_VERIFY(poll->LampData());
+    lampki->close();
+
+    if (before == QStringLiteral("cut write")) {
+      // Nothing was asked while the end of the cut frame was on the line, and
+      // not until the line had been quiet a while after it.
+      const QList<FakeExchange::Frame>& frames = fake->Frames();
+      QVERIFY(frames.size() > 1);
+      QVERIFY(frames[0].kind == Kind::Bad);
+      QVERIFY2(
+          frames[1].atMs - frames[0].atMs >= 500,
+          qPrintable(QStringLiteral("asked %1 ms after the cut frame").arg(frames[1].atMs - frames[0].atMs)));
+    }
+
+    QCOMPARE(ImageRange(0x50, 16), fake->Memory().mid(0x50, 16));
+    QCOMPARE(ImageRange(0x3D00, 768), fake->Memory().mid(0x3D00, 768));
+    QCOMPARE(ImageRange(0x60, 0x3D00 - 0x60), QByteArray(0x3D00 - 0x60, char(kImageFill)));
+    for (int i = 0; i < 32; ++i)
+      QCOMPARE(Label(QStringLiteral("Opis%1").arg(i))->text(), QStringLiteral("Abonent %1").arg(10 + i));
+    for (int j = 1; j <= 8; ++j) QCOMPARE(Label(QStringLiteral("OpisL%1").arg(j))->text(), TrunkName(j));
+    for (int i = 0; i < 32; ++i) {
+      const bool busy = i == 0 || i == 5 || i == 17 || i == 31;
+      QCOMPARE(Led(QStringLiteral("Led%1").arg(i))->BrushColor(), busy ? Lamps::Red : Lamps::Grey);
+    }
   }
 
   // A transfer started while the poll runs has the line to itself: no lamp

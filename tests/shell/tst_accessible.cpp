@@ -5,6 +5,7 @@
 #include "dode50v.h"
 #include "globals.h"
 #include "informacja.h"
+#include "l_ampki.h"
 #include "lcdscreen.h"
 #include "nowy_kod.h"
 #include "okno.h"
@@ -217,6 +218,10 @@ class TestAccessible : public QObject {
     // A bar by the line it stands for.
     row("Stat", "LM1", "LM1");
     row("Stat", "LM8", "LM8");
+    // A busy lamp by whose it is, while no name has come for it.
+    row("Lampki", "Led0", "Abonent 01");
+    row("Lampki", "Led31", "Abonent 32");
+    row("Lampki", "LM3", "Linia 3");
   }
   void namesRead() {
     QFETCH(QString, form);
@@ -327,8 +332,8 @@ class TestAccessible : public QObject {
   }
 
   // In every window the program creates at start-up, and in a listing and
-  // the print preview, every control Tab reaches, every button, every screen
-  // and every bar has a name a screen reader can say: those the window shows
+  // the print preview, every control Tab reaches, every button, every screen,
+  // every bar and every busy lamp has a name a screen reader can say: those the window shows
   // at once and those it shows later (on a tab, at some access level, once
   // it has something to show). The name is what the screen shows: no two
   // controls a user types in or chooses with share one, none has blanks
@@ -370,7 +375,7 @@ class TestAccessible : public QObject {
       // is said as the one it hands it to.
       if (c->window() != window || IsInnerPart(c) || c->focusProxy()) continue;
       if (!(c->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(c) &&
-          !qobject_cast<TLCDScreen*>(c) && !qobject_cast<QProgressBar*>(c))
+          !qobject_cast<TLCDScreen*>(c) && !qobject_cast<QProgressBar*>(c) && !qobject_cast<TLampShape*>(c))
         continue;
       // A screen is named by what it shows: a hidden one shows nothing. The
       // main window's font holder and the lamps' log are never shown.
