@@ -2,6 +2,7 @@
 // what a sighted user reads on it or beside it.
 
 #include "a_parat.h"
+#include "blad.h"
 #include "dode50v.h"
 #include "globals.h"
 #include "informacja.h"
@@ -324,6 +325,37 @@ class TestAccessible : public QObject {
       prompt->hide();
     }
     DestroyForms();
+  }
+
+  // The transfer error box is an alert that says its two lines, its caption
+  // being a blank.
+  void errorBoxIsAnAlert_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("line2");
+    QTest::newRow("201") << 201 << "Blad transmisji"
+                         << "(brak odpowiedzi)";
+    QTest::newRow("400") << 400 << "Brak potwierdzenia"
+                         << "(po przeslaniu)";
+    QTest::newRow("303") << 303 << "Odczyt przerwany" << QString();
+  }
+  void errorBoxIsAnAlert() {
+    QFETCH(int, result);
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    TransferResult = result;
+    Blad1->show();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Blad1);
+    const auto role = box->role();
+    const QString name = box->text(QAccessible::Name);
+    const QString description = box->text(QAccessible::Description);
+    Blad1->hide();
+    DestroyForms();
+    QCOMPARE(role, QAccessible::AlertMessage);
+    QCOMPARE(name, line1);
+    QCOMPARE(description, line2);
   }
 
   // In every window the program creates at start-up, and in a listing and
