@@ -71,6 +71,18 @@ bool TakesInput(const QWidget* c) {
   return !b || b->isCheckable();
 }
 
+// The names of a cell's headings. The table hands each heading out anew and
+// keeps none: it is handed to the registry, which deletes it.
+QStringList HeadingNames(const QList<QAccessibleInterface*>& headings) {
+  QStringList names;
+  for (QAccessibleInterface* heading : headings) {
+    if (!heading) continue;
+    names << heading->text(QAccessible::Name);
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(heading));
+  }
+  return names;
+}
+
 // The heading a screen reader says with a cell of the column: that of the
 // column's last cell, or the model's when the table has no rows yet.
 QString ColumnHeading(QTableView* table, int column) {
@@ -79,9 +91,8 @@ QString ColumnHeading(QTableView* table, int column) {
   QAccessibleInterface* cell = grid->cellAt(grid->rowCount() - 1, column);
   QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
   if (!place) return QString();
-  for (QAccessibleInterface* heading : place->columnHeaderCells())
-    if (heading) return heading->text(QAccessible::Name);
-  return QString();
+  const QStringList names = HeadingNames(place->columnHeaderCells());
+  return names.value(0);
 }
 
 // A caption as it is read: no accelerator marks, blanks run together.
@@ -289,13 +300,11 @@ class TestAccessible : public QObject {
     QVERIFY(cells);
     QAccessibleInterface* cell = cells->cellAt(row, column);
     QVERIFY(cell && cell->tableCellInterface());
-    const auto columnHeadings = cell->tableCellInterface()->columnHeaderCells();
-    const auto rowHeadings = cell->tableCellInterface()->rowHeaderCells();
-    QCOMPARE(columnHeadings.size(), 1);
-    QCOMPARE(columnHeadings.first()->text(QAccessible::Name), columnHeading);
-    QCOMPARE(rowHeadings.size(), 1);
-    QCOMPARE(rowHeadings.first()->text(QAccessible::Name), rowHeading);
+    const QStringList columnHeadings = HeadingNames(cell->tableCellInterface()->columnHeaderCells());
+    const QStringList rowHeadings = HeadingNames(cell->tableCellInterface()->rowHeaderCells());
     DestroyForms();
+    QCOMPARE(columnHeadings, QStringList{columnHeading});
+    QCOMPARE(rowHeadings, QStringList{rowHeading});
   }
 
   // A combo box is announced by the item it shows, which on this platform is
