@@ -1,8 +1,8 @@
 #pragma once
-// Alt+letter is a dialog's accelerator and never text, as on the platform the
-// program comes from: where no control has that accelerator, the key does
-// nothing, instead of being typed into the focused field, chosen in a combo
-// box by its first letter or typed into a grid's cell. An accelerator still
+// Alt+letter is a dialog's accelerator and never text, as in Windows
+// dialogs, on every platform: where no control has that accelerator, the
+// key does nothing, instead of being typed into the focused field, chosen in
+// a combo box by its first letter or typed into a grid's cell. An accelerator still
 // works, since the accelerators are matched before the key reaches any
 // control. Alt Gr, which types the Polish letters (and arrives as Ctrl+Alt
 // on Windows or as a group switch), keeps typing; so does a letter pressed
