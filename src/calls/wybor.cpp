@@ -110,6 +110,13 @@ void Twybierz::BuildWindow() {
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   wykaz1->setMinimumHeight(220);
   wykaz1->setAccessibleName(QStringLiteral("Numer, Opis numeru"));
+  // The title row is drawn as a row of the grid; a screen reader takes the
+  // same titles from the hidden headers, and a row by its position.
+  wykaz1->setHorizontalHeaderLabels(
+      {QStringLiteral("Lp."), QStringLiteral("Numer"), QStringLiteral("Opis numeru")});
+  QStringList positions{QString()};
+  for (int row = 1; row < kListRows; ++row) positions << QString::asprintf("%02d", row);
+  wykaz1->setVerticalHeaderLabels(positions);
   for (int row = 0; row < kListRows; ++row) {
     for (int column = 0; column < 3; ++column) {
       auto* item = new QTableWidgetItem;

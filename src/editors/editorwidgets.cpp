@@ -168,9 +168,10 @@ QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& ite
   return c;
 }
 
-QPushButton* OkButton(QWidget* parent, const QString& name) {
+QPushButton* OkButton(QWidget* parent, const QString& name, const QString& does) {
   auto* b = new QPushButton(QStringLiteral("OK"), parent);
   b->setObjectName(name);
+  b->setAccessibleName(QStringLiteral("OK, ") + does.simplified());
   b->setAutoDefault(false);
   return b;
 }

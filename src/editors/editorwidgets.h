@@ -95,7 +95,9 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
 // A list to choose from, filled with `items`.
 QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& items);
 // The copy dialogs' "OK" button, which Enter in a field does not press.
-QPushButton* OkButton(QWidget* parent, const QString& name);
+// Several stand in one dialog, each beside the caption of what it does: a
+// screen reader says it as "OK, <does>".
+QPushButton* OkButton(QWidget* parent, const QString& name, const QString& does);
 
 // Fills a list anew with `count` lines, line(i) each, its signals blocked,
 // and selects again the row that was selected.

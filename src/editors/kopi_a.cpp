@@ -62,10 +62,14 @@ TKopia::TKopia(QWidget* parent) : QDialog(parent) {
   SetUpDialog(this, QStringLiteral("Kopia"), QStringLiteral("Funkcje kopiujace"));
   KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
-  P1 = OkButton(this, QStringLiteral("P1"));
-  P2 = OkButton(this, QStringLiteral("P2"));
-  Button1 = OkButton(this, QStringLiteral("Button1"));
-  Button2 = OkButton(this, QStringLiteral("Button2"));
+  const QString descriptions = QStringLiteral("Standardowe  opisy linii miejskich");
+  const QString copyLm1 = QStringLiteral("Kopiowanie uprawnien LM1 do pozostalych linii");
+  const QString swap = QString::fromUtf8("Zamień uprawnienia pomiedzy liniami");
+  const QString copyOne = QStringLiteral("Kopiuj uprawnienia z linii do linii");
+  P1 = OkButton(this, QStringLiteral("P1"), descriptions);
+  P2 = OkButton(this, QStringLiteral("P2"), copyLm1);
+  Button1 = OkButton(this, QStringLiteral("Button1"), swap);
+  Button2 = OkButton(this, QStringLiteral("Button2"), copyOne);
   QStringList lines;
   for (int n = 1; n <= TrunkLineCount; ++n) lines << QStringLiteral("Lm%1").arg(n);
   Ktora1 = new QComboBox(this);
@@ -79,17 +83,16 @@ TKopia::TKopia(QWidget* parent) : QDialog(parent) {
   SpokenName(Ktora, QStringLiteral("do linii"));
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
 
-  grid->addWidget(new QLabel(QStringLiteral("Standardowe  opisy linii miejskich"), this), 0, 0, 1, 3);
+  grid->addWidget(new QLabel(descriptions, this), 0, 0, 1, 3);
   grid->addWidget(P1, 0, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Kopiowanie uprawnien LM1 do pozostalych linii"), this), 1, 0, 1,
-                  3);
+  grid->addWidget(new QLabel(copyLm1, this), 1, 0, 1, 3);
   grid->addWidget(P2, 1, 3);
   grid->addWidget(Ktora1, 2, 0);
   grid->addWidget(new QLabel(QStringLiteral("--->"), this), 2, 1, Qt::AlignCenter);
   grid->addWidget(Ktora, 2, 2);
-  grid->addWidget(new QLabel(QString::fromUtf8("Zamień uprawnienia pomiedzy liniami"), this), 3, 0, 1, 3);
+  grid->addWidget(new QLabel(swap, this), 3, 0, 1, 3);
   grid->addWidget(Button1, 3, 3);
-  grid->addWidget(new QLabel(QStringLiteral("Kopiuj uprawnienia z linii do linii"), this), 4, 0, 1, 3);
+  grid->addWidget(new QLabel(copyOne, this), 4, 0, 1, 3);
   grid->addWidget(Button2, 4, 3);
   grid->addWidget(FlatButton1, 5, 0, 1, 4, Qt::AlignRight);
   grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -57,9 +57,12 @@ TKopiaW::TKopiaW(QWidget* parent) : QDialog(parent) {
   SetUpDialog(this, QStringLiteral("KopiaW"), QString::fromUtf8("Kopiowanie uprawnień abonentów"));
   KeepOpenOnEscape(this);
   auto* grid = new QGridLayout(this);
-  Button1 = OkButton(this, QStringLiteral("Button1"));
-  Button2 = OkButton(this, QStringLiteral("Button2"));
-  Button4 = OkButton(this, QStringLiteral("Button4"));
+  const QString copyAllText = QStringLiteral("Kopiowanie uprawnien zacisku 000 do pozostalych");
+  const QString names = QString::fromUtf8("Utwórz opisy abonentów z numeracji");
+  const QString copyOne = QStringLiteral("Kopiuj uprawnienia z zacisku na zacisk");
+  Button1 = OkButton(this, QStringLiteral("Button1"), copyAllText);
+  Button2 = OkButton(this, QStringLiteral("Button2"), names);
+  Button4 = OkButton(this, QStringLiteral("Button4"), copyOne);
   Zacisk1 = new QComboBox(this);
   Zacisk1->setObjectName(QStringLiteral("Zacisk1"));
   Zacisk2 = new QComboBox(this);
@@ -70,14 +73,14 @@ TKopiaW::TKopiaW(QWidget* parent) : QDialog(parent) {
   FlatButton1 = CancelButton(this, QStringLiteral("FlatButton1"), QStringLiteral("Zamknij"));
 
   auto* copyAll = new QVBoxLayout;
-  copyAll->addWidget(new QLabel(QStringLiteral("Kopiowanie uprawnien zacisku 000 do pozostalych"), this));
+  copyAll->addWidget(new QLabel(copyAllText, this));
   copyAll->addWidget(new QLabel(QStringLiteral("(numer abonenta zostaje automatycznie zwiekszony)"), this));
   grid->addLayout(copyAll, 0, 0);
   grid->addWidget(Button1, 0, 1);
-  grid->addWidget(new QLabel(QString::fromUtf8("Utwórz opisy abonentów z numeracji"), this), 1, 0);
+  grid->addWidget(new QLabel(names, this), 1, 0);
   grid->addWidget(Button2, 1, 1);
   auto* one = new QGridLayout;
-  one->addWidget(new QLabel(QStringLiteral("Kopiuj uprawnienia z zacisku na zacisk"), this), 0, 0, 1, 3);
+  one->addWidget(new QLabel(copyOne, this), 0, 0, 1, 3);
   one->addWidget(Zacisk1, 1, 0);
   one->addWidget(new QLabel(QStringLiteral("-->"), this), 1, 1);
   one->addWidget(Zacisk2, 1, 2);

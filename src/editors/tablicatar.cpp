@@ -25,6 +25,16 @@ TTaryfy* Taryfy = nullptr;
 
 using namespace EditorWidgets;
 
+namespace {
+
+// The title row, over the zone column and the five bands.
+constexpr const char* kBandTitles[TariffBands + 1] = {"Tar",     "normalna", "ulgowa1",
+                                                      "ulgowa2", "ulgowa3",  "ulgowa4"};
+
+QString ZoneText(int zone) { return QStringLiteral("   %1").arg(zone, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
 int TariffOffset(int zone, int band) { return Area::TariffTable + 48 * band + 2 * zone; }
 
 QString TariffCellText(int zone, int band) {
@@ -66,6 +76,15 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Tablica->setAccessibleName(QStringLiteral("Taryfy"));  // the window's caption heads it
   Tablica->horizontalHeader()->hide();
   Tablica->verticalHeader()->hide();
+  // The titles and zone numbers are drawn as cells of the grid; a screen
+  // reader takes the same from the hidden headers, so that a cell is read
+  // with its band and zone.
+  QStringList bands;
+  for (const char* title : kBandTitles) bands << QString::fromLatin1(title);
+  Tablica->setHorizontalHeaderLabels(bands);
+  QStringList zones{QString()};
+  for (int z = 0; z < TariffZones; ++z) zones << ZoneText(z).trimmed();
+  Tablica->setVerticalHeaderLabels(zones);
   // The zone column is as wide as its "   23" needs in the font at hand.
   const int zoneWidth = std::max(30, Tablica->fontMetrics().horizontalAdvance(QStringLiteral("   00")) + 12);
   Tablica->setColumnWidth(0, zoneWidth);
@@ -120,8 +139,7 @@ void TTaryfy::showEvent(QShowEvent* event) {
 
 void TTaryfy::Start() {
   KRT->setEnabled(AccessLevel >= 3);
-  const char* titles[] = {"Tar", "normalna", "ulgowa1", "ulgowa2", "ulgowa3", "ulgowa4"};
-  for (int c = 0; c <= TariffBands; ++c) Tablica->item(0, c)->setText(QString::fromLatin1(titles[c]));
+  for (int c = 0; c <= TariffBands; ++c) Tablica->item(0, c)->setText(QString::fromLatin1(kBandTitles[c]));
   m_zone = 0;
   m_band = 0;
   {
@@ -134,7 +152,7 @@ void TTaryfy::Start() {
 void TTaryfy::ShowTariffs() {
   const QSignalBlocker b(Tablica);
   for (int z = 0; z < TariffZones; ++z) {
-    Tablica->item(z + 1, 0)->setText(QStringLiteral("   %1").arg(z, 2, 10, QLatin1Char('0')));
+    Tablica->item(z + 1, 0)->setText(ZoneText(z));
     for (int band = 0; band < TariffBands; ++band)
       Tablica->item(z + 1, band + 1)->setText(TariffCellText(z, band));
   }

@@ -28,6 +28,11 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void TUpDown::SetSpokenName(const QString& what) {
+  m_up->setAccessibleName(QString::fromUtf8("W górę, ") + what);
+  m_down->setAccessibleName(QString::fromUtf8("W dół, ") + what);
+}
+
 void TUpDown::SetRange(int min, int max) {
   m_min = min;
   m_max = std::max(min, max);

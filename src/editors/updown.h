@@ -22,6 +22,11 @@ class TUpDown : public QWidget {
   bool Wrap() const { return m_wrap; }
   void SetWrap(bool wrap) { m_wrap = wrap; }
 
+  // What the pair steps, for a screen reader: the arrows are named
+  // "W górę, <what>" and "W dół, <what>", so that two pairs in a window are
+  // told apart. Without it they are "W górę" and "W dół", as drawn.
+  void SetSpokenName(const QString& what);
+
   int Position() const { return m_position; }
   // Kept within the range; emits nothing.
   void SetPosition(int position);

@@ -116,6 +116,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   SpokenName(Linia, QStringLiteral("Linia miejska"));
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
+  Krok->SetSpokenName(QStringLiteral("Linia miejska"));
   Krok->SetRange(0, 7);
   OpisLM = new QLineEdit(this);
   OpisLM->setObjectName(QStringLiteral("OpisLM"));
@@ -205,6 +206,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   melodia->setMinimumWidth(110);
   Czas = new TUpDown(operatorBox);
   Czas->setObjectName(QStringLiteral("Czas"));
+  Czas->SetSpokenName(QStringLiteral("Operator"));  // the time its group shows beside it
   Czas->SetRange(4, 16);
   Czas->SetIncrement(2);
   Czas2 = new QLabel(operatorBox);

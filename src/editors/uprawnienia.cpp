@@ -110,6 +110,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   Krok = new TUpDown(this);
   Krok->setObjectName(QStringLiteral("Krok"));
   Krok->setToolTip(QStringLiteral("Zmiana zacisku"));
+  Krok->SetSpokenName(QStringLiteral("Zacisk"));
   Krok->SetRange(0, 31);
   Numer = new QLineEdit(this);
   Numer->setObjectName(QStringLiteral("Numer"));

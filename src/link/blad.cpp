@@ -5,13 +5,27 @@
 #include "globals.h"
 #include "userprompt.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 
 TBlad1* Blad1 = nullptr;
+
+namespace {
+
+// The box is an alert, as a message box is, not a plain dialog.
+QAccessibleInterface* ErrorBoxAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(TBlad1::staticMetaObject.className()) && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+  return nullptr;
+}
+
+}  // namespace
 
 ErrorBoxText ErrorBoxLines(int result) {
   const QString readError = QStringLiteral("Blad odczytu");
@@ -33,6 +47,11 @@ TBlad1::TBlad1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   Blad1 = this;
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(ErrorBoxAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   setObjectName(QStringLiteral("Blad1"));
   setWindowTitle(QStringLiteral(" "));
   setModal(true);
@@ -90,12 +109,30 @@ TBlad1::~TBlad1() {
 void TBlad1::showEvent(QShowEvent* event) {
   Napisz();
   QDialog::showEvent(event);
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
+}
+
+void TBlad1::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (event->modifiers() & ~Qt::KeypadModifier) break;
+      reject();
+      return;
+    default: break;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TBlad1::Napisz() {
   const ErrorBoxText text = ErrorBoxLines(TransferResult);
   Napis1->setText(text.line1);
   Napis2->setText(text.line2);
+  // The caption is a blank: the lines are what a screen reader says.
+  setAccessibleName(text.line1);
+  setAccessibleDescription(text.line2);
 }
 
 void TBlad1::FlatButton1Click() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }

@@ -1,6 +1,8 @@
 #pragma once
 // The transfer error box: two lines that say why a transfer failed, shown by
-// the transfer dialog before it returns.
+// the transfer dialog before it returns. A screen reader hears it as an
+// alert: the first line is its name, the second its description. Esc,
+// Return, Enter and Space close it as "Zamknij" does.
 
 #include <QDialog>
 #include <QString>
@@ -34,6 +36,7 @@ class TBlad1 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLabel* Napis1;

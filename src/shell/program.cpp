@@ -2,6 +2,7 @@
 
 #include "a_parat.h"
 #include "addlcr.h"
+#include "altkeys.h"
 #include "b_rama.h"
 #include "blad.h"
 #include "czas.h"
@@ -110,6 +111,8 @@ void SetupApplication(QApplication& app) {
   // through a locale (they are written in the C form), so prices, times and
   // counts keep their points whatever this says.
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+  // Alt+letter is an accelerator or nothing, in every window.
+  AltKeys::Install();
   // A display setting the LCD refuses is said to the user like any message.
   TLCDScreen::SetRefusalHandler([](QWidget* screen, const QString& text) {
     UserPrompt::Message(screen, QStringLiteral("..UWAGA.."), text);

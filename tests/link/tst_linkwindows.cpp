@@ -13,6 +13,7 @@
 #include <QSerialPort>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -88,6 +89,40 @@ class TestLinkWindows : public QObject {
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
     QCOMPARE(UserPrompt::ShownMessages()[0].caption, QStringLiteral(" "));
     QCOMPARE(UserPrompt::ShownMessages()[0].text, line1 + QLatin1Char('\n') + line2);
+  }
+
+  // The box has no control to take the focus: the keys reach the box
+  // itself. Esc, Return, Enter and Space close it as "Zamknij" does; other
+  // keys leave it open.
+  void errorBoxKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+    QTest::newRow("Z") << int(Qt::Key_Z) << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+  }
+  void errorBoxKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    TransferResult = 201;
+    bool closed = false;
+    QTimer::singleShot(0, Blad1, [&] {
+      Blad1->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(Blad1));
+      QTest::keyClick(Blad1->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      QCoreApplication::processEvents();
+      closed = !Blad1->isVisible();
+      if (!closed) Blad1->reject();
+    });
+    QTimer::singleShot(10000, Blad1, &QDialog::reject);  // a failed check must not leave it open
+    QCOMPARE(Blad1->exec(), int(QDialog::Rejected));
+    QCOMPARE(closed, closes);
   }
 
   // --- Transfer dialog --------------------------------------------------------

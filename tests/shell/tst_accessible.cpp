@@ -2,6 +2,7 @@
 // what a sighted user reads on it or beside it.
 
 #include "a_parat.h"
+#include "blad.h"
 #include "dode50v.h"
 #include "globals.h"
 #include "informacja.h"
@@ -21,6 +22,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -67,6 +70,30 @@ bool TakesInput(const QWidget* c) {
   if (!(c->focusPolicy() & Qt::TabFocus) || qobject_cast<const QTabBar*>(c)) return false;
   const auto* b = qobject_cast<const QAbstractButton*>(c);
   return !b || b->isCheckable();
+}
+
+// The names of a cell's headings. The table hands each heading out anew and
+// keeps none: it is handed to the registry, which deletes it.
+QStringList HeadingNames(const QList<QAccessibleInterface*>& headings) {
+  QStringList names;
+  for (QAccessibleInterface* heading : headings) {
+    if (!heading) continue;
+    names << heading->text(QAccessible::Name);
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(heading));
+  }
+  return names;
+}
+
+// The heading a screen reader says with a cell of the column: that of the
+// column's last cell, or the model's when the table has no rows yet.
+QString ColumnHeading(QTableView* table, int column) {
+  QAccessibleTableInterface* grid = QAccessible::queryAccessibleInterface(table)->tableInterface();
+  if (!grid || grid->rowCount() == 0) return table->model()->headerData(column, Qt::Horizontal).toString();
+  QAccessibleInterface* cell = grid->cellAt(grid->rowCount() - 1, column);
+  QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
+  if (!place) return QString();
+  const QStringList names = HeadingNames(place->columnHeaderCells());
+  return names.value(0);
 }
 
 // A caption as it is read: no accelerator marks, blanks run together.
@@ -237,6 +264,54 @@ class TestAccessible : public QObject {
     DestroyForms();
   }
 
+  // A grid that draws its titles as its first row and its row numbers as its
+  // first column gives a screen reader the same as headings: a cell is read
+  // with its column's title and its row's number.
+  void cellsReadWithHeadings_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("columnHeading");
+    QTest::addColumn<QString>("rowHeading");
+    QTest::newRow("Taryfy, zone 0, normal") << "Taryfy"
+                                            << "Tablica" << 1 << 1 << "normalna"
+                                            << "00";
+    QTest::newRow("Taryfy, zone 23, discount 4") << "Taryfy"
+                                                 << "Tablica" << 24 << 5 << "ulgowa4"
+                                                 << "23";
+    QTest::newRow("Taryfy, zone column") << "Taryfy"
+                                         << "Tablica" << 7 << 0 << "Tar"
+                                         << "06";
+    QTest::newRow("Wybor, number") << "wybierz"
+                                   << "wykaz1" << 1 << 1 << "Numer"
+                                   << "01";
+    QTest::newRow("Wybor, description") << "wybierz"
+                                        << "wykaz1" << 12 << 2 << "Opis numeru"
+                                        << "12";
+  }
+  void cellsReadWithHeadings() {
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, columnHeading);
+    QFETCH(QString, rowHeading);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    auto* grid = MainWindow->findChild<QWidget*>(form)->findChild<QTableView*>(table);
+    QVERIFY(grid);
+    QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    QVERIFY(cells);
+    QAccessibleInterface* cell = cells->cellAt(row, column);
+    QVERIFY(cell && cell->tableCellInterface());
+    const QStringList columnHeadings = HeadingNames(cell->tableCellInterface()->columnHeaderCells());
+    const QStringList rowHeadings = HeadingNames(cell->tableCellInterface()->rowHeaderCells());
+    DestroyForms();
+    QCOMPARE(columnHeadings, QStringList{columnHeading});
+    QCOMPARE(rowHeadings, QStringList{rowHeading});
+  }
+
   // A combo box is announced by the item it shows, which on this platform is
   // its name whatever name it is given; what it is comes from the label tied
   // to it, shown or not.
@@ -331,13 +406,46 @@ class TestAccessible : public QObject {
     DestroyForms();
   }
 
+  // The transfer error box is an alert that says its two lines, its caption
+  // being a blank.
+  void errorBoxIsAnAlert_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("line2");
+    QTest::newRow("201") << 201 << "Blad transmisji"
+                         << "(brak odpowiedzi)";
+    QTest::newRow("400") << 400 << "Brak potwierdzenia"
+                         << "(po przeslaniu)";
+    QTest::newRow("303") << 303 << "Odczyt przerwany" << QString();
+  }
+  void errorBoxIsAnAlert() {
+    QFETCH(int, result);
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    TransferResult = result;
+    Blad1->show();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Blad1);
+    const auto role = box->role();
+    const QString name = box->text(QAccessible::Name);
+    const QString description = box->text(QAccessible::Description);
+    Blad1->hide();
+    DestroyForms();
+    QCOMPARE(role, QAccessible::AlertMessage);
+    QCOMPARE(name, line1);
+    QCOMPARE(description, line2);
+  }
+
   // In every window the program creates at start-up, and in a listing and
   // the print preview, every control Tab reaches, every button, every screen,
   // every bar and every busy lamp has a name a screen reader can say: those the window shows
   // at once and those it shows later (on a tab, at some access level, once
   // it has something to show). The name is what the screen shows: no two
-  // controls a user types in or chooses with share one, none has blanks
-  // round it, and a caption tied to a control is carried by its name.
+  // controls a user types in or chooses with share one, nor two buttons,
+  // none has blanks round it, and a caption tied to a control is carried by
+  // its name. Every column of a table has a heading a cell is read with,
+  // not the number a table gives a column that has none.
   void everyControlNamed_data() {
     QTest::addColumn<QString>("form");
     TestSupport::ResetState();
@@ -367,8 +475,8 @@ class TestAccessible : public QObject {
                       : form == QStringLiteral("DODE50V") ? MainWindow
                                                           : MainWindow->findChild<QWidget*>(form);
     QVERIFY(window && window->isWindow());
-    QStringList unnamed, padded, shared, untold;
-    QMultiMap<QString, QString> inputs;  // name -> control
+    QStringList unnamed, padded, shared, untold, unheaded;
+    QMultiMap<QString, QString> inputs, buttons;  // name -> control
     int checked = 0;
     for (QWidget* c : window->findChildren<QWidget*>()) {
       // A control that hands its focus on (a tab page's frame, a calendar)
@@ -392,12 +500,27 @@ class TestAccessible : public QObject {
         continue;
       }
       if (name != name.trimmed()) padded << QStringLiteral("%1 \"%2\"").arg(control, name);
-      if (TakesInput(c)) inputs.insert(name, control);
+      if (TakesInput(c))
+        inputs.insert(name, control);
+      else
+        buttons.insert(name, control);
+      // Qt's month view, inside the holiday calendar, is Qt's own: it draws
+      // the day names as its first row.
+      auto* table = qobject_cast<QTableView*>(c);
+      if (table && !qobject_cast<QCalendarWidget*>(table->parentWidget())) {
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+          if (table->isColumnHidden(column)) continue;
+          const QString heading = ColumnHeading(table, column);
+          if (heading.trimmed().isEmpty() || heading == QString::number(column + 1))
+            unheaded << QStringLiteral("%1 column %2 \"%3\"").arg(control).arg(column).arg(heading);
+        }
+      }
     }
-    for (const QString& name : inputs.uniqueKeys())
-      if (inputs.count(name) > 1)
-        shared << QStringLiteral("\"%1\": %2")
-                      .arg(name, QStringList(inputs.values(name)).join(QStringLiteral(", ")));
+    for (const auto* named : {&inputs, &buttons})
+      for (const QString& name : named->uniqueKeys())
+        if (named->count(name) > 1)
+          shared << QStringLiteral("\"%1\": %2")
+                        .arg(name, QStringList(named->values(name)).join(QStringLiteral(", ")));
     // A caption on the screen tied to its control is in the control's name.
     for (QLabel* label : window->findChildren<QLabel*>()) {
       QWidget* buddy = label->buddy();
@@ -416,6 +539,8 @@ class TestAccessible : public QObject {
     QVERIFY2(shared.isEmpty(), qPrintable(QStringLiteral("shared: ") + shared.join(QStringLiteral("; "))));
     QVERIFY2(untold.isEmpty(),
              qPrintable(QStringLiteral("caption not said: ") + untold.join(QStringLiteral("; "))));
+    QVERIFY2(unheaded.isEmpty(),
+             qPrintable(QStringLiteral("column without heading: ") + unheaded.join(QStringLiteral("; "))));
   }
 };
 

@@ -53,6 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -144,6 +145,93 @@ class TestDialogs : public QObject {
       });
       QCOMPARE(shown, text);
     }
+  }
+
+  // Alt+letter types nothing once the program has started: a user looking
+  // for "Zamknij" with Alt+Z neither replaces the selected description nor
+  // adds to it, and nothing is stored when the box closes.
+  void altLetterTypesNoDescription_data() {
+    QTest::addColumn<bool>("selected");  // Tab selects the whole text
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Alt+Z over the selection")
+        << true << int(Qt::Key_Z) << int(Qt::AltModifier) << "Biuro Testowe";
+    QTest::newRow("Alt+Z at the end") << false << int(Qt::Key_Z) << int(Qt::AltModifier) << "Biuro Testowe";
+    QTest::newRow("Alt+Shift+Z at the end")
+        << false << int(Qt::Key_Z) << int(Qt::AltModifier | Qt::ShiftModifier) << "Biuro Testowe";
+    QTest::newRow("z at the end") << false << int(Qt::Key_Z) << int(Qt::NoModifier) << "Biuro Testowez";
+  }
+  void altLetterTypesNoDescription() {
+    QFETCH(bool, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, stored);
+    const TestSupport::StartupUndo undo;
+    SetupApplication(*qApp);  // as the program starts
+    StoreDescription(QStringLiteral("Biuro Testowe"));
+    Tdruk d;
+    ExecWith(&d, [&] {
+      d.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      auto* opis = d.findChild<QLineEdit*>(QStringLiteral("Opis"));
+      opis->setFocus();
+      if (selected)
+        opis->selectAll();
+      else
+        opis->end(false);
+      QCOMPARE(opis->hasSelectedText(), selected);
+      const auto mods = Qt::KeyboardModifiers(modifiers);
+      const QString text = mods & Qt::ShiftModifier ? QStringLiteral("Z") : QStringLiteral("z");
+      QTest::sendKeyEvent(QTest::Click, opis, Qt::Key(key), text, mods);
+      QTest::keyClick(opis, Qt::Key_Escape);
+    });
+    QCOMPARE(DescriptionText(), stored);
+  }
+
+  // A grid's cell being typed in takes no Alt+letter either: "12", Alt+Z,
+  // "5" is a period of 125 s, not one of 12 s read from "12z5".
+  void altLetterTypesNoTariff() {
+    const TestSupport::StartupUndo undo;
+    SetupApplication(*qApp);
+    TTaryfy d;
+    ExecWith(&d, [&] {
+      d.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      auto* grid = d.findChild<QTableWidget*>(QStringLiteral("Tablica"));
+      grid->setFocus();
+      grid->setCurrentCell(3, 1);        // zone 2, the normal band
+      QTest::keyClick(grid, Qt::Key_1);  // opens the cell's editor with it
+      QWidget* cell = QApplication::focusWidget();
+      QTest::keyClick(cell, Qt::Key_2);
+      QVERIFY(qobject_cast<QLineEdit*>(cell));
+      QTest::sendKeyEvent(QTest::Click, cell, Qt::Key_Z, QStringLiteral("z"), Qt::AltModifier);
+      QTest::keyClick(cell, Qt::Key_5);
+      QTest::keyClick(cell, Qt::Key_Return);
+      d.reject();
+    });
+    QCOMPARE(TariffCellText(2, 0), QStringLiteral("125.00s"));
+  }
+
+  // An accelerator still answers from a field: in "Aparaty systemowe" Alt+S
+  // presses "Standard" and Alt+Z "Zamknij".
+  void altAcceleratorStillAnswers() {
+    const TestSupport::StartupUndo undo;
+    SetupApplication(*qApp);
+    TAparat d(w.get());
+    bool standard = false;
+    connect(d.findChild<QAbstractButton*>(QStringLiteral("Stand")), &QAbstractButton::clicked, this,
+            [&standard] { standard = true; });
+    const int result = ExecWith(&d, [&] {
+      d.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      auto* field = d.findChild<QLineEdit*>(QStringLiteral("Zacisk"));
+      field->setFocus();
+      QTest::sendKeyEvent(QTest::Click, field, Qt::Key_S, QStringLiteral("s"), Qt::AltModifier);
+      QVERIFY(standard);
+      QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Z, QStringLiteral("z"), Qt::AltModifier);
+    });
+    QCOMPARE(result, int(mrCancel));
   }
 
   // "Kopiowania" opens the dialog; opening and closing it changes nothing.
