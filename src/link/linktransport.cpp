@@ -3,7 +3,9 @@
 #include "globals.h"
 #include "tcplink.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -11,6 +13,7 @@
 namespace {
 int g_tcpReplyWaitMs = 0;
 bool g_serialUnsettled = false;
+quint64 g_portUses = 0;  // every start of a transfer or of the lamp view on the port
 constexpr int kTcpReplyWaitMs = 2000;
 }  // namespace
 
@@ -52,6 +55,7 @@ QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize) {
 }
 
 bool OpenOrReuseComHandle(qint64 bufferSize) {
+  ++g_portUses;
   if (ComHandle && ComHandle->isOpen()) {
     // What came in since is stale; what is still going out (the end of a
     // dial string) is left to go.
@@ -64,26 +68,64 @@ bool OpenOrReuseComHandle(qint64 bufferSize) {
   return ComHandle != nullptr;
 }
 
+namespace {
+// The line's own clock, in microseconds, and when it is through with what
+// was written so far.
+QElapsedTimer g_lineClock;
+qint64 g_lineFreeAtUs = 0;
+
+qint64 LineNowUs() {
+  if (!g_lineClock.isValid()) g_lineClock.start();
+  return g_lineClock.nsecsElapsed() / 1000;
+}
+}  // namespace
+
+void NoteSerialOutput(qsizetype bytes) {
+  if (!ComHandle || bytes <= 0) return;
+  constexpr qint64 kBitsPerByte = 11;  // start, 8 data, 2 stop
+  const qint64 baud = std::max<qint64>(ComHandle->baudRate(), 300);
+  g_lineFreeAtUs = std::max(LineNowUs(), g_lineFreeAtUs) + bytes * kBitsPerByte * 1000000 / baud;
+}
+
+int SerialLineBusyMs() {
+  const qint64 left = g_lineFreeAtUs - LineNowUs();
+  return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
 void DropComHandle() {
   if (ComHandle && ComHandle->isOpen()) {
-    ComHandle->clear(QSerialPort::Output);
     g_serialUnsettled = true;
+    // A close would drop what the line has not carried yet.
+    if (SerialLineBusyMs() > 0 || ComHandle->bytesToWrite() > 0) {
+      // The close comes once the line is through, unless the port has been
+      // taken up again by then.
+      const quint64 generation = g_portUses;
+      QTimer::singleShot(SerialLineBusyMs() + 10, ComHandle, [generation] {
+        if (generation == g_portUses) DropComHandle();
+      });
+      return;
+    }
   }
   CloseComHandle();
 }
 
-int FinishCutFrame(const QByteArray& rest, int inFlight) {
-  if (!ComHandle || !ComHandle->isOpen()) return 0;
+void FinishCutFrame(const QByteArray& rest) {
+  if (!ComHandle || !ComHandle->isOpen()) return;
   ComHandle->write(rest);
   ComHandle->flush();
+  NoteSerialOutput(rest.size());
   g_serialUnsettled = true;
-  constexpr qint64 kBitsPerByte = 11;  // start, 8 data, 2 stop
-  const qint64 baud = std::max<qint64>(ComHandle->baudRate(), 300);
-  return static_cast<int>((rest.size() + inFlight) * kBitsPerByte * 1000 / baud) + 1;
+}
+
+void MarkSerialLineUnsettled() {
+  if (ComHandle && ComHandle->isOpen()) g_serialUnsettled = true;
 }
 
 bool SerialLineUnsettled() { return g_serialUnsettled; }
-void SetSerialLineSettled() { g_serialUnsettled = false; }
+void SetSerialLineSettled() {
+  g_serialUnsettled = false;
+  g_lineFreeAtUs = std::min(g_lineFreeAtUs, LineNowUs());
+}
 
 // ---------------------------------------------------------------------------
 
@@ -128,6 +170,12 @@ void LinkTransport::StartDrain(int quietMs, int limitMs) {
   m_gap.start(quietMs);
   m_total.start(limitMs);
   Collect();
+}
+
+int LinkTransport::DrainLeftMs() const {
+  if (m_mode != Mode::Drain) return 0;
+  const qint64 quiet = std::max<qint64>(0, m_quietMs - m_sinceByte.elapsed());
+  return static_cast<int>(std::min<qint64>(quiet, std::max(0, m_total.remainingTime())));
 }
 
 void LinkTransport::CancelRead() {
@@ -219,6 +267,7 @@ void SerialTransport::Write(const QByteArray& bytes) {
   if (!IsOpen()) return;
   ComHandle->write(bytes);
   ComHandle->flush();
+  NoteSerialOutput(bytes.size());
 }
 
 void SerialTransport::Discard() {

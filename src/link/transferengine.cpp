@@ -55,6 +55,11 @@ const ReadTimeouts& TransferEngine::Row() const { return LinkTimeouts[m_modem ==
 int TransferEngine::DataSize() const { return Wire::ReadDataSize(m_firmware); }
 int TransferEngine::ReplySize() const { return Wire::ReadReplySize(m_firmware); }
 
+void TransferEngine::SetStatus(const QString& text) {
+  m_status = text;
+  Q_EMIT StatusTextChanged(text);
+}
+
 void TransferEngine::SetInterval(int ms) { m_timer1.start(Scaled(ms)); }
 void TransferEngine::RestartTimer() { m_timer1.start(); }
 
@@ -77,9 +82,11 @@ void TransferEngine::Start() {
   if (tcp) tcp->ClearReceived();
   m_partial.clear();
   m_userAbort = 0;
+  m_abortPending = false;
+  m_blockStored = false;
   // Nothing of the last transfer's progress stands under this one, also
   // while it connects, or when it ends before it could speak.
-  Q_EMIT StatusTextChanged(QString());
+  SetStatus(QString());
 
   m_mode = TransferRequest.operation;
   m_length = TransferRequest.length;
@@ -191,7 +198,7 @@ void TransferEngine::ContinueStart() {
       break;
     case WriteBlock:
       Q_EMIT CaptionChanged(QStringLiteral("Wysylam dane .."));
-      Q_EMIT StatusTextChanged(QStringLiteral("Wysylam do centrali KRT40"));
+      SetStatus(QStringLiteral("Wysylam do centrali KRT40"));
       if (m_start < 0 || m_length < 0 || m_start > 0xFFFF || m_length >= 0xFFFF ||
           m_start + m_length > ConfigImageSize) {
         Q_ASSERT_X(false, "TransferEngine", "block write outside the image");
@@ -218,7 +225,7 @@ void TransferEngine::ContinueStart() {
     case ReadCodesA:
     case ReadCodesB:
       Q_EMIT CaptionChanged(QStringLiteral("Odbieram konfiguracje..."));
-      Q_EMIT StatusTextChanged(QStringLiteral("Odbieram konfiguracje z KRT40"));
+      SetStatus(QStringLiteral("Odbieram konfiguracje z KRT40"));
       SetGaugeRange(0, 1280);
       if (m_mode == ReadCodesA)
         setUpRead(0x0700, 112, 176);
@@ -228,7 +235,7 @@ void TransferEngine::ContinueStart() {
       break;
     case ReadDisplay:
       Q_EMIT CaptionChanged(QStringLiteral("Odbieram wyswietlacz..."));
-      Q_EMIT StatusTextChanged(QStringLiteral("Odbieram stan wyswietlacza"));
+      SetStatus(QStringLiteral("Odbieram stan wyswietlacza"));
       SetGaugeRange(0, 80);
       setUpRead(0, 0, 8);
       m_mode = ReadConfig;
@@ -256,9 +263,22 @@ void TransferEngine::StartSettle(int firstInterval) {
   m_settleInterval = firstInterval;
   m_wait = Wait::Settle;
   m_timer1.stop();
-  // The end of a cut frame still going out is not quiet yet.
-  const int quiet = SettleQuietMs() + static_cast<int>(std::max<qint64>(0, m_lineBusyUntil.remainingTime()));
+  // What is still going out (the end of a cut frame) is not quiet yet.
+  const int quiet = SettleQuietMs() + SerialLineBusyMs();
   m_link->StartDrain(quiet, 4 * quiet);
+  m_statusAfterSettle = m_status;
+  ShowSettleLeft();
+}
+
+// The wait for the line, shown with the seconds it still takes: after a cut
+// routing table it may last twenty.
+void TransferEngine::ShowSettleLeft() {
+  const int seconds = (m_link->DrainLeftMs() + 999) / 1000;
+  const QString text = QStringLiteral("Czekam na wolna linie: %1 s").arg(std::max(1, seconds));
+  if (text != m_status) {
+    m_status = text;
+    Q_EMIT StatusTextChanged(text);
+  }
 }
 
 // The longest an answer may take after the frame it answers (a read reply
@@ -304,6 +324,7 @@ void TransferEngine::Czas() {
 }
 
 void TransferEngine::Nowypasek() {
+  if (m_wait == Wait::Settle) ShowSettleLeft();
   const auto value = static_cast<int>(std::min<std::uint32_t>(TransferGauge, 0x7FFFFFFF));
   Q_EMIT GaugeChanged(std::clamp(value, m_gaugeMin, m_gaugeMax));
 }
@@ -366,6 +387,7 @@ void TransferEngine::OnReadFinished(const QByteArray& bytes) {
     case Wait::Drain: OnDrained(); break;
     case Wait::Settle:
       SetSerialLineSettled();
+      SetStatus(m_statusAfterSettle);
       SetInterval(m_settleInterval);
       break;
     case Wait::Ack: OnAck(bytes); break;
@@ -374,7 +396,7 @@ void TransferEngine::OnReadFinished(const QByteArray& bytes) {
 }
 
 void TransferEngine::OnReply(const QByteArray& bytes) {
-  Q_EMIT StatusTextChanged(QString::asprintf("Odebrano : %6d (%03d) ", m_bytesReceived, m_errorCount));
+  SetStatus(QString::asprintf("Odebrano : %6d (%03d) ", m_bytesReceived, m_errorCount));
   const int nextTick = m_firmware == 3 ? 45 * m_modem + 100 : 40 * m_modem + 30;
   m_partial += bytes;
   if (m_partial.size() < ReplySize() && !bytes.isEmpty()) {
@@ -495,8 +517,11 @@ void TransferEngine::WriteBlockStep() {
       StartAck(400, 3, 500, 1);
       break;
     case 3:
+      m_blockStored = true;
       TransferGauge = static_cast<std::uint32_t>(m_writeTotal);
-      if (m_programAfterWrite == 100) {
+      if (m_abortPending) {
+        StopAborted();
+      } else if (m_programAfterWrite == 100) {
         TransferResult = 0;
         m_step = 500;
       } else {
@@ -524,7 +549,7 @@ void TransferEngine::WriteBlockStep() {
     case 9:
       // The exchange programs itself now; it needs the full wait.
       Q_EMIT PortTextChanged(QStringLiteral("PROGRAMOWANIE"));
-      Q_EMIT StatusTextChanged(QStringLiteral("*************"));
+      SetStatus(QStringLiteral("*************"));
       SetGaugeRange(10, 40);
       TransferGauge = 10;
       m_step = 10;
@@ -612,8 +637,7 @@ bool TransferEngine::FinishCutFrame() {
   // Zero filler leaves the running check as it is; its complement cannot match.
   QByteArray rest(m_remainingData, '\0');
   rest.append(static_cast<char>(~m_runningXor));
-  // The last piece may still be on its way ahead of it.
-  m_lineBusyUntil = QDeadlineTimer(::FinishCutFrame(rest, Wire::WritePieceSize));
+  ::FinishCutFrame(rest);
   return true;
 }
 
@@ -633,9 +657,22 @@ void TransferEngine::Close() {
 }
 
 void TransferEngine::Abort() {
-  if (!m_running || m_closed) return;
+  if (!m_running || m_closed || m_abortPending) return;
+  m_userAbort = 1;
+  TransferRequest.operation = Aborted;
+  if (m_mode == WriteBlock && m_step == 2) {
+    // The last piece has gone: the exchange stores the block whatever is
+    // done now, so the transfer learns whether it did before it stops.
+    m_abortPending = true;
+    return;
+  }
+  StopAborted();
+}
+
+void TransferEngine::StopAborted() {
   if (m_link) m_link->CancelRead();
-  if (!FinishCutFrame()) DropComHandle();
+  // A wait for the line ends here; what it waited for goes on going out.
+  if (m_link == &m_serial && m_lineUsed && !FinishCutFrame()) MarkSerialLineUnsettled();
   m_userAbort = 1;
   m_step = 5;
   TransferRequest.operation = Aborted;
