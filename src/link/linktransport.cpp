@@ -1,5 +1,6 @@
 #include "linktransport.h"
 
+#include "frames.h"
 #include "globals.h"
 #include "tcplink.h"
 
@@ -122,6 +123,26 @@ void MarkSerialLineUnsettled() {
 }
 
 bool SerialLineUnsettled() { return g_serialUnsettled; }
+
+int SerialLineSettleMs() {
+  if (!g_serialUnsettled) return 0;
+  // The longest an answer may take after the frame it answers (a read reply
+  // after its request and the wait before reading it, an "OK" after the last
+  // piece of a block, a clock digit's "OK" over its attempts), and at least
+  // the exchange's reset of an unfinished frame.
+  constexpr int kLongestPreReadWaitMs = 145;
+  constexpr int kAckSize = 2;
+  constexpr int kLastPieceWaitMs = 800;
+  constexpr int kClockAckAttempts = 20;
+  constexpr int kExchangeFrameResetMs = 1000;
+  constexpr int kQuietMarginMs = 200;
+  const ReadTimeouts& row = LinkTimeouts[ModemOn == 1 ? 1 : 0];
+  const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
+  const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
+  const int ack = row.perByteMs * kAckSize + row.constantMs;
+  const int quiet = std::max({reply, kLastPieceWaitMs + ack, kClockAckAttempts * ack, kExchangeFrameResetMs});
+  return quiet + kQuietMarginMs + SerialLineBusyMs();
+}
 void SetSerialLineSettled() {
   g_serialUnsettled = false;
   g_lineFreeAtUs = std::min(g_lineFreeAtUs, LineNowUs());

@@ -71,11 +71,16 @@ void MarkSerialLineUnsettled();
 
 // Whether the serial line is settled, for whoever speaks on it next (a
 // transfer, the lamp poll): unsettled after a failed or aborted transfer,
-// until a wait has let it fall quiet. Such a wait drops what comes in until
-// nothing has come for SerialLineBusyMs() plus the longest an answer may take,
-// then calls SetSerialLineSettled().
+// until a wait has let it fall quiet.
 bool SerialLineUnsettled();
 void SetSerialLineSettled();
+// The wait that settles it: 0 when the line is settled; otherwise how long a
+// drain (StartDrain's quietMs) must find the line silent before the next
+// frame may go: the time it still carries what was written (the end of a cut
+// frame's filler included) and then the longest an answer or the exchange's
+// reset of an unfinished frame may take. The drain then calls
+// SetSerialLineSettled().
+int SerialLineSettleMs();
 // How long the serial line still carries what was written to it (the end of
 // a cut frame's filler included): every write through SerialTransport (and
 // FinishCutFrame) counts its bytes at the port's speed, 11 bits a byte. 0

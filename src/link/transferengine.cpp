@@ -18,10 +18,6 @@ constexpr int kClockAckAttempts = 20;
 constexpr int kModemGuardTicks = 10;
 constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
 constexpr int kQuietMarginMs = 200;
-// An exchange forgets a frame left unfinished for this long; a line is clean
-// again only after it, or a half block cut by "Przerwij" would take the next
-// requests for its data.
-constexpr int kExchangeFrameResetMs = 1000;
 constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 
 int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
@@ -264,7 +260,7 @@ void TransferEngine::StartSettle(int firstInterval) {
   m_wait = Wait::Settle;
   m_timer1.stop();
   // What is still going out (the end of a cut frame) is not quiet yet.
-  const int quiet = SettleQuietMs() + SerialLineBusyMs();
+  const int quiet = SerialLineSettleMs();
   m_link->StartDrain(quiet, 4 * quiet);
   m_statusAfterSettle = m_status;
   ShowSettleLeft();
@@ -279,20 +275,6 @@ void TransferEngine::ShowSettleLeft() {
     m_status = text;
     Q_EMIT StatusTextChanged(text);
   }
-}
-
-// The longest an answer may take after the frame it answers (a read reply
-// after its request, an "OK" after the last piece of a block, a clock
-// digit's "OK" after its attempts), and at least the exchange's reset of an
-// unfinished frame.
-int TransferEngine::SettleQuietMs() const {
-  const ReadTimeouts& row = Row();
-  const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
-  const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
-  const int ack = row.perByteMs * kAckSize + row.constantMs;
-  const int blockAck = kLastPieceWaitMs + ack;
-  const int clockAck = kClockAckAttempts * ack;
-  return std::max({reply, blockAck, clockAck, kExchangeFrameResetMs}) + kQuietMarginMs;
 }
 
 // Before a frame that is answered: whatever is in already cannot be its answer.
@@ -520,7 +502,7 @@ void TransferEngine::WriteBlockStep() {
       m_blockStored = true;
       TransferGauge = static_cast<std::uint32_t>(m_writeTotal);
       if (m_abortPending) {
-        StopAborted();
+        StopAborted(true);
       } else if (m_programAfterWrite == 100) {
         TransferResult = 0;
         m_step = 500;
@@ -666,13 +648,14 @@ void TransferEngine::Abort() {
     m_abortPending = true;
     return;
   }
-  StopAborted();
+  StopAborted(false);
 }
 
-void TransferEngine::StopAborted() {
+// `answered`: the last frame's answer has been read, nothing else is on its way.
+void TransferEngine::StopAborted(bool answered) {
   if (m_link) m_link->CancelRead();
   // A wait for the line ends here; what it waited for goes on going out.
-  if (m_link == &m_serial && m_lineUsed && !FinishCutFrame()) MarkSerialLineUnsettled();
+  if (m_link == &m_serial && m_lineUsed && !answered && !FinishCutFrame()) MarkSerialLineUnsettled();
   m_userAbort = 1;
   m_step = 5;
   TransferRequest.operation = Aborted;

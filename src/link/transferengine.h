@@ -87,13 +87,12 @@ class TransferEngine : public QObject {
   void OnAck(const QByteArray& bytes);
   void OnReadFinished(const QByteArray& bytes);
   void StartSettle(int firstInterval);
-  int SettleQuietMs() const;
   void DiscardStale();
   void SetInterval(int ms);
   void RestartTimer();
   void SetGaugeRange(int minimum, int maximum);
   bool FinishCutFrame();
-  void StopAborted();
+  void StopAborted(bool answered);
   void SetStatus(const QString& text);
   void ShowSettleLeft();
   void Close();
