@@ -101,7 +101,7 @@ void DropComHandle() {
       // The close comes once the line is through, unless the port has been
       // taken up again by then.
       const quint64 generation = g_portUses;
-      QTimer::singleShot(SerialLineBusyMs() + 10, ComHandle, [generation] {
+      QTimer::singleShot(SerialLineBusyMs() + 50, ComHandle, [generation] {
         if (generation == g_portUses) DropComHandle();
       });
       return;

@@ -33,14 +33,10 @@ int RunPreparedWrite(int operation, int offset, int length, const std::function<
   const std::vector<std::uint8_t> held(first, first + length);
   prepare();
   const int result = RunTransfer(operation, offset, 0, length);
-  bool putBack = false;
-  if (result == 19) {
-    putBack = false;
-  } else if (result != 0) {
-    putBack = true;
-  } else {
-    putBack = Transmit->UserAbort() != 0 && !Transmit->Engine()->BlockStored();
-  }
+  // 19: the level that works without an exchange refused it; there is no
+  // exchange to disagree with.
+  const bool cut = Transmit->UserAbort() != 0 && !Transmit->Engine()->BlockStored();
+  const bool putBack = result != 19 && (result != 0 || cut);
   if (putBack) std::copy(held.begin(), held.end(), first);
   return result;
 }
@@ -85,6 +81,8 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     box.show();
     tick.start(100);
     if (sending()) loop.exec();
+    // Held past its bound (flow control): the close must not wait for it.
+    if (sending()) ComHandle->clear(QSerialPort::Output);
   }
   CloseComHandle();
 }
