@@ -178,6 +178,36 @@ class TestSlowLine : public QObject {
     NextReadAndWriteWork();
   }
 
+  // "Przerwij" at any moment of a short programming write: in its header,
+  // its data, its check byte, between its frames, in the programming frames.
+  void abortAnywhereInAProgrammingWrite_data() {
+    QTest::addColumn<int>("at");  // bytes through the line when it is pressed
+    // The block's frame is 8 + 16 + 1 bytes, the programming frames 13 and 11.
+    for (int at = 1; at <= 49; at += 6) QTest::newRow(qPrintable(QStringLiteral("byte %1").arg(at))) << at;
+  }
+  void abortAnywhereInAProgrammingWrite() {
+    QFETCH(int, at);
+    const QByteArray exchangeBefore = fake->Memory();
+    PressAtByte(at);
+
+    const int result = RunPreparedWrite(WriteProgram, 0x5B0, 16, [] { PrepareRange(0x5B0, 16); });
+
+    QTRY_VERIFY(fake->LineIdle());
+    QCOMPARE(fake->FlushedBytes(), 0);
+    if (result == 0) {
+      // A cut block is dropped by the exchange and put back; a whole one kept.
+      QCOMPARE(ImageRange(0x5B0, 16), fake->Memory().mid(0x5B0, 16));
+      QCOMPARE(ImageRange(118, 4), fake->Memory().mid(118, 4));
+      if (fake->Memory().mid(0x5B0, 16) == exchangeBefore.mid(0x5B0, 16))
+        QCOMPARE(FramesOf(*fake, Kind::Bad), 1);
+    } else {
+      // Only a machine too busy to read the "OK" in time: the user is told.
+      QCOMPARE(result, 400);
+      QVERIFY(BoxShown(QStringLiteral("Brak potwierdzenia\n(po przeslaniu)")));
+    }
+    NextReadAndWriteWork();
+  }
+
   // "Przerwij" at each step of a programming write (the individual codes'
   // reset): the image keeps the codes exactly when the exchange took them.
   void przerwijAtEachStepOfAProgrammingWrite_data() {
