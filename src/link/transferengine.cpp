@@ -80,6 +80,7 @@ void TransferEngine::Start() {
   m_userAbort = 0;
   m_abortPending = false;
   m_blockStored = false;
+  m_programmingTriggered = false;
   // Nothing of the last transfer's progress stands under this one, also
   // while it connects, or when it ends before it could speak.
   SetStatus(QString());
@@ -520,6 +521,10 @@ void TransferEngine::WriteBlockStep() {
       StartAck(401, 6, 500, 1);
       break;
     case 6:
+      if (m_abortPending) {
+        StopAborted(true);
+        break;
+      }
       SendProgrammingFrame(Wire::ProgrammingTriggerData(), 2);
       m_step = 8;
       SetInterval(500);
@@ -529,6 +534,12 @@ void TransferEngine::WriteBlockStep() {
       StartAck(402, 9, 500, 1);
       break;
     case 9:
+      m_programmingTriggered = true;
+      if (m_abortPending) {
+        // Programming has begun: the wait for it may end at once.
+        StopAborted(true);
+        break;
+      }
       // The exchange programs itself now; it needs the full wait.
       Q_EMIT PortTextChanged(QStringLiteral("PROGRAMOWANIE"));
       SetStatus(QStringLiteral("*************"));
@@ -642,9 +653,10 @@ void TransferEngine::Abort() {
   if (!m_running || m_closed || m_abortPending) return;
   m_userAbort = 1;
   TransferRequest.operation = Aborted;
-  if (m_mode == WriteBlock && m_step == 2) {
-    // The last piece has gone: the exchange stores the block whatever is
-    // done now, so the transfer learns whether it did before it stops.
+  if (m_mode == WriteBlock && (m_step == 2 || m_step == 5 || m_step == 8)) {
+    // A frame that has gone whole (the block, a programming frame) is acted
+    // on by the exchange whatever is done now: the transfer reads its "OK"
+    // before it stops, so it knows whether the exchange took it.
     m_abortPending = true;
     return;
   }

@@ -28,10 +28,11 @@ class TransferEngine : public QObject {
   void Start();
   // "Przerwij": marks the request Aborted and sets UserAbort; TransferResult
   // keeps its value. It cancels only what has not reached the exchange
-  // whole. A block write whose last piece has gone is not cut: its "OK" is
-  // read first (the step's own bounded wait), and the transfer stops after
-  // it (BlockStored() tells whether it came). Otherwise the transfer stops
-  // at once. On the serial line nothing written is dropped: a block write
+  // whole. A frame of a block write that has gone whole (the block's last
+  // piece, a programming frame) is not cut: its "OK" is read first (the
+  // step's own bounded wait), and the transfer stops after it
+  // (BlockStored() and ProgrammingTriggered() tell what the exchange took).
+  // Otherwise the transfer stops at once. On the serial line nothing written is dropped: a block write
   // cut short is finished with filler and a check byte that cannot match, so
   // that the exchange drops it, every other frame goes out whole; the port
   // stays open and the next transfer waits for the line first.
@@ -50,6 +51,8 @@ class TransferEngine : public QObject {
   int ErrorCount() const { return m_errorCount; }
   // The block write of this transfer was answered "OK": the exchange has it.
   bool BlockStored() const { return m_blockStored; }
+  // The programming trigger of a programming write was answered "OK".
+  bool ProgrammingTriggered() const { return m_programmingTriggered; }
 
   // Test seam: divides every step interval (not the line's time-outs), so the
   // long programming wait and the write pacing run quickly in tests.
@@ -154,6 +157,7 @@ class TransferEngine : public QObject {
   // once its "OK" has been read.
   bool m_abortPending = false;
   bool m_blockStored = false;
+  bool m_programmingTriggered = false;
 
   int m_firmware = 3;  // FirmwareVersion and ModemOn as the transfer started
   int m_modem = 0;
