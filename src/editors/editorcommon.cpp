@@ -4,6 +4,7 @@
 #include "cp1250.h"
 #include "globals.h"
 #include "transfer.h"
+#include "transferengine.h"
 #include "transmit.h"
 #include "userprompt.h"
 
@@ -221,8 +222,14 @@ qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas) {
     const AreaSend& a = areas[i];
     const int result = RunTransfer(a.operation, a.offset, 0, a.length);
     if (result != 0 || Transmit->UserAbort()) {
-      UserPrompt::Message(parent, QStringLiteral("..UWAGA.."), NotSentText(areas, i));
-      return i;
+      // "Przerwij" after the exchange had taken the area: that one went.
+      const TransferEngine* engine = Transmit->Engine();
+      const bool went = result == 0 && engine->BlockStored() &&
+                        (a.operation == WriteBlock || engine->ProgrammingTriggered());
+      const qsizetype firstNotSent = went ? i + 1 : i;
+      if (firstNotSent < areas.size())
+        UserPrompt::Message(parent, QStringLiteral("..UWAGA.."), NotSentText(areas, firstNotSent));
+      return firstNotSent;
     }
   }
   return areas.size();

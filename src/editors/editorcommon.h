@@ -132,6 +132,7 @@ QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent);
 // Sends the areas in order, each through the transfer dialog, and stops at
 // the first one that fails or that the user stops with "Przerwij": the rest
 // would otherwise reach the exchange without the one before, and the user
-// would not know. Then a message names every area that did not go. Returns
-// the number of areas sent (areas.size() when all went).
+// would not know. Then a message names every area that did not go (an area
+// the exchange had taken before "Przerwij" stopped its transfer went).
+// Returns the number of areas sent (areas.size() when all went).
 qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas);

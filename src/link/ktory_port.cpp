@@ -156,7 +156,7 @@ void TKtoryPort::Ustaw() {
   SetSerialPorts(g_portSource ? g_portSource() : EnumerateSerialPorts());
   // PortIndex indexes the new list: a port open under another name there
   // is not the one chosen any more.
-  if (SerialPortList.value(PortIndex) != chosen) CloseComHandle();
+  if (SerialPortList.value(PortIndex) != chosen) CloseSerialPortWhenSent(this);
   {
     const QSignalBlocker b1(Porty), b2(Modem_on), b3(TCPCheck), b4(m_dialModes), b5(Numer), b6(m_pStrEdit);
     Porty->clear();
@@ -188,13 +188,13 @@ void TKtoryPort::done(int result) {
 
 void TKtoryPort::ZmianaCom(int index) {
   // The next transfer opens the newly chosen port.
-  CloseComHandle();
+  CloseSerialPortWhenSent(this);
   PortIndex = index;
 }
 
 void TKtoryPort::ModemONOFF(bool checked) {
   // The line settings differ with a modem: the port is set up anew.
-  if ((ModemOn == 1) != checked) CloseComHandle();
+  if ((ModemOn == 1) != checked) CloseSerialPortWhenSent(this);
   SetPanelShown(checked);
   if (checked) {
     ModemOn = 1;

@@ -5,7 +5,6 @@
 #include "frames.h"
 #include "globals.h"
 #include "tcplink.h"
-#include "transferengine.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -149,7 +148,7 @@ void LampPoller::BeginTicks() {
     // its cut frame, may still be on their way, and a request sent now
     // would queue behind them.
     Q_EMIT Log(QStringLiteral("Czekam na linie"));
-    StartDrain(TransferEngine::SerialSettleMs(ModemOn), true);
+    StartDrain(SerialLineSettleMs(), true);
     return;
   }
   m_timer.start(NormalInterval());
@@ -165,6 +164,9 @@ void LampPoller::Stop() {
     disconnect(m_connectWait);
     if (TcpLink* tcp = m_tcp.Link()) tcp->CancelConnectWait();
   }
+  // A request is out and its reply may still come: whoever speaks on the
+  // line next lets it fall quiet first, or takes that reply for its own.
+  if (m_wait == Wait::Reply && m_link == &m_serial) MarkSerialLineUnsettled();
   m_wait = Wait::None;
   m_settling = false;
   m_held = HeldReply();  // not yet known to be the answer it seemed
@@ -247,9 +249,7 @@ void LampPoller::OnDrained() {
 
 // After a reply that did not come whole or was not the answer: as long as
 // an answer may take, and on the serial line as long as it takes to settle.
-int LampPoller::ResyncQuietMs() const {
-  return std::max(Lamps::SlowIntervalMs, TransferEngine::SerialSettleMs(ModemOn));
-}
+int LampPoller::ResyncQuietMs() const { return std::max(Lamps::SlowIntervalMs, SerialLineQuietMs()); }
 
 void LampPoller::OnReadFinished(const QByteArray& bytes) {
   if (sender() != m_link) return;
@@ -327,7 +327,7 @@ void LampPoller::ResumeAfterTransfer() {
   }
   m_link->Discard();
   if (m_link == &m_serial && SerialLineUnsettled()) {
-    StartDrain(TransferEngine::SerialSettleMs(ModemOn), true);
+    StartDrain(SerialLineSettleMs(), true);
     return;
   }
   m_timer.start(NormalInterval());

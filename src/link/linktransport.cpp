@@ -1,10 +1,12 @@
 #include "linktransport.h"
 
+#include "frames.h"
 #include "globals.h"
 #include "tcplink.h"
 
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSerialPort>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -12,7 +14,7 @@
 namespace {
 int g_tcpReplyWaitMs = 0;
 bool g_serialUnsettled = false;
-QDeadlineTimer g_serialBusyUntil;  // the end of a cut frame still going out
+quint64 g_portUses = 0;  // every start of a transfer or of the lamp view on the port
 constexpr int kTcpReplyWaitMs = 2000;
 }  // namespace
 
@@ -54,6 +56,7 @@ QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize) {
 }
 
 bool OpenOrReuseComHandle(qint64 bufferSize) {
+  ++g_portUses;
   if (ComHandle && ComHandle->isOpen()) {
     // What came in since is stale; what is still going out (the end of a
     // dial string) is left to go.
@@ -66,32 +69,84 @@ bool OpenOrReuseComHandle(qint64 bufferSize) {
   return ComHandle != nullptr;
 }
 
+namespace {
+// The line's own clock, in microseconds, and when it is through with what
+// was written so far.
+QElapsedTimer g_lineClock;
+qint64 g_lineFreeAtUs = 0;
+
+qint64 LineNowUs() {
+  if (!g_lineClock.isValid()) g_lineClock.start();
+  return g_lineClock.nsecsElapsed() / 1000;
+}
+}  // namespace
+
+void NoteSerialOutput(qsizetype bytes) {
+  if (!ComHandle || bytes <= 0) return;
+  constexpr qint64 kBitsPerByte = 11;  // start, 8 data, 2 stop
+  const qint64 baud = std::max<qint64>(ComHandle->baudRate(), 300);
+  g_lineFreeAtUs = std::max(LineNowUs(), g_lineFreeAtUs) + bytes * kBitsPerByte * 1000000 / baud;
+}
+
+int SerialLineBusyMs() {
+  const qint64 left = g_lineFreeAtUs - LineNowUs();
+  return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
+
 void DropComHandle() {
   if (ComHandle && ComHandle->isOpen()) {
-    ComHandle->clear(QSerialPort::Output);
     g_serialUnsettled = true;
+    // A close would drop what the line has not carried yet.
+    if (SerialLineBusyMs() > 0 || ComHandle->bytesToWrite() > 0) {
+      // The close comes once the line is through, unless the port has been
+      // taken up again by then.
+      const quint64 generation = g_portUses;
+      QTimer::singleShot(SerialLineBusyMs() + 50, ComHandle, [generation] {
+        if (generation == g_portUses) DropComHandle();
+      });
+      return;
+    }
   }
   CloseComHandle();
 }
 
-int FinishCutFrame(const QByteArray& rest, int inFlight) {
-  if (!ComHandle || !ComHandle->isOpen()) return 0;
+void FinishCutFrame(const QByteArray& rest) {
+  if (!ComHandle || !ComHandle->isOpen()) return;
   ComHandle->write(rest);
   ComHandle->flush();
+  NoteSerialOutput(rest.size());
   g_serialUnsettled = true;
-  constexpr qint64 kBitsPerByte = 11;  // start, 8 data, 2 stop
-  const qint64 baud = std::max<qint64>(ComHandle->baudRate(), 300);
-  const int busyMs = static_cast<int>((rest.size() + inFlight) * kBitsPerByte * 1000 / baud) + 1;
-  g_serialBusyUntil = QDeadlineTimer(busyMs);
-  return busyMs;
 }
 
-int SerialLineBusyMs() { return static_cast<int>(std::max<qint64>(0, g_serialBusyUntil.remainingTime())); }
+void MarkSerialLineUnsettled() {
+  if (ComHandle && ComHandle->isOpen()) g_serialUnsettled = true;
+}
 
 bool SerialLineUnsettled() { return g_serialUnsettled; }
+
+int SerialLineSettleMs() { return g_serialUnsettled ? SerialLineQuietMs() : 0; }
+
+int SerialLineQuietMs() {
+  // The longest an answer may take after the frame it answers (a read reply
+  // after its request and the wait before reading it, an "OK" after the last
+  // piece of a block, a clock digit's "OK" over its attempts), and at least
+  // the exchange's reset of an unfinished frame.
+  constexpr int kLongestPreReadWaitMs = 145;
+  constexpr int kAckSize = 2;
+  constexpr int kLastPieceWaitMs = 800;
+  constexpr int kClockAckAttempts = 20;
+  constexpr int kExchangeFrameResetMs = 1000;
+  constexpr int kQuietMarginMs = 200;
+  const ReadTimeouts& row = LinkTimeouts[ModemOn == 1 ? 1 : 0];
+  const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
+  const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
+  const int ack = row.perByteMs * kAckSize + row.constantMs;
+  const int quiet = std::max({reply, kLastPieceWaitMs + ack, kClockAckAttempts * ack, kExchangeFrameResetMs});
+  return quiet + kQuietMarginMs + SerialLineBusyMs();
+}
 void SetSerialLineSettled() {
   g_serialUnsettled = false;
-  g_serialBusyUntil = QDeadlineTimer();
+  g_lineFreeAtUs = std::min(g_lineFreeAtUs, LineNowUs());
 }
 
 // ---------------------------------------------------------------------------
@@ -137,6 +192,12 @@ void LinkTransport::StartDrain(int quietMs, int limitMs) {
   m_gap.start(quietMs);
   m_total.start(limitMs);
   Collect();
+}
+
+int LinkTransport::DrainLeftMs() const {
+  if (m_mode != Mode::Drain) return 0;
+  const qint64 quiet = std::max<qint64>(0, m_quietMs - m_sinceByte.elapsed());
+  return static_cast<int>(std::min<qint64>(quiet, std::max(0, m_total.remainingTime())));
 }
 
 void LinkTransport::CancelRead() {
@@ -228,6 +289,7 @@ void SerialTransport::Write(const QByteArray& bytes) {
   if (!IsOpen()) return;
   ComHandle->write(bytes);
   ComHandle->flush();
+  NoteSerialOutput(bytes.size());
 }
 
 void SerialTransport::Discard() {

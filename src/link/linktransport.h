@@ -52,24 +52,45 @@ QSerialPort* OpenLinkPort(const QString& name, qint64 bufferSize);
 // while it is open (what came in is dropped, settings untouched), else opens
 // the port of PortIndex into ComHandle. False when there is no port to use.
 bool OpenOrReuseComHandle(qint64 bufferSize);
-// Closes ComHandle after a failure or an abort, dropping what it had still to
-// send (a line held by flow control would otherwise keep the close waiting).
-// Answers to what was sent may still come in after that, so the line is
-// marked unsettled: the next transfer lets it fall quiet before it sends.
+// A failure on the serial line: answers to what was sent may still come in,
+// so the line is marked unsettled and the next transfer lets it fall quiet
+// before it sends. What was written is never dropped: a frame cut on the wire
+// would make the exchange take the next frames for its rest. So ComHandle is
+// closed (and set up anew by the next transfer) only once the line has
+// carried all of it; a transfer that starts before that reuses it.
 void DropComHandle();
 // "Przerwij" cut a block write on the serial line: the exchange still counts
 // the bytes its header announced, and would take the next frames for them.
 // `rest` (the frame's end: filler and a check byte that cannot match) goes
 // out behind what is still on its way, and ComHandle stays open, since a
-// close drops what has not gone out. The line is marked unsettled. Returns
-// how long the line is busy carrying `rest` and `inFlight` bytes written
-// before it (ms); 0 when there is no open port.
-int FinishCutFrame(const QByteArray& rest, int inFlight);
-// How much longer the end of the last cut frame keeps the line busy (ms);
-// whoever lets the line settle adds it to the quiet it waits for.
-int SerialLineBusyMs();
+// close drops what has not gone out. The line is marked unsettled.
+void FinishCutFrame(const QByteArray& rest);
+// "Przerwij" on the serial line: what is on its way goes out whole, the port
+// stays open, and the next transfer waits for the line first.
+void MarkSerialLineUnsettled();
+
+// Whether the serial line is settled, for whoever speaks on it next (a
+// transfer, the lamp poll): unsettled after a failed or aborted transfer,
+// until a wait has let it fall quiet.
 bool SerialLineUnsettled();
 void SetSerialLineSettled();
+// The wait that settles it: 0 when the line is settled; otherwise how long a
+// drain (StartDrain's quietMs) must find the line silent before the next
+// frame may go: the time it still carries what was written (the end of a cut
+// frame's filler included) and then the longest an answer or the exchange's
+// reset of an unfinished frame may take. The drain then calls
+// SetSerialLineSettled().
+int SerialLineSettleMs();
+// The same wait whether or not the line is settled: for whoever has just
+// seen a reply that was not the answer and must let the line fall quiet.
+int SerialLineQuietMs();
+// How long the serial line still carries what was written to it (the end of
+// a cut frame's filler included): every write through SerialTransport (and
+// FinishCutFrame) counts its bytes at the port's speed, 11 bits a byte. 0
+// when all of it is through; an estimate a held line (flow control) outlasts.
+int SerialLineBusyMs();
+// Counts `bytes` just written to ComHandle into SerialLineBusyMs().
+void NoteSerialOutput(qsizetype bytes);
 
 class LinkTransport : public QObject {
   Q_OBJECT
@@ -92,6 +113,8 @@ class LinkTransport : public QObject {
   void StartDrain(int quietMs, int limitMs);
   void CancelRead();
   bool Reading() const { return m_mode != Mode::Idle; }
+  // While a drain runs: how long until it ends if nothing more comes.
+  int DrainLeftMs() const;
 
  Q_SIGNALS:
   void ReadFinished(const QByteArray& bytes);

@@ -2,7 +2,15 @@
 
 #include "globals.h"
 #include "lamppoll.h"
+#include "linktransport.h"
+#include "transferengine.h"
 #include "transmit.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QSerialPort>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -25,6 +33,56 @@ int RunPreparedWrite(int operation, int offset, int length, const std::function<
   const std::vector<std::uint8_t> held(first, first + length);
   prepare();
   const int result = RunTransfer(operation, offset, 0, length);
-  if (result != 0 || Transmit->UserAbort() != 0) std::copy(held.begin(), held.end(), first);
+  // 19: the level that works without an exchange refused it; there is no
+  // exchange to disagree with.
+  const bool cut = Transmit->UserAbort() != 0 && !Transmit->Engine()->BlockStored();
+  const bool putBack = result != 19 && (result != 0 || cut);
+  if (putBack) std::copy(held.begin(), held.end(), first);
   return result;
+}
+
+void CloseSerialPortWhenSent(QWidget* parent) {
+  if (!ComHandle || !ComHandle->isOpen()) {
+    CloseComHandle();
+    return;
+  }
+  ComHandle->flush();
+  const auto sending = [] {
+    return ComHandle && ComHandle->isOpen() && (SerialLineBusyMs() > 0 || ComHandle->bytesToWrite() > 0);
+  };
+  if (sending()) {
+    // Bounded: a line held by flow control would otherwise keep it forever.
+    constexpr int kMarginMs = 2000;
+    const int total = SerialLineBusyMs() + kMarginMs;
+    QElapsedTimer waited;
+    waited.start();
+    QProgressDialog box(parent);
+    box.setObjectName(QStringLiteral("LineDrain"));
+    box.setWindowTitle(QStringLiteral("Ve40"));
+    box.setCancelButton(nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setMinimumDuration(0);
+    box.setRange(0, total);
+    box.setAutoClose(false);
+    box.setAutoReset(false);
+    QEventLoop loop;
+    QTimer tick;
+    const auto update = [&] {
+      const int left = std::max(0, total - static_cast<int>(waited.elapsed()));
+      if (!sending() || left == 0) {
+        loop.quit();
+        return;
+      }
+      box.setLabelText(QStringLiteral("Koncze wysylanie do centrali: %1 s").arg((left + 999) / 1000));
+      box.setValue(total - left);
+    };
+    QObject::connect(&tick, &QTimer::timeout, &loop, update);
+    update();
+    box.show();
+    tick.start(100);
+    if (sending()) loop.exec();
+    // Held past its bound (flow control): the close must not wait for it.
+    if (sending()) ComHandle->clear(QSerialPort::Output);
+  }
+  CloseComHandle();
 }

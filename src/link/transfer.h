@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Fills TransferRequest, runs the transfer dialog modally and returns
 // TransferResult (0 = success; a failure has been shown in the error box by
 // then). In a chain, also test Transmit->UserAbort() after each call; after
@@ -10,8 +12,20 @@
 int RunTransfer(int operation, int offset = 0, int extra = 0, int length = 0);
 
 // A write of image bytes that `prepare` puts into image[offset, offset+length)
-// just before the transfer. If the transfer fails or is aborted, the range
-// gets back what it held before `prepare`: a command the user was told had
-// failed leaves nothing behind that a later save or full send would carry.
-// Returns what RunTransfer returns.
+// just before the transfer. If the transfer fails, or "Przerwij" stopped it
+// before the exchange had the block, the range gets back what it held before
+// `prepare`: a command the user was told had failed, or that never reached
+// the exchange, leaves nothing behind that a later save or full send would
+// carry. Once the exchange has answered the block "OK", the range keeps it,
+// also after "Przerwij". At the level that works without an exchange (result
+// 19) the range keeps the prepared bytes: there is no exchange to disagree
+// with. Returns what RunTransfer returns.
 int RunPreparedWrite(int operation, int offset, int length, const std::function<void()>& prepare);
+
+// Closes the serial port once the line has carried what was written to it
+// (the end of a cut frame's filler): a close would drop it, and the exchange
+// would take the next frames, of this program or of one started after it,
+// for its rest. While it waits, a window over `parent` says so with the
+// seconds left; the wait ends at the latest a little after the line should
+// be through.
+void CloseSerialPortWhenSent(QWidget* parent);

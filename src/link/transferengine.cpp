@@ -18,10 +18,6 @@ constexpr int kClockAckAttempts = 20;
 constexpr int kModemGuardTicks = 10;
 constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
 constexpr int kQuietMarginMs = 200;
-// An exchange forgets a frame left unfinished for this long; a line is clean
-// again only after it, or a half block cut by "Przerwij" would take the next
-// requests for its data.
-constexpr int kExchangeFrameResetMs = 1000;
 constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 
 int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
@@ -55,6 +51,11 @@ const ReadTimeouts& TransferEngine::Row() const { return LinkTimeouts[m_modem ==
 int TransferEngine::DataSize() const { return Wire::ReadDataSize(m_firmware); }
 int TransferEngine::ReplySize() const { return Wire::ReadReplySize(m_firmware); }
 
+void TransferEngine::SetStatus(const QString& text) {
+  m_status = text;
+  Q_EMIT StatusTextChanged(text);
+}
+
 void TransferEngine::SetInterval(int ms) { m_timer1.start(Scaled(ms)); }
 void TransferEngine::RestartTimer() { m_timer1.start(); }
 
@@ -77,9 +78,12 @@ void TransferEngine::Start() {
   if (tcp) tcp->ClearReceived();
   m_partial.clear();
   m_userAbort = 0;
+  m_abortPending = false;
+  m_blockStored = false;
+  m_programmingTriggered = false;
   // Nothing of the last transfer's progress stands under this one, also
   // while it connects, or when it ends before it could speak.
-  Q_EMIT StatusTextChanged(QString());
+  SetStatus(QString());
 
   m_mode = TransferRequest.operation;
   m_length = TransferRequest.length;
@@ -191,7 +195,7 @@ void TransferEngine::ContinueStart() {
       break;
     case WriteBlock:
       Q_EMIT CaptionChanged(QStringLiteral("Wysylam dane .."));
-      Q_EMIT StatusTextChanged(QStringLiteral("Wysylam do centrali KRT40"));
+      SetStatus(QStringLiteral("Wysylam do centrali KRT40"));
       if (m_start < 0 || m_length < 0 || m_start > 0xFFFF || m_length >= 0xFFFF ||
           m_start + m_length > ConfigImageSize) {
         Q_ASSERT_X(false, "TransferEngine", "block write outside the image");
@@ -218,7 +222,7 @@ void TransferEngine::ContinueStart() {
     case ReadCodesA:
     case ReadCodesB:
       Q_EMIT CaptionChanged(QStringLiteral("Odbieram konfiguracje..."));
-      Q_EMIT StatusTextChanged(QStringLiteral("Odbieram konfiguracje z KRT40"));
+      SetStatus(QStringLiteral("Odbieram konfiguracje z KRT40"));
       SetGaugeRange(0, 1280);
       if (m_mode == ReadCodesA)
         setUpRead(0x0700, 112, 176);
@@ -228,7 +232,7 @@ void TransferEngine::ContinueStart() {
       break;
     case ReadDisplay:
       Q_EMIT CaptionChanged(QStringLiteral("Odbieram wyswietlacz..."));
-      Q_EMIT StatusTextChanged(QStringLiteral("Odbieram stan wyswietlacza"));
+      SetStatus(QStringLiteral("Odbieram stan wyswietlacza"));
       SetGaugeRange(0, 80);
       setUpRead(0, 0, 8);
       m_mode = ReadConfig;
@@ -256,22 +260,22 @@ void TransferEngine::StartSettle(int firstInterval) {
   m_settleInterval = firstInterval;
   m_wait = Wait::Settle;
   m_timer1.stop();
-  const int quiet = SerialSettleMs(m_modem);
+  // What is still going out (the end of a cut frame) is not quiet yet.
+  const int quiet = SerialLineSettleMs();
   m_link->StartDrain(quiet, 4 * quiet);
+  m_statusAfterSettle = m_status;
+  ShowSettleLeft();
 }
 
-// The longest an answer may take after the frame it answers (a read reply
-// after its request, an "OK" after the last piece of a block, a clock
-// digit's "OK" after its attempts), and at least the exchange's reset of an
-// unfinished frame. The end of a cut frame still going out is not quiet yet.
-int TransferEngine::SerialSettleMs(int modem) {
-  const ReadTimeouts& row = LinkTimeouts[modem == 1 ? 1 : 0];
-  const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
-  const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
-  const int ack = row.perByteMs * kAckSize + row.constantMs;
-  const int blockAck = kLastPieceWaitMs + ack;
-  const int clockAck = kClockAckAttempts * ack;
-  return std::max({reply, blockAck, clockAck, kExchangeFrameResetMs}) + kQuietMarginMs + SerialLineBusyMs();
+// The wait for the line, shown with the seconds it still takes: after a cut
+// routing table it may last twenty.
+void TransferEngine::ShowSettleLeft() {
+  const int seconds = (m_link->DrainLeftMs() + 999) / 1000;
+  const QString text = QStringLiteral("Czekam na wolna linie: %1 s").arg(std::max(1, seconds));
+  if (text != m_status) {
+    m_status = text;
+    Q_EMIT StatusTextChanged(text);
+  }
 }
 
 // Before a frame that is answered: whatever is in already cannot be its answer.
@@ -303,6 +307,7 @@ void TransferEngine::Czas() {
 }
 
 void TransferEngine::Nowypasek() {
+  if (m_wait == Wait::Settle) ShowSettleLeft();
   const auto value = static_cast<int>(std::min<std::uint32_t>(TransferGauge, 0x7FFFFFFF));
   Q_EMIT GaugeChanged(std::clamp(value, m_gaugeMin, m_gaugeMax));
 }
@@ -365,6 +370,7 @@ void TransferEngine::OnReadFinished(const QByteArray& bytes) {
     case Wait::Drain: OnDrained(); break;
     case Wait::Settle:
       SetSerialLineSettled();
+      SetStatus(m_statusAfterSettle);
       SetInterval(m_settleInterval);
       break;
     case Wait::Ack: OnAck(bytes); break;
@@ -373,7 +379,7 @@ void TransferEngine::OnReadFinished(const QByteArray& bytes) {
 }
 
 void TransferEngine::OnReply(const QByteArray& bytes) {
-  Q_EMIT StatusTextChanged(QString::asprintf("Odebrano : %6d (%03d) ", m_bytesReceived, m_errorCount));
+  SetStatus(QString::asprintf("Odebrano : %6d (%03d) ", m_bytesReceived, m_errorCount));
   const int nextTick = m_firmware == 3 ? 45 * m_modem + 100 : 40 * m_modem + 30;
   m_partial += bytes;
   if (m_partial.size() < ReplySize() && !bytes.isEmpty()) {
@@ -494,8 +500,11 @@ void TransferEngine::WriteBlockStep() {
       StartAck(400, 3, 500, 1);
       break;
     case 3:
+      m_blockStored = true;
       TransferGauge = static_cast<std::uint32_t>(m_writeTotal);
-      if (m_programAfterWrite == 100) {
+      if (m_abortPending) {
+        StopAborted(true);
+      } else if (m_programAfterWrite == 100) {
         TransferResult = 0;
         m_step = 500;
       } else {
@@ -512,6 +521,10 @@ void TransferEngine::WriteBlockStep() {
       StartAck(401, 6, 500, 1);
       break;
     case 6:
+      if (m_abortPending) {
+        StopAborted(true);
+        break;
+      }
       SendProgrammingFrame(Wire::ProgrammingTriggerData(), 2);
       m_step = 8;
       SetInterval(500);
@@ -521,9 +534,15 @@ void TransferEngine::WriteBlockStep() {
       StartAck(402, 9, 500, 1);
       break;
     case 9:
+      m_programmingTriggered = true;
+      if (m_abortPending) {
+        // Programming has begun: the wait for it may end at once.
+        StopAborted(true);
+        break;
+      }
       // The exchange programs itself now; it needs the full wait.
       Q_EMIT PortTextChanged(QStringLiteral("PROGRAMOWANIE"));
-      Q_EMIT StatusTextChanged(QStringLiteral("*************"));
+      SetStatus(QStringLiteral("*************"));
       SetGaugeRange(10, 40);
       TransferGauge = 10;
       m_step = 10;
@@ -611,8 +630,7 @@ bool TransferEngine::FinishCutFrame() {
   // Zero filler leaves the running check as it is; its complement cannot match.
   QByteArray rest(m_remainingData, '\0');
   rest.append(static_cast<char>(~m_runningXor));
-  // The last piece may still be on its way ahead of it.
-  ::FinishCutFrame(rest, Wire::WritePieceSize);
+  ::FinishCutFrame(rest);
   return true;
 }
 
@@ -632,9 +650,24 @@ void TransferEngine::Close() {
 }
 
 void TransferEngine::Abort() {
-  if (!m_running || m_closed) return;
+  if (!m_running || m_closed || m_abortPending) return;
+  m_userAbort = 1;
+  TransferRequest.operation = Aborted;
+  if (m_mode == WriteBlock && (m_step == 2 || m_step == 5 || m_step == 8)) {
+    // A frame that has gone whole (the block, a programming frame) is acted
+    // on by the exchange whatever is done now: the transfer reads its "OK"
+    // before it stops, so it knows whether the exchange took it.
+    m_abortPending = true;
+    return;
+  }
+  StopAborted(false);
+}
+
+// `answered`: the last frame's answer has been read, nothing else is on its way.
+void TransferEngine::StopAborted(bool answered) {
   if (m_link) m_link->CancelRead();
-  if (!FinishCutFrame()) DropComHandle();
+  // A wait for the line ends here; what it waited for goes on going out.
+  if (m_link == &m_serial && m_lineUsed && !answered && !FinishCutFrame()) MarkSerialLineUnsettled();
   m_userAbort = 1;
   m_step = 5;
   TransferRequest.operation = Aborted;

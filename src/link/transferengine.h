@@ -9,7 +9,6 @@
 #include "linktransport.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -27,10 +26,16 @@ class TransferEngine : public QObject {
   // Starts the transfer TransferRequest describes. Finished follows once it
   // has ended (never from inside this call).
   void Start();
-  // "Przerwij": stops at once, closes the serial port, marks the request
-  // Aborted and sets UserAbort. TransferResult keeps its value. A block
-  // write cut short on the serial line is finished first, so that the
-  // exchange drops it (the port then stays open until it has gone out).
+  // "Przerwij": marks the request Aborted and sets UserAbort; TransferResult
+  // keeps its value. It cancels only what has not reached the exchange
+  // whole. A frame of a block write that has gone whole (the block's last
+  // piece, a programming frame) is not cut: its "OK" is read first (the
+  // step's own bounded wait), and the transfer stops after it
+  // (BlockStored() and ProgrammingTriggered() tell what the exchange took).
+  // Otherwise the transfer stops at once. On the serial line nothing written is dropped: a block write
+  // cut short is finished with filler and a check byte that cannot match, so
+  // that the exchange drops it, every other frame goes out whole; the port
+  // stays open and the next transfer waits for the line first.
   void Abort();
   // The end of every transfer, after Finished: clears the port's buffers,
   // closes the serial port after a failure, puts back the image range of a
@@ -44,12 +49,10 @@ class TransferEngine : public QObject {
   std::uint32_t UserAbort() const { return m_userAbort; }
   int Step() const { return m_step; }
   int ErrorCount() const { return m_errorCount; }
-
-  // How long the serial line must stay silent after a failed or aborted
-  // transfer before anything else is sent on it (ms), with or without a
-  // modem: longer than any answer to what went out may take, plus what the
-  // end of a cut frame still needs on the line.
-  static int SerialSettleMs(int modem);
+  // The block write of this transfer was answered "OK": the exchange has it.
+  bool BlockStored() const { return m_blockStored; }
+  // The programming trigger of a programming write was answered "OK".
+  bool ProgrammingTriggered() const { return m_programmingTriggered; }
 
   // Test seam: divides every step interval (not the line's time-outs), so the
   // long programming wait and the write pacing run quickly in tests.
@@ -92,6 +95,9 @@ class TransferEngine : public QObject {
   void RestartTimer();
   void SetGaugeRange(int minimum, int maximum);
   bool FinishCutFrame();
+  void StopAborted(bool answered);
+  void SetStatus(const QString& text);
+  void ShowSettleLeft();
   void Close();
   void StoreImageBytes(const QByteArray& reply, int dataSize);
   const ReadTimeouts& Row() const;
@@ -145,6 +151,13 @@ class TransferEngine : public QObject {
   // abort leaves it to be cleaned.
   bool m_lineUsed = false;
   int m_settleInterval = 0;  // the first step's interval, once the line is quiet
+  QString m_status;          // what the status line shows
+  QString m_statusAfterSettle;
+  // "Przerwij" came once the whole block was on its way: the transfer stops
+  // once its "OK" has been read.
+  bool m_abortPending = false;
+  bool m_blockStored = false;
+  bool m_programmingTriggered = false;
 
   int m_firmware = 3;  // FirmwareVersion and ModemOn as the transfer started
   int m_modem = 0;

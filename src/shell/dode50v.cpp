@@ -1112,7 +1112,11 @@ void DODE50V::MyszkaUp() {
 
 void DODE50V::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
-  if (event->isAccepted()) QCoreApplication::quit();
+  if (!event->isAccepted()) return;
+  // The end of a frame "Przerwij" cut may still be going out: quitting would
+  // drop it, and the exchange would swallow the next program's frames.
+  CloseSerialPortWhenSent(this);
+  QCoreApplication::quit();
 }
 
 bool DODE50V::eventFilter(QObject* watched, QEvent* event) {

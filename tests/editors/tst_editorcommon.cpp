@@ -272,6 +272,47 @@ class TestEditorCommon : public QObject {
     QCOMPARE(UserPrompt::ShownMessages().constLast().text,
              QString::fromUtf8("Do centrali nie przesłano:\nopisy linii\nuprawnienia linii"));
   }
+
+  // "Przerwij" once the exchange has taken an area: that area went, and the
+  // message names only those after it. A programming write went once its
+  // programming was triggered.
+  void sendChainPrzerwijAfterTheExchangeTookTheArea_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("block, awaiting its OK") << int(WriteBlock) << "block" << 1;
+    QTest::newRow("programming write, in the programming frames")
+        << int(WriteProgram) << "programming mode" << 0;
+    QTest::newRow("programming write, in the programming wait") << int(WriteProgram) << "trigger" << 1;
+  }
+  void sendChainPrzerwijAfterTheExchangeTookTheArea() {
+    QFETCH(int, operation);
+    QFETCH(QString, when);
+    QFETCH(int, sent);
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("tcp")));
+    AccessLevel = 4;
+    const QByteArray frame = when == QStringLiteral("programming mode") ? Wire::ProgrammingModeFrame()
+                             : when == QStringLiteral("trigger")        ? Wire::ProgrammingTriggerFrame()
+                                                                        : QByteArray();
+    QObject watch;
+    connect(fake.get(), &FakeExchange::FrameReceived, &watch, [this, frame, &watch](int i) {
+      const FakeExchange::Frame& f = fake->Frames()[i];
+      if (frame.isEmpty() ? f.address == 0x3D00 : f.bytes == frame) {
+        disconnect(fake.get(), nullptr, &watch, nullptr);
+        LinkFixture::PressPrzerwij();
+      }
+    });
+    const QList<AreaSend> areas = {{operation, 0x3D00, 512, "opisy abonentów"},
+                                   {WriteBlock, 0x2000, 16, "uprawnienia abonentów"}};
+
+    QCOMPARE(SendAreas(nullptr, areas), qsizetype{sent});
+
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    QCOMPARE(fake->Memory().mid(0x3D00, 512), Image(0x3D00, 512));
+    for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address != 0x2000);
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].text, NotSentText(areas, sent));
+  }
 };
 
 QTEST_MAIN(TestEditorCommon)

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -80,6 +81,13 @@ void FakeExchange::ClearLog() {
   m_readReplies = 0;
   m_acks = 0;
   m_programmings = 0;
+  m_flushed = 0;
+}
+
+bool FakeExchange::LineIdle() const {
+  for (const Channel* ch : {m_tcp.get(), m_pty.get()})
+    if (ch && !ch->rx.empty()) return false;
+  return true;
 }
 
 bool FakeExchange::LoadFile(const QString& path, QString* error) {
@@ -165,6 +173,9 @@ bool FakeExchange::OpenPty() {
   ::cfmakeraw(&t);
   ::tcsetattr(m_ptySlave, TCSANOW, &t);
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  // Packet mode: a flush of the program's output shows up as a status byte.
+  int packets = 1;
+  ::ioctl(master, TIOCPKT, &packets);
   m_ptyPath = QString::fromLocal8Bit(name);
   m_pty = std::make_unique<Channel>();
   Channel* ch = m_pty.get();
@@ -175,7 +186,12 @@ bool FakeExchange::OpenPty() {
     for (;;) {
       const ssize_t n = ::read(ch->master, buf, sizeof buf);
       if (n > 0) {
-        OnInput(*ch, QByteArray(buf, static_cast<qsizetype>(n)));
+        // Each read is one packet: a status byte, data behind a zero one.
+        if (buf[0] == TIOCPKT_DATA) {
+          if (n > 1) OnInput(*ch, QByteArray(buf + 1, static_cast<qsizetype>(n - 1)));
+        } else if (buf[0] & TIOCPKT_FLUSHWRITE) {
+          OnOutputFlushed(*ch);
+        }
         if (ch->dropped) return;
         continue;
       }
@@ -228,12 +244,12 @@ void FakeExchange::DropChannel(std::unique_ptr<Channel>& ch) {
 
 void FakeExchange::OnInput(Channel& ch, const QByteArray& bytes) {
   if (ch.dropped) return;
-  m_received += bytes;
-  m_arrivals.append({NowMs(), bytes});
-  Q_EMIT BytesArrived(int(m_received.size()));
-  if (ch.dropped) return;
   const double bt = ByteTimeMs();
   if (bt <= 0) {
+    m_received += bytes;
+    m_arrivals.append({NowMs(), bytes});
+    Q_EMIT BytesArrived(int(m_received.size()));
+    if (ch.dropped) return;
     ch.inputTime = NowMs();
     ch.inbuf += bytes;
     Parse(ch);
@@ -245,6 +261,18 @@ void FakeExchange::OnInput(Channel& ch, const QByteArray& bytes) {
     ch.rx.emplace_back(ch.rxLast, c);
   }
   Pump(ch);
+}
+
+// A UART's flush: the byte on the wire goes on, those behind it are gone.
+void FakeExchange::OnOutputFlushed(Channel& ch) {
+  const double bt = ByteTimeMs();
+  if (bt <= 0) return;
+  const double now = NowMs();
+  while (!ch.rx.empty() && ch.rx.back().first > now + bt) {
+    ch.rx.pop_back();
+    ++m_flushed;
+  }
+  ch.rxLast = ch.rx.empty() ? now : ch.rx.back().first;
 }
 
 void FakeExchange::Send(Channel& ch, const QByteArray& bytes, double notBeforeMs) {
@@ -282,6 +310,11 @@ void FakeExchange::Pump(Channel& ch) {
     }
   }
   if (!in.isEmpty()) {
+    // What came in is logged as it is through the line.
+    m_received += in;
+    m_arrivals.append({NowMs(), in});
+    Q_EMIT BytesArrived(int(m_received.size()));
+    if (ch.dropped) return;
     // Answers start when the request was through, not when the timer came.
     ch.inbuf += in;
     Parse(ch);

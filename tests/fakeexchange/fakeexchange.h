@@ -52,7 +52,11 @@ class FakeExchange : public QObject {
     QSet<Ack> noOk;            // acknowledgements left out
     int lateOkMs = 0;          // acknowledgements go out this late
     int dropAfterFrames = -1;  // the connection is dropped when this many frames have come
-    int pace = 0;              // baud (11 bits a byte) of the imitated line; 0 = none
+    // Baud (11 bits a byte) of the imitated line; 0 = none. On the
+    // pseudo-terminal the line then is a UART's: the program's bytes go out
+    // one at a time at this speed, and a flush of its output drops those
+    // that have not started on the wire.
+    int pace = 0;
     // A frame left unfinished is dropped after this long without a byte; 0 =
     // 1000 ms. A real exchange may keep one longer.
     int frameResetMs = 0;
@@ -109,6 +113,11 @@ class FakeExchange : public QObject {
   const QList<Arrival>& Arrivals() const { return m_arrivals; }
   const QList<Frame>& Frames() const { return m_frames; }
   int ProgrammingCount() const { return m_programmings; }
+  // Bytes of the program's output its flushes dropped before they reached
+  // the line (a paced pseudo-terminal only).
+  int FlushedBytes() const { return m_flushed; }
+  // Whether the program's bytes are all through the line.
+  bool LineIdle() const;
   void ClearLog();
   double NowMs() const;
 
@@ -130,6 +139,7 @@ class FakeExchange : public QObject {
   struct Channel;
 
   void OnInput(Channel& ch, const QByteArray& bytes);
+  void OnOutputFlushed(Channel& ch);
   void Parse(Channel& ch);
   void HandleRead(Channel& ch, const QByteArray& frame, int unit, int dataSize);
   void HandleBlockWrite(Channel& ch, const QByteArray& frame);
@@ -155,6 +165,7 @@ class FakeExchange : public QObject {
   int m_readReplies = 0;
   int m_acks = 0;
   int m_programmings = 0;
+  int m_flushed = 0;
   bool m_verbose = false;
   QElapsedTimer m_clockTimer;
 

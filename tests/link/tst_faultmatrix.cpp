@@ -326,9 +326,11 @@ class TestFaultMatrix : public QObject {
     QVERIFY(!Blad1->isVisible());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(int(TransferBusy), 0);
-    // A block cut on the serial line keeps the port open until its end is out.
+    // A failure closes the serial port once the line has carried what went;
+    // "Przerwij" leaves it open, since a close would drop what is still going.
+    if (result != 0) QTRY_VERIFY(ComHandle == nullptr);
+    if (aborted && result == 0) QCOMPARE(ComHandle != nullptr, !tcp);
     const bool frameCut = fault == Abort && AbortAt(param / 100) == AtFirstBytes;
-    if (result != 0 || (aborted && !(frameCut && !tcp))) QVERIFY(ComHandle == nullptr);
 
     if (frames >= 0) QCOMPARE(int(fake->Frames().size()), frames);
     const bool complete = result == 0 && !aborted;

@@ -353,7 +353,8 @@ class TestTransfer : public QObject {
     QCOMPARE(int(TransferOk), 0);
     QVERIFY2(BoxShown(box), qPrintable(box));
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
-    QVERIFY(ComHandle == nullptr);  // a failure closes the serial port
+    // A failure closes the serial port, once the line has carried what went.
+    QTRY_VERIFY(ComHandle == nullptr);
   }
 
   void repliesRecovered_data() {
@@ -616,7 +617,7 @@ class TestTransfer : public QObject {
 
     fake->Behave().noOk = {FakeExchange::Ack::Block};
     QCOMPARE(RunTransfer(WriteBlock, 0x800, 0, 16), 400);
-    QVERIFY(ComHandle == nullptr);
+    QTRY_VERIFY(ComHandle == nullptr);
 
     // Opened and set up anew.
     fake->Behave().noOk.clear();
@@ -693,7 +694,8 @@ class TestTransfer : public QObject {
 
     QCOMPARE(TransferRequest.operation, int(Aborted));
     QCOMPARE(Transmit->UserAbort(), 1u);
-    QVERIFY(ComHandle == nullptr);
+    // The serial port stays open: nothing written is dropped by a close.
+    QCOMPARE(ComHandle != nullptr, transport == QStringLiteral("pty"));
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
     QCOMPARE(Transmit->findChild<QLabel*>(QStringLiteral("Napis2"))->text(), QStringLiteral("PROGRAMOWANIE"));
   }
@@ -716,7 +718,7 @@ class TestTransfer : public QObject {
     QCOMPARE(Transmit->UserAbort(), 1u);
     QCOMPARE(int(TransferOk), 0);
     QCOMPARE(ImageRange(0x1000, 0x7400), QByteArray(0x7400, char(kImageFill)));
-    QVERIFY(ComHandle == nullptr);
+    QCOMPARE(ComHandle != nullptr, transport == QStringLiteral("pty"));
   }
 
   // "Przerwij" in the middle of a block write on the serial line: the frame is
