@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-translations-l10n fonts-dejavu-core poppler-utils)
-# The test command also checks the house style.
-[ "${1:-}" = "test" ] && packages+=(clang-format)
+# The test command also checks the house style, and tries saves on sticks
+# formatted and mounted as an office's are (skipped where they cannot be).
+[ "${1:-}" = "test" ] && packages+=(clang-format dosfstools exfatprogs exfat-fuse fusefat ntfs-3g)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
