@@ -131,12 +131,7 @@ int SerialLineQuietMs() {
   // after its request and the wait before reading it, an "OK" after the last
   // piece of a block, a clock digit's "OK" over its attempts), and at least
   // the exchange's reset of an unfinished frame.
-  constexpr int kLongestPreReadWaitMs = 145;
-  constexpr int kAckSize = 2;
-  constexpr int kLastPieceWaitMs = 800;
-  constexpr int kClockAckAttempts = 20;
-  constexpr int kExchangeFrameResetMs = 1000;
-  constexpr int kQuietMarginMs = 200;
+  using namespace LineTiming;
   const ReadTimeouts& row = LinkTimeouts[ModemOn == 1 ? 1 : 0];
   const int longestReply = std::max(Wire::ReadReplySize(0), Wire::ReadReplySize(3));
   const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;

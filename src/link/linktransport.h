@@ -74,6 +74,17 @@ void MarkSerialLineUnsettled();
 // until a wait has let it fall quiet.
 bool SerialLineUnsettled();
 void SetSerialLineSettled();
+// How long the exchange may take to answer, in the transfers' steps and in
+// the wait that settles the line, which must outlast every one of them.
+namespace LineTiming {
+inline constexpr int kAckSize = 2;
+inline constexpr int kClockAckAttempts = 20;
+inline constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
+inline constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
+inline constexpr int kExchangeFrameResetMs = 1000;  // the exchange drops an unfinished frame
+inline constexpr int kQuietMarginMs = 200;
+}  // namespace LineTiming
+
 // The wait that settles it: 0 when the line is settled; otherwise how long a
 // drain (StartDrain's quietMs) must find the line silent before the next
 // frame may go: the time it still carries what was written (the end of a cut

@@ -12,13 +12,10 @@
 namespace {
 int g_intervalDivisor = 1;
 
+using namespace LineTiming;
+
 constexpr int kMaxFailedReplies = 10;  // the first request and nine repetitions
-constexpr int kAckSize = 2;
-constexpr int kClockAckAttempts = 20;
 constexpr int kModemGuardTicks = 10;
-constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
-constexpr int kQuietMarginMs = 200;
-constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 
 int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
 
