@@ -23,6 +23,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -794,8 +795,19 @@ bool PrintFileOutput::Commit(QString* error) {
 #endif
   }
   // The printer does not say when its writes fail: a disk that filled up
-  // leaves a file cut short, or with a hole.
-  if (!PdfComplete(pdf)) return Fail(error, full ? FileErrorReason(ENOSPC) : IncompletePrintReason());
+  // leaves a file cut short, or with a hole, and so does a limit on the size
+  // of the files this program may write (ulimit -f), which stops the file
+  // at the limit.
+  if (!PdfComplete(pdf)) {
+    if (full) return Fail(error, FileErrorReason(ENOSPC));
+#ifdef Q_OS_UNIX
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(pdf.size()) >= limit.rlim_cur)
+      return Fail(error, FileErrorReason(EFBIG));
+#endif
+    return Fail(error, IncompletePrintReason());
+  }
   return WriteRegularFile(m_target, pdf, error);
 }
 

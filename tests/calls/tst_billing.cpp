@@ -327,9 +327,9 @@ class TestBilling : public QObject {
              QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(f.OutputFileName, reason));
   }
 
-  // The printout reaches its file only once whole: a disk that fills up
-  // halfway (a limit on the size of any file written) is reported, and an
-  // earlier file stays as it was, with no other file left behind.
+  // The printout reaches its file only once whole: a printout cut short
+  // halfway (by a limit on the size of any file written) is reported with
+  // why, and an earlier file stays as it was, with no other file left behind.
   void meterPrintoutCutShortLeavesTheOldFile() {
     const QString path = TestSupport::PathIn(QStringLiteral("old.pdf"));
     const QByteArray old = "%PDF-1.4 an earlier printout";
@@ -346,8 +346,7 @@ class TestBilling : public QObject {
     }
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
     QCOMPARE(UserPrompt::ShownMessages()[0].text,
-             QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\nWydruk nie został zapisany w całości")
-                 .arg(path));
+             QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\nPlik jest za duży").arg(path));
     QCOMPARE(TestSupport::ReadAll(path), old);
     QCOMPARE(QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              files);

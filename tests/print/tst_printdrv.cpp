@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <optional>
+
 using namespace PrintTest;
 
 namespace {
@@ -246,17 +248,18 @@ class TestPrintObject : public QObject {
              QStringList{QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(path, reason)});
   }
 
-  // A print to a file reaches the file only once it is whole. A disk that
-  // fills up halfway (here a limit on the size of any file written) is
-  // reported with the file and why, and leaves an earlier file as it was and
-  // no other file behind; a file marked read-only is refused before the print.
+  // A print to a file reaches the file only once it is whole. A print cut
+  // short halfway (here by a limit on the size of any file written, as
+  // ulimit -f sets) is reported with the file and why, and leaves an earlier
+  // file as it was and no other file behind; a file marked read-only is
+  // refused before the print.
   void printToFileCutShortLeavesTheOldFile_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
     QTest::newRow("over an earlier file") << "earlier"
-                                          << "Wydruk nie został zapisany w całości";
+                                          << "Plik jest za duży";
     QTest::newRow("new file") << "new"
-                              << "Wydruk nie został zapisany w całości";
+                              << "Plik jest za duży";
     QTest::newRow("earlier file marked read-only") << "read-only"
                                                    << "Plik jest tylko do odczytu";
   }
@@ -287,6 +290,39 @@ class TestPrintObject : public QObject {
       QCOMPARE(TestSupport::ReadAll(path), old);
     QCOMPARE(QDir(TestSupport::Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              files);
+  }
+
+  // The printer does not say why its file came out cut short; the commit
+  // tells a file stopped at the size limit of this process from one cut
+  // short otherwise, and neither reaches the target.
+  void printFileCutShortGivesTheReason_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no limit") << 0 << "Wydruk nie został zapisany w całości";
+    QTest::newRow("stopped at the limit") << 3000 << "Plik jest za duży";
+    QTest::newRow("short of a limit") << 100000 << "Wydruk nie został zapisany w całości";
+  }
+  void printFileCutShortGivesTheReason() {
+    QFETCH(int, limit);
+    QFETCH(QString, reason);
+    const QString path = TestSupport::PathIn(QStringLiteral("out.pdf"));
+    const QByteArray old = "%PDF-1.4 an earlier printout";
+    TestSupport::WriteAll(path, old);
+    PrintFileOutput out(path);
+    QString error;
+    QVERIFY2(out.Open(&error), qPrintable(error));
+    const QByteArray cut = "%PDF-1.4\n" + QByteArray(5000, 'x');
+    std::optional<TestSupport::FileSizeLimit> full;
+    if (limit > 0) full.emplace(limit);
+    {
+      QFile printer(out.PrinterFileName());
+      QVERIFY(printer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      printer.write(cut);
+    }
+    QVERIFY(!out.Commit(&error));
+    full.reset();
+    QCOMPARE(error, reason);
+    QCOMPARE(TestSupport::ReadAll(path), old);
   }
 
   // A PDF is taken for whole only with its start, its end and every object
