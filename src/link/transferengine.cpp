@@ -269,10 +269,7 @@ void TransferEngine::StartSettle(int firstInterval) {
 void TransferEngine::ShowSettleLeft() {
   const int seconds = (m_link->DrainLeftMs() + 999) / 1000;
   const QString text = QStringLiteral("Czekam na wolna linie: %1 s").arg(std::max(1, seconds));
-  if (text != m_status) {
-    m_status = text;
-    Q_EMIT StatusTextChanged(text);
-  }
+  if (text != m_status) SetStatus(text);
 }
 
 // Before a frame that is answered: whatever is in already cannot be its answer.
