@@ -2,6 +2,9 @@
 
 #include "digits.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The number field of a layout as 16 nibbles, high nibble first, left-aligned
@@ -122,11 +125,23 @@ double CallCost(int recordOffset) { return DecodeCall(recordOffset).cost; }
 
 VatAmounts ApplyVat(double total) { return ApplyVat(total, VatPercent); }
 
-VatAmounts ApplyVat(double total, int percent) {
+VatAmounts ApplyVatToValue(std::int64_t totalValue, int percent) {
+  // total x percent / 100 hundredths, rounded half up (away from zero): in
+  // binary fractions a VAT of exactly half a grosz lands a hair either side.
+  const std::int64_t exact = totalValue * percent;  // hundredths of a hundredth
+  const std::int64_t half = exact < 0 ? -50 : 50;
   VatAmounts a;
-  a.vat = total * 0.01 * percent;
-  a.gross = total + a.vat;
+  a.vatValue = (exact + half) / 100;
+  a.grossValue = totalValue + a.vatValue;
+  a.vat = ValueToCost(a.vatValue);
+  a.gross = ValueToCost(a.grossValue);
   return a;
+}
+
+VatAmounts ApplyVat(double total, int percent) {
+  // Every total is a sum of whole hundredths; the nearest one is the total.
+  if (std::isnan(total)) total = 0;
+  return ApplyVatToValue(std::llround(std::clamp(total * 100.0, -1e17, 1e17)), percent);
 }
 
 // ---------------------------------------------------------------------------

@@ -143,11 +143,18 @@ double ValueToCost(std::int64_t value);
 // The cost in "zl" of the record at an image offset (layout ExchangeVersionFlag).
 double CallCost(int recordOffset);
 
+// VAT in whole hundredths, the exact percentage of the total rounded half
+// up, and the gross amount as the total plus that VAT, so that what a bill
+// shows as total, VAT and "RAZEM" always adds up.
 struct VatAmounts {
-  double vat = 0.0;
-  double gross = 0.0;  // "RAZEM"
+  std::int64_t vatValue = 0;    // hundredths of "zl"
+  std::int64_t grossValue = 0;  // hundredths of "zl"
+  double vat = 0.0;             // the same in "zl"
+  double gross = 0.0;           // "RAZEM"
 };
-// VAT at VatPercent on a total, and the total with it.
+// VAT at a rate on a total held in hundredths.
+VatAmounts ApplyVatToValue(std::int64_t totalValue, int percent);
+// VAT at VatPercent on a total in "zl" (a whole number of hundredths).
 VatAmounts ApplyVat(double total);
 // The same at a given rate.
 VatAmounts ApplyVat(double total, int percent);

@@ -112,13 +112,25 @@ std::int32_t ParseTime(const QString& text) {
   return LeadingInteger(hhmm) & 0xFFF;
 }
 
-double ParseMinCost(const QString& text) {
-  // Held in whole hundredths: 0.29 x 100 is 28.999.. in floating point, and the
-  // bound must be exactly the amount typed.
-  return static_cast<double>(RoundHundredths(LeadingNumber(text.left(AmountTextMax)) * 100));
+namespace {
+// A typed amount of the selection: blanks around it do not count towards the
+// field's length.
+TypedAmount SelectionAmount(const QString& text, int decimals, AmountRounding rounding, bool* ok) {
+  const TypedAmount a = ReadTypedAmount(TrimTypedBlanks(text).left(AmountTextMax), decimals, rounding);
+  if (ok) *ok = a.Readable();
+  return a;
+}
+}  // namespace
+
+double ParseMinCost(const QString& text, bool* ok) {
+  // Held in whole hundredths, read as decimal digits: the bound is exactly
+  // the amount typed.
+  return static_cast<double>(SelectionAmount(text, 2, AmountRounding::HalfUp, ok).units);
 }
 
-std::int32_t ParseMinDuration(const QString& text) { return LeadingInteger(FieldBytes(text, AmountTextMax)); }
+std::int32_t ParseMinDuration(const QString& text, bool* ok) {
+  return static_cast<std::int32_t>(Saturate(SelectionAmount(text, 0, AmountRounding::Truncate, ok).units));
+}
 
 // ---------------------------------------------------------------------------
 

@@ -53,10 +53,12 @@ void ParseDate(const QString& text, std::uint8_t* date);
 // A time typed "hh:mm" as hhmm; an empty text gives NoTimeBound.
 std::int32_t ParseTime(const QString& text);
 
-// The minimum cost typed in "zl", held in whole hundredths.
-double ParseMinCost(const QString& text);
-// The minimum duration typed in seconds.
-std::int32_t ParseMinDuration(const QString& text);
+// The minimum cost typed in "zl", held in whole hundredths (read in exact
+// decimals, a third decimal rounding half up). A text that is not one number
+// ("1.234,5") gives 0 and *ok false; the field then keeps its old value.
+double ParseMinCost(const QString& text, bool* ok = nullptr);
+// The minimum duration typed in seconds (a fraction dropped), read the same way.
+std::int32_t ParseMinDuration(const QString& text, bool* ok = nullptr);
 
 // ---------------------------------------------------------------------------
 // Field texts (empty where the value is not set)

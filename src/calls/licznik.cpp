@@ -38,7 +38,7 @@ int BcdDigit(std::uint8_t nibble) { return nibble; }
 QString Dashes(int n) { return QString(n, QLatin1Char('-')); }
 
 void AddMeter(std::vector<MeterLine>& lines, int k, int number, const QColor& headColor,
-              const QColor& bodyColor, double& total) {
+              const QColor& bodyColor, std::int64_t& totalValue) {
   const std::uint8_t* m = &ConfigImage[Area::SubscriberMeters + kMeterSize * k];
   // Years from 0x3C on are the last century's.
   const int century = m[0] < 0x3C ? 0x20 : 0x19;
@@ -46,11 +46,11 @@ void AddMeter(std::vector<MeterLine>& lines, int k, int number, const QColor& he
                                      century, m[0], m[1], m[2], m[3], m[4]),
                    headColor});
   const MeterReading r = ReadMeter(k, number);
-  total += r.cost;
+  totalValue += r.value;
+  const VatAmounts v = ApplyVatToValue(r.value, VatPercent);
   lines.push_back(
       {QString::asprintf("Ilosc rozmów: %4d ,Ilosc impulsów: %5d ,koszt: %9.2f %s+Vat(%02d%%) = %9.2f %s",
-                         r.calls, r.pulses, r.cost, "zl", VatPercent, r.cost + r.cost * 0.01 * VatPercent,
-                         "zl"),
+                         r.calls, r.pulses, r.cost, "zl", VatPercent, v.gross, "zl"),
        bodyColor});
   lines.push_back({Dashes(86), bodyColor});
   lines.push_back({QStringLiteral(" "), bodyColor});
@@ -66,7 +66,8 @@ MeterReading ReadMeter(int k, int number) {
              BcdDigit(m[7] >> 4) * 10 + BcdDigit(m[7] & 0x0F);
   r.calls = BcdDigit(m[8] >> 4) * 1000 + BcdDigit(m[8] & 0x0F) * 100 + BcdDigit(m[9] >> 4) * 10 +
             BcdDigit(m[9] & 0x0F);
-  r.cost = 0.01 * PulsePrice[0] * r.pulses;
+  r.value = std::int64_t{PulsePrice[0]} * r.pulses;
+  r.cost = ValueToCost(r.value);
   return r;
 }
 
@@ -84,7 +85,7 @@ std::vector<MeterLine> MeterReportLines(double* total) {
     PulsePrice[0] = PriceAt(Area::UnitPricesV1);
   else
     PulsePrice[0] = PriceAt(Area::UnitPricesV0);
-  double sum = 0;
+  std::int64_t sum = 0;  // hundredths: a sum of doubles drifts off the grosz
   std::vector<MeterLine> lines;
   lines.reserve(300);
   const QColor blue(Qt::blue), navy(0, 0, 128), black(Qt::black), red(Qt::red);
@@ -96,7 +97,7 @@ std::vector<MeterLine> MeterReportLines(double* total) {
   lines.push_back({QStringLiteral("LICZNIKI ABONENTÓW WIRTUALNYCH"), red});
   lines.push_back({Dashes(86), red});
   for (int k = 32; k < 64; ++k) AddMeter(lines, k, VirtualSubscriberBase + (k - 32), red, red, sum);
-  if (total) *total = sum;
+  if (total) *total = ValueToCost(sum);
   return lines;
 }
 

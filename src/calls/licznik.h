@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class QPaintDevice;
@@ -23,7 +24,8 @@ struct MeterReading {
   int number = 0;  // directory number
   int pulses = 0;
   int calls = 0;
-  double cost = 0;  // "zl", price 1
+  std::int64_t value = 0;  // pulses x price 1, hundredths of "zl"
+  double cost = 0;         // the same in "zl"
 };
 
 // Meter record k (0..63) at 0x5A00 + 10 k, priced with PulsePrice[0].
@@ -35,9 +37,10 @@ struct MeterLine {
   QString text;
   QColor color;
 };
-// The report's lines with their colours, and the grand total in "zl".
+// The report's lines with their colours, and the grand total in "zl" (the
+// sum of the meters' whole hundredths).
 std::vector<MeterLine> MeterReportLines(double* total = nullptr);
-// "RAZEM: ... +Vat(22%) = ..." of the status panel.
+// "RAZEM: ... +Vat(22%) = ..." of the status panel, VAT as ApplyVat gives it.
 QString MeterTotalText(double total);
 
 // Where each line of a printout goes: page (0-based) and row. Rows start at

@@ -59,7 +59,7 @@ QString CallCell(const DecodedCall& c, int column) {
 }
 
 QString CostLine(const Listing& l, int leadingBlanks, const char* caption) {
-  const VatAmounts v = ApplyVat(l.Total(), l.vatPercent);
+  const VatAmounts v = ApplyVatToValue(l.totalValue, l.vatPercent);
   return Blanks(leadingBlanks) + QString::asprintf("%s            %10.2f %s+VAT(%02d%%) = %10.2f %s   ",
                                                    caption, l.Total(), "zl", l.vatPercent, v.gross, "zl");
 }
@@ -180,7 +180,7 @@ QStringList NoteLines(const QString& text) {
 }
 
 QStringList SummaryLines(const Listing& l) {
-  const VatAmounts v = ApplyVat(l.Total(), l.vatPercent);
+  const VatAmounts v = ApplyVatToValue(l.totalValue, l.vatPercent);
   return {QStringLiteral("Centrala KRT40      ZENKAR "),
           l.description,
           Repeat('-', 38),
@@ -192,7 +192,7 @@ QStringList SummaryLines(const Listing& l) {
 }
 
 QString StatusLine(const Listing& l) {
-  const VatAmounts v = ApplyVat(l.Total(), l.vatPercent);
+  const VatAmounts v = ApplyVatToValue(l.totalValue, l.vatPercent);
   return QString::asprintf("Koszt rozmow:            %10.2f %s+VAT(%02d%%) = %10.2f %s   ", l.Total(), "zl",
                            l.vatPercent, v.gross, "zl");
 }

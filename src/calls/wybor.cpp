@@ -4,6 +4,8 @@
 #include "flatbutton.h"
 #include "globals.h"
 #include "groupradiobutton.h"
+#include "typednumbers.h"
+#include "userprompt.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -304,14 +306,24 @@ void Twybierz::ZmienNR() {
   SelectionRefresh();
 }
 
+// A bound that is not one number is refused with a word; the field shows the
+// bound kept before the message takes the focus.
 void Twybierz::ZmienDR() {
-  CallSelection.minCost = ParseMinCost(odceny->text());
+  bool ok = false;
+  const QString typed = odceny->text();
+  const double minCost = ParseMinCost(typed, &ok);
+  if (ok) CallSelection.minCost = minCost;
   SelectionRefresh();
+  if (!ok) UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."), UnreadableAmountText(typed));
 }
 
 void Twybierz::ZmienDL() {
-  CallSelection.minDuration = ParseMinDuration(dlugie->text());
+  bool ok = false;
+  const QString typed = dlugie->text();
+  const std::int32_t minDuration = ParseMinDuration(typed, &ok);
+  if (ok) CallSelection.minDuration = minDuration;
   SelectionRefresh();
+  if (!ok) UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."), UnreadableAmountText(typed));
 }
 
 // ---------------------------------------------------------------------------

@@ -45,6 +45,11 @@ bool NumbersListFile::FileChanged() const {
   return !Look(&now) || !(now == m_disk);
 }
 
+bool NumbersListFile::FileHoldsList() const {
+  OnDisk now;
+  return Look(&now) && now.exists && now.size == NumbersListFileSize && now.bytes == ListBytes();
+}
+
 bool NumbersListFile::Save(QString* error) {
   if (!SaveNumbersList(m_path, error)) return false;
   m_list = ListBytes();

@@ -30,6 +30,11 @@ class NumbersListFile {
   // cannot be read now counts as changed.
   bool FileChanged() const;
 
+  // Whether the file already holds exactly what a save would write: the
+  // list's bytes, and no byte more or less. Then there is nothing to save,
+  // whoever wrote it.
+  bool FileHoldsList() const;
+
   // Saves NumbersList (SaveNumbersList); what it saved is then what was read.
   bool Save(QString* error);
 

@@ -40,7 +40,9 @@ QString DoorTerminalText(int door) {
 
 void StoreDoorTerminal(int door, const QString& text) {
   bool ok = false;
-  int value = text.left(3).toInt(&ok);
+  // Blanks of any kind around the number (a pasted non-breaking space) are
+  // not part of it, nor of the three characters read.
+  int value = TrimTypedBlanks(TrimTypedBlanks(text).left(3)).toInt(&ok);
   if (!ok || value < 0 || value > 31) value = NoDoorTerminal;
   SetImageBits(DoorTerminalOffset(door), 0, 7, value);
 }

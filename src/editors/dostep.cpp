@@ -20,7 +20,7 @@ Tdoste_p* doste_p = nullptr;
 using namespace EditorWidgets;
 
 bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
-  const int v = LeadingInt(text.left(7));
+  const int v = LeadingInt(TrimTypedBlanks(text).left(7));
   if (v < 0 || v > 9999) return false;
   SetImageBit(BlockedFlagOffset(entry), 7, blocked);
   const int at = BlockingCodeOffset(entry);

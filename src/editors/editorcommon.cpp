@@ -16,13 +16,12 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Skips blanks and reads a sign; returns the position after them.
 qsizetype SkipSign(const QString& t, bool* negative) {
   qsizetype i = 0;
-  while (i < t.size() && IsBlank(t[i])) ++i;
+  while (i < t.size() && IsTypedBlank(t[i])) ++i;
   *negative = false;
   if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
     *negative = t[i] == QLatin1Char('-');

@@ -20,11 +20,12 @@ class QWidget;
 // Typed numbers
 
 // The decimal integer the text starts with, the way a C string-to-integer
-// conversion reads it: leading blanks, an optional sign, digits; anything
+// conversion reads it: leading blanks (of every kind, IsTypedBlank), an
+// optional sign, digits; anything
 // after them is ignored. 0 when there are no digits; saturates at the int range.
 int LeadingInt(const QString& text);
 
-// Decimal numbers (prices, tariff periods): LeadingNumber of typednumbers.h.
+// Decimal amounts (prices, tariff periods): ReadTypedAmount of typednumbers.h.
 
 // ---------------------------------------------------------------------------
 // Bit fields: `count` bits from bit `first` (0 = lowest). A store changes only

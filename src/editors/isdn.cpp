@@ -47,7 +47,7 @@ bool MsnEditable() { return ExchangeVersionFlag != 0; }
 QString TeiText(int pair) { return QString::number(ConfigImage[Area::TeiTable + pair] & 0x7F); }
 
 void StoreTei(int pair, const QString& text) {
-  int value = LeadingInt(text.left(2)) & 63;
+  int value = LeadingInt(TrimTypedBlanks(text).left(2)) & 63;  // a blank takes none of the two
   if (value == 63) value = 0;
   ConfigImage[Area::TeiTable + pair] = static_cast<std::uint8_t>(value);
 }

@@ -8,13 +8,13 @@
 #include "flatutils.h"
 #include "globals.h"
 #include "transfer.h"
+#include "userprompt.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
-
-#include <cmath>
+#include <QStringList>
 
 TCena* Cena = nullptr;
 
@@ -45,18 +45,25 @@ QString PulsePriceText(int value) {
   return s;
 }
 
-std::int64_t TypedPrice(const QString& text) {
-  const double typed = LeadingNumber(text);
-  if (!(std::fabs(typed) < 1e12)) return typed < 0 ? -1 : kMaxPrice + 1;  // far beyond any price
-  const float number = static_cast<float>(typed);
-  const float product = number * 100.0f;
-  return static_cast<std::int64_t>(product);
+TypedAmount TypedPrice(const QString& text) {
+  // Binary fractions lose a hundredth here and there (0.53 x 100 is 52.99..
+  // in single precision), so the digits are read as decimal digits.
+  return ReadTypedAmount(text, 2, AmountRounding::Truncate);
 }
 
-bool StorePulsePrice(int which, const QString& text) {
-  const std::int64_t v = TypedPrice(text);
-  if (v < 0 || v > kMaxPrice) return false;
-  StoreBcdDigits(ConfigImage.data() + PulsePriceOffset(which), kPriceDigits, v);
+bool StorePulsePrice(int which, const QString& text, QString* refusal) {
+  const TypedAmount price = TypedPrice(text);
+  if (!price.Readable()) {
+    if (refusal) *refusal = UnreadableAmountText(text);
+    return false;
+  }
+  if (price.units < 0 || price.units > kMaxPrice) {
+    if (refusal)
+      *refusal =
+          QStringLiteral("Cena jednostki musi wynosić od 0,00 do 9999,99 zl.\nPozostawiono poprzednią cenę.");
+    return false;
+  }
+  StoreBcdDigits(ConfigImage.data() + PulsePriceOffset(which), kPriceDigits, price.units);
   return true;
 }
 
@@ -115,21 +122,31 @@ void TCena::ShowPulsePrices() {
   NCena2->setText(PulsePriceText(PulsePrice[1]));
 }
 
-// Only a typed price is stored; one that cannot be stored is refused and the
-// field shows the stored price again.
-void TCena::Zmiana() {
-  if (NCena->isModified()) StorePulsePrice(1, NCena->text());
+// Only a typed price is stored; one that cannot be stored is refused with a
+// word and the field shows the stored price again. False when one was refused.
+bool TCena::CommitTyped() {
+  QStringList refusals;
+  const auto store = [&refusals](int which, TFlatEdit* edit) {
+    QString refusal;
+    if (edit->isModified() && !StorePulsePrice(which, edit->text(), &refusal)) refusals << refusal;
+  };
+  store(1, NCena);
+  if (ExchangeVersionFlag != 0) store(2, NCena2);  // one price only below firmware 2.0
+  // The fields show the stored prices before the message takes the focus,
+  // so that leaving a field for the message stores nothing again.
   ShowPulsePrices();
+  if (!refusals.isEmpty())
+    UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."), refusals.join(QStringLiteral("\n\n")));
+  return refusals.isEmpty();
 }
 
-void TCena::Zmiana2() {
-  if (ExchangeVersionFlag != 0 && NCena2->isModified()) StorePulsePrice(2, NCena2->text());
-  ShowPulsePrices();
-}
+void TCena::Zmiana() { CommitTyped(); }
+
+void TCena::Zmiana2() { CommitTyped(); }
 
 void TCena::Wyslij() {
-  if (NCena->isModified()) Zmiana();
-  if (NCena2->isModified()) Zmiana2();
-  ShowPulsePrices();
+  // What the user typed goes; after a refusal nothing goes, as the user has
+  // just been told the price is not what was typed.
+  if (!CommitTyped()) return;
   RunTransfer(WriteProgram, PulsePriceOffset(1), 0, 16);
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "typednumbers.h"
+
 #include <cstdint>
 
 class TFlatButton;
@@ -16,12 +18,14 @@ class QLabel;
 int PulsePriceOffset(int which);
 // "dddd.dd" of a price in hundredths, empty for 0.
 QString PulsePriceText(int hundredths);
-// A typed price in hundredths: the number read in single precision, times
-// 100 rounded to single precision, truncated ("0.29" gives 29).
-std::int64_t TypedPrice(const QString& text);
+// A typed price in hundredths, read in exact decimals: the hundredths typed,
+// any further digits dropped ("0,53" gives 53, "0,999" 99). A text without
+// digits is 0; one that cannot be read as one number is Unreadable.
+TypedAmount TypedPrice(const QString& text);
 // Stores a typed price as six BCD digits. Refused, storing nothing, for a
-// price below 0 or of 10,000.00 or more, which six digits cannot hold.
-bool StorePulsePrice(int which, const QString& text);
+// text that is not one number, for a price below 0 or of 10,000.00 or more,
+// which six digits cannot hold; the reason is then in `refusal`.
+bool StorePulsePrice(int which, const QString& text, QString* refusal = nullptr);
 
 class TCena : public QDialog {
   Q_OBJECT
@@ -41,6 +45,8 @@ class TCena : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  bool CommitTyped();
+
   TFlatEdit* NCena;
   TFlatEdit* NCena2;
   QLabel* Opisceny1;

@@ -7,6 +7,7 @@
 #include "flatutils.h"
 #include "globals.h"
 #include "transfer.h"
+#include "userprompt.h"
 
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 TTaryfy* Taryfy = nullptr;
 
@@ -55,12 +55,21 @@ QString TariffCellText(int zone, int band) {
   return s;
 }
 
-bool StoreTariffCell(int zone, int band, const QString& text) {
+bool StoreTariffCell(int zone, int band, const QString& text, QString* refusal) {
   if (zone < 0 || zone >= TariffZones || band < 0 || band >= TariffBands) return false;
-  const long double seconds = LeadingNumber(text.left(6));
-  const float product = static_cast<float>(seconds * 100.0L);
-  if (!(product >= 0.0f) || product >= 65536.0f) return false;
-  const auto v = static_cast<int>(product);
+  // The whole text counts: cut to its first characters, "0655,35" was 655.30.
+  const TypedAmount period = ReadTypedAmount(text, 2, AmountRounding::Truncate);
+  if (!period.Readable()) {
+    if (refusal) *refusal = UnreadableAmountText(text);
+    return false;
+  }
+  if (period.units < 0 || period.units > 0xFFFF) {
+    if (refusal)
+      *refusal =
+          QStringLiteral("Okres impulsu musi wynosić od 0,00 do 655,35 s.\nPozostawiono poprzednią wartość.");
+    return false;
+  }
+  const auto v = static_cast<int>(period.units);
   const int at = TariffOffset(zone, band);
   ConfigImage[at] = static_cast<std::uint8_t>(v >> 8);
   ConfigImage[at + 1] = static_cast<std::uint8_t>(v & 0xFF);
@@ -158,14 +167,27 @@ void TTaryfy::ShowTariffs() {
   }
 }
 
-void TTaryfy::ustaw() {
-  Napis->setText(QStringLiteral("%1,%2").arg(m_zone).arg(m_band));
-  // The remembered cell is stored only when its text was changed: the texts
-  // "Bezpl." and "Jedn." and the shown periods are not read back into the table.
+// The remembered cell is stored only when its text was changed: the texts
+// "Bezpl." and "Jedn." and the shown periods are not read back into the table.
+// A period that cannot be stored is refused with a word, after the grid shows
+// the stored one again.
+void TTaryfy::StoreRemembered() {
+  QString refusal;
+  bool stored = true;
   if (m_zone >= 0 && m_zone < TariffZones && m_band >= 0 && m_band < TariffBands) {
     const QString text = Tablica->item(m_zone + 1, m_band + 1)->text();
-    if (text != TariffCellText(m_zone, m_band)) StoreTariffCell(m_zone, m_band, text);
+    if (text != TariffCellText(m_zone, m_band)) stored = StoreTariffCell(m_zone, m_band, text, &refusal);
   }
+  if (!stored) {
+    m_refused = true;
+    ShowTariffs();
+    UserPrompt::Message(this, QString::fromUtf8("..BŁĄD.."), refusal);
+  }
+}
+
+void TTaryfy::ustaw() {
+  Napis->setText(QStringLiteral("%1,%2").arg(m_zone).arg(m_band));
+  StoreRemembered();
   // A title or zone-number cell is remembered as none: it writes nothing.
   m_zone = Tablica->currentRow() >= 1 ? Tablica->currentRow() - 1 : -1;
   m_band = Tablica->currentColumn() >= 1 ? Tablica->currentColumn() - 1 : -1;
@@ -178,6 +200,7 @@ void TTaryfy::ustaw3() {
 }
 
 void TTaryfy::Wyslij() {
+  m_refused = false;
   // A cell still being typed in ends its edit first, which stores it.
   for (QLineEdit* editor : Tablica->viewport()->findChildren<QLineEdit*>()) {
     if (!editor->isVisible()) continue;
@@ -185,5 +208,7 @@ void TTaryfy::Wyslij() {
     Q_EMIT Tablica->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
   ustaw();
-  RunTransfer(WriteProgram, Area::TariffTable, 0, 240);
+  // After a refused period nothing goes: the user has just been told the
+  // table is not what was typed.
+  if (!m_refused) RunTransfer(WriteProgram, Area::TariffTable, 0, 240);
 }

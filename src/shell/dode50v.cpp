@@ -557,13 +557,15 @@ void DODE50V::FormDestroy() {
   // 1. Numbers list, only when it was read at start (or there was none): the
   // list held now would replace one that was never read. It is written only
   // when it changed here, so that a copy of the program that changed nothing
-  // leaves the list another copy saved; and over a file another copy saved
-  // since the start only when the user says so.
+  // leaves the list another copy saved; over a file another copy saved since
+  // the start only when the user says so; and not at all when the file
+  // already holds this list (another copy saved the same), as there is then
+  // nothing to lose and nothing to write.
   QString error;
   const QString numbersList = m_numbersList.Path();
   if (!m_numbersList.Read()) {
     UserPrompt::FileError(this, QStringLiteral("Nie zapisano wykazu numerów"), numbersList, kLeftAsItWas);
-  } else if (m_numbersList.ListChanged()) {
+  } else if (m_numbersList.ListChanged() && !m_numbersList.FileHoldsList()) {
     const bool overwrite =
         !m_numbersList.FileChanged() ||
         UserPrompt::Message(this, QStringLiteral("..UWAGA.."), NumbersListConflictText(numbersList),

@@ -130,6 +130,50 @@ class TestBilling : public QObject {
     QCOMPARE(MeterTotalText(total), QStringLiteral("RAZEM:    1481.40 zl  +Vat(22%) =    1807.31 zl      "));
   }
 
+  // A meter's gross amount and the report's RAZEM are the cost plus VAT
+  // rounded half up to the grosz.
+  void meterVat_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("price");  // hundredths
+    QTest::addColumn<int>("pulses");
+    QTest::addColumn<int>("meter");  // 0..31 ports, 32..63 virtual subscribers
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("22 %, one pulse at 0,25")
+        << 22 << 25 << 1 << 0 << "koszt:      0.25 zl+Vat(22%) =      0.31 zl"
+        << "RAZEM:       0.25 zl  +Vat(22%) =       0.31 zl      ";
+    QTest::newRow("22 %, one pulse at 0,75, virtual")
+        << 22 << 75 << 1 << 40 << "koszt:      0.75 zl+Vat(22%) =      0.92 zl"
+        << "RAZEM:       0.75 zl  +Vat(22%) =       0.92 zl      ";
+    QTest::newRow("22 %, eleven pulses at 0,25")
+        << 22 << 25 << 11 << 5 << "koszt:      2.75 zl+Vat(22%) =      3.36 zl"
+        << "RAZEM:       2.75 zl  +Vat(22%) =       3.36 zl      ";
+    QTest::newRow("23 %, six pulses at 0,25, virtual")
+        << 23 << 25 << 6 << 63 << "koszt:      1.50 zl+Vat(23%) =      1.85 zl"
+        << "RAZEM:       1.50 zl  +Vat(23%) =       1.85 zl      ";
+  }
+  void meterVat() {
+    QFETCH(int, percent);
+    QFETCH(int, price);
+    QFETCH(int, pulses);
+    QFETCH(int, meter);
+    QFETCH(QString, line);
+    QFETCH(QString, total);
+    VatPercent = percent;
+    PutBytes(Area::UnitPricesV1, {0x00, 0x00, static_cast<std::uint8_t>((price / 10) << 4 | price % 10)});
+    PutMeter(meter, {0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>((pulses / 10) << 4 | pulses % 10), 0, 1});
+    double sum = 0;
+    const std::vector<MeterLine> lines = MeterReportLines(&sum);
+    int found = 0;
+    for (const MeterLine& l : lines)
+      if (l.text.contains(QStringLiteral("Ilosc impulsów: %1 ").arg(pulses, 5))) {
+        QVERIFY2(l.text.endsWith(line), qPrintable(l.text));
+        ++found;
+      }
+    QCOMPARE(found, 1);
+    QCOMPARE(MeterTotalText(sum), total);
+  }
+
   void meterPrintLayout() {
     // Five header rows from row 4, one row left empty, then a page ends at
     // the last row and the next starts at row 4.

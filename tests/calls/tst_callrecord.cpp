@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace CallFixture;
 
 namespace {
@@ -218,6 +220,22 @@ class TestCallRecord : public QObject {
                          << "     57.31";
     QTest::newRow("7 % of 4.20") << 7 << 4.20 << "      0.29"
                                  << "      4.49";
+    // VAT of exactly half a grosz rounds up; in binary fractions it landed a
+    // hair either side.
+    QTest::newRow("22 % of 0.25") << 22 << 0.25 << "      0.06"
+                                  << "      0.31";
+    QTest::newRow("22 % of 0.75") << 22 << 0.75 << "      0.17"
+                                  << "      0.92";
+    QTest::newRow("22 % of 2.75") << 22 << 2.75 << "      0.61"
+                                  << "      3.36";
+    QTest::newRow("23 % of 1.50") << 23 << 1.50 << "      0.35"
+                                  << "      1.85";
+    QTest::newRow("23 % of 0.25, below half") << 23 << 0.25 << "      0.06"
+                                              << "      0.31";
+    QTest::newRow("23 % of 2.75") << 23 << 2.75 << "      0.63"
+                                  << "      3.38";
+    QTest::newRow("99 % of 10000.00") << 99 << 10000.0 << "   9900.00"
+                                      << "  19900.00";
   }
   void vat() {
     QFETCH(int, percent);
@@ -228,6 +246,47 @@ class TestCallRecord : public QObject {
     const VatAmounts a = ApplyVat(total);
     QCOMPARE(QString::asprintf("%10.2f", a.vat), vat);
     QCOMPARE(QString::asprintf("%10.2f", a.gross), gross);
+  }
+
+  // Every total 0,01..10 000,00 zl at every rate 0..99: the VAT is the exact
+  // amount rounded half up to the grosz and RAZEM is the total plus it; as
+  // printed at 22 and 23 %, total + VAT is RAZEM to the grosz.
+  void vatOfEveryTotal() {
+    qint64 wrong = 0;
+    for (int percent = 0; percent <= 99; ++percent) {
+      for (std::int64_t total = 1; total <= 1'000'000; ++total) {
+        const VatAmounts a = ApplyVatToValue(total, percent);
+        // In 1/10000 zl: the VAT is within half a grosz above or below the
+        // exact amount, and an exact half goes up.
+        const std::int64_t off = 100 * a.vatValue - total * percent;
+        if (off <= -50 || off > 50 || a.grossValue != total + a.vatValue) ++wrong;
+      }
+    }
+    QCOMPARE(wrong, qint64(0));
+
+    // The printed figures, read back as hundredths from their digits.
+    const auto shown = [](double amount) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%10.2f", amount);
+      std::int64_t v = 0;
+      for (const char* c = text; *c; ++c)
+        if (*c >= '0' && *c <= '9') v = v * 10 + (*c - '0');
+      return v;
+    };
+    qint64 notAddingUp = 0;
+    for (int percent : {22, 23}) {
+      for (std::int64_t total = 1; total <= 1'000'000; ++total) {
+        const double cost = ValueToCost(total);
+        const VatAmounts a = ApplyVat(cost, percent);
+        const std::int64_t shownTotal = shown(cost);
+        const std::int64_t shownVat = shown(a.vat);
+        const std::int64_t shownGross = shown(a.gross);
+        if (shownTotal != total || shownVat != (total * percent + 50) / 100 ||
+            shownTotal + shownVat != shownGross)
+          ++notAddingUp;
+      }
+    }
+    QCOMPARE(notAddingUp, qint64(0));
   }
 };
 

@@ -163,6 +163,10 @@ class TestCallSelection : public QObject {
     QTest::newRow("comma, eight characters") << "12345,678" << 1234567.0 << "12345.67";
     QTest::newRow("whole") << "12" << 1200.0 << "12.00";
     QTest::newRow("empty") << "" << 0.0 << "";
+    QTest::newRow("third decimal half up") << "1,005" << 101.0 << "1.01";
+    QTest::newRow("thousands parted by a space") << "1 234,5" << 123450.0 << "1234.50";
+    QTest::newRow("blanks of every kind around")
+        << QString::fromUtf8("\u00A0\u00A01 234,5\u00A0") << 123450.0 << "1234.50";
     QTest::newRow("eight characters") << "12345.678" << 1234567.0 << "12345.67";
   }
   void amounts() {

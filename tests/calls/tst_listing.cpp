@@ -336,6 +336,57 @@ class TestListing : public QObject {
              QStringLiteral("Koszt rozmow:                185.99 zl+VAT(22%) =     226.91 zl   "));
   }
 
+  // Total, VAT and RAZEM add up to the grosz in the summary, the status line,
+  // the printout and the text export, where the VAT is half a grosz.
+  void vatAddsUp_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("price");  // hundredths
+    QTest::addColumn<int>("pulses");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("gross");
+    QTest::newRow("22 % of 0,25") << 22 << 25 << 1 << "      0.25"
+                                  << "      0.06"
+                                  << "      0.31";
+    QTest::newRow("22 % of 0,75") << 22 << 75 << 1 << "      0.75"
+                                  << "      0.17"
+                                  << "      0.92";
+    QTest::newRow("22 % of 2,75") << 22 << 25 << 11 << "      2.75"
+                                  << "      0.61"
+                                  << "      3.36";
+    QTest::newRow("23 % of 1,50") << 23 << 25 << 6 << "      1.50"
+                                  << "      0.35"
+                                  << "      1.85";
+    QTest::newRow("23 % of 2,75") << 23 << 25 << 11 << "      2.75"
+                                  << "      0.63"
+                                  << "      3.38";
+  }
+  void vatAddsUp() {
+    QFETCH(int, percent);
+    QFETCH(int, price);
+    QFETCH(int, pulses);
+    QFETCH(QString, total);
+    QFETCH(QString, vat);
+    QFETCH(QString, gross);
+    ExchangeVersionFlag = LongLayout;
+    ConfigImage[Area::UnitPricesV1 + 2] = static_cast<std::uint8_t>((price / 10) << 4 | price % 10);
+    Call c;
+    c.pulses = pulses;
+    Put(0, Long(c));
+    CallCount = 1;
+    VatPercent = percent;
+    const Listing l = BuildListing();
+    const QStringList summary = SummaryLines(l);
+    QCOMPARE(summary[4], QStringLiteral("Koszt rozmow:            %1 zl").arg(total));
+    QCOMPARE(summary[5], QStringLiteral("    Vat(%1%):            %2 zl").arg(percent).arg(vat));
+    QCOMPARE(summary[7], QStringLiteral("       RAZEM:            %1 zl").arg(gross));
+    const QString cost = QStringLiteral("%1 zl+VAT(%2%) = %3 zl   ").arg(total).arg(percent).arg(gross);
+    QCOMPARE(StatusLine(l), QStringLiteral("Koszt rozmow:            ") + cost);
+    QCOMPARE(PrintedRows(l).last(), Sp(17) + QStringLiteral("KOSZT ROZMÓW:") + Sp(12) + cost);
+    QCOMPARE(TextExportRows(l, QDateTime::currentDateTime()).last(),
+             Sp(15) + QStringLiteral("KOSZT ROZMOW:") + Sp(12) + cost);
+  }
+
   // An empty buffer, or a selection that lists nothing, gives a count of 00000
   // and zero totals, and one empty row.
   void emptyListing_data() {

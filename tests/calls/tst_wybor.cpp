@@ -5,6 +5,7 @@
 #include "callselection.h"
 #include "globals.h"
 #include "testsupport.h"
+#include "userprompt.h"
 #include "wybor.h"
 
 #include <QAbstractButton>
@@ -175,6 +176,43 @@ class TestWybor : public QObject {
     TypeAndLeave("odceny", typed);
     QCOMPARE(CallSelection.minCost, hundredths);
     QCOMPARE(Edit("odceny")->text(), shown);
+  }
+
+  // The cost and duration bounds as a Polish user types them; a text that is
+  // not one number is refused with a word and the old bound kept, never cut
+  // at a separator into another bound.
+  void boundsAsMeant_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("value");  // minCost in hundredths or minDuration in seconds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    QTest::newRow("cost 1 234,5") << "odceny" << u("1 234,5") << 123450 << "1234.50" << false;
+    QTest::newRow("cost with a pasted non-breaking space")
+        << "odceny" << u("\u00A00,29") << 29 << "0.29" << false;
+    QTest::newRow("cost 1, non-breaking space, 234,5")
+        << "odceny" << u("1\u00A0234,5") << 123450 << "1234.50" << false;
+    QTest::newRow("cost 1.234,5 refused") << "odceny" << u("1.234,5") << 150 << "1.50" << true;
+    QTest::newRow("cost 1,234.5 refused") << "odceny" << u("1,234.5") << 150 << "1.50" << true;
+    QTest::newRow("duration 1 200") << "dlugie" << u("1 200") << 1200 << "1200" << false;
+    QTest::newRow("duration with a non-breaking space") << "dlugie" << u("\u00A045") << 45 << "45" << false;
+    QTest::newRow("duration 1.200,5 refused") << "dlugie" << u("1.200,5") << 90 << "90" << true;
+  }
+  void boundsAsMeant() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    CallSelection.minCost = 150;
+    CallSelection.minDuration = 90;
+    Open();
+    TypeAndLeave(qPrintable(field), typed);
+    const bool cost = field == QStringLiteral("odceny");
+    QCOMPARE(cost ? CallSelection.minCost : double(CallSelection.minDuration), double(value));
+    QCOMPARE(Edit(qPrintable(field))->text(), shown);
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
   }
 
   void listSwitchesExcludeEachOther() {

@@ -221,6 +221,29 @@ class TestFiles : public QObject {
     QVERIFY(!file.ListChanged());  // the list in memory is this copy's own
   }
 
+  // Whether the file already holds what a save of the list would write: its
+  // 4,096 bytes exactly, whoever wrote them.
+  void numbersListFileHoldsList_data() {
+    QTest::addColumn<QByteArray>("onDisk");  // null: no file
+    QTest::addColumn<bool>("holds");
+    const QByteArray list = QByteArray(3, '\0') + "\x44\x44\x44" + QByteArray(4090, '\0');
+    QTest::newRow("the same bytes") << list << true;
+    QTest::newRow("another list") << QByteArray(3, '\0') + "\x12\x34\x56" + QByteArray(4090, '\0') << false;
+    QTest::newRow("the same list, shorter file") << list.left(6) << false;
+    QTest::newRow("the same list and more") << list + "x" << false;
+    QTest::newRow("no file") << QByteArray() << false;
+  }
+  void numbersListFileHoldsList() {
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, holds);
+    const QString path = PathIn(QStringLiteral("wykaz.num"));
+    NumbersListFile file(path);
+    QVERIFY(file.Load(nullptr));
+    NumbersList[3] = NumbersList[4] = NumbersList[5] = 0x44;
+    if (!onDisk.isNull()) WriteAll(path, onDisk);
+    QCOMPARE(file.FileHoldsList(), holds);
+  }
+
   // The list counts as changed only when its bytes differ from what was read;
   // once saved, what it saved is what was read.
   void numbersListChangedInMemory() {

@@ -1,14 +1,20 @@
 // The charging settings: VAT rate, pulse prices, tariff table, discount hours.
 
 #include <QAbstractItemDelegate>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTableWidget>
 
+#include <cstdio>
+
+#include "editorcommon.h"
 #include "editortest.h"
 #include "nowacena.h"
 #include "tablicatar.h"
 #include "testsupport.h"
 #include "u_lgi.h"
+#include "userprompt.h"
 #include "zmiana_vat.h"
 
 using namespace EditorTest;
@@ -68,8 +74,9 @@ class TestCharging : public QObject {
     QTest::newRow("0,29, single precision") << 1 << "0,29" << QByteArray("\x00\x00\x29", 3) << "0000.29";
     QTest::newRow("comma, firmware below 2.0") << 0 << "2,05" << QByteArray("\x00\x02\x05", 3) << "0002.05";
     QTest::newRow("1,23 zl") << 1 << "1,23 zl" << QByteArray("\x00\x01\x23", 3) << "0001.23";
-    QTest::newRow("second comma ends") << 1 << "1,2,3" << QByteArray("\x00\x01\x20", 3) << "0001.20";
-    QTest::newRow("semicolon ends") << 1 << "1;23" << QByteArray("\x00\x01\x00", 3) << "0001.00";
+    // Not one number: refused, the old price kept (not 1,20 or 1,00).
+    QTest::newRow("second comma refused") << 1 << "1,2,3" << QByteArray("\x00\x12\x34", 3) << "0012.34";
+    QTest::newRow("semicolon refused") << 1 << "1;23" << QByteArray("\x00\x12\x34", 3) << "0012.34";
     QTest::newRow("letters clear it") << 1 << "zl" << QByteArray("\x00\x00\x00", 3) << "";
   }
   void price() {
@@ -101,6 +108,102 @@ class TestCharging : public QObject {
     }
   }
 
+  // Every price 0,00..9999,99 is stored as typed, with a comma or a point,
+  // as price 1 or 2, under either firmware flag: in binary fractions one in
+  // fifteen came out a hundredth lower.
+  void everyPriceStoredAsTyped() {
+    struct Place {
+      std::uint8_t flag;
+      int which;
+      char separator;
+    };
+    int wrong = 0;
+    for (const Place p : {Place{1, 1, ','}, Place{1, 2, '.'}, Place{0, 1, ','}, Place{0, 1, '.'}}) {
+      ExchangeVersionFlag = p.flag;
+      std::uint8_t* stored = ConfigImage.data() + PulsePriceOffset(p.which);
+      for (int v = 0; v <= 999999; ++v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d%c%02d", v / 100, p.separator, v % 100);
+        if (!StorePulsePrice(p.which, QString::fromLatin1(text)) || BcdDigitsValue(stored, 6) != v) {
+          if (++wrong <= 5)
+            qWarning("%s stored as %lld", text, static_cast<long long>(BcdDigitsValue(stored, 6)));
+        }
+      }
+    }
+    QCOMPARE(wrong, 0);
+  }
+
+  // The telling prices of that scan as typed into the dialog, and the texts
+  // that are not one price: refused with a word, the old price kept.
+  void typedPrices_data() {
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("refused");
+    const auto row = [](const char* name, int flag, int which, const QString& typed, const char* stored,
+                        const char* shown, bool refused = false) {
+      QTest::newRow(name) << flag << which << typed << QByteArray(stored, 3) << QString::fromLatin1(shown)
+                          << refused;
+    };
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    row("0,29", 1, 1, u("0,29"), "\x00\x00\x29", "0000.29");
+    row("0,53", 1, 1, u("0,53"), "\x00\x00\x53", "0000.53");
+    row("0.53, below 2.0", 0, 1, u("0.53"), "\x00\x00\x53", "0000.53");
+    row("0,59 as price 2", 1, 2, u("0,59"), "\x00\x00\x59", "0000.59");
+    row("1.05 as price 2", 1, 2, u("1.05"), "\x00\x01\x05", "0001.05");
+    row("2,10, below 2.0", 0, 1, u("2,10"), "\x00\x02\x10", "0002.10");
+    row("9999,99", 1, 1, u("9999,99"), "\x99\x99\x99", "9999.99");
+    row("the shown 0000.53 typed back", 1, 1, u("0000.53"), "\x00\x00\x53", "0000.53");
+    row("thousands parted by a space", 1, 1, u("1 234,5"), "\x12\x34\x50", "1234.50");
+    row("thousands parted by a non-breaking space", 1, 2, u("1\u00A0234,56"), "\x12\x34\x56", "1234.56");
+    row("1.234,5 refused", 1, 1, u("1.234,5"), "\x00\x12\x34", "0012.34", true);
+    row("1,234.5 refused", 1, 2, u("1,234.5"), "\x00\x12\x34", "0012.34", true);
+    row("12 345,00 is too much", 1, 1, u("12 345,00"), "\x00\x12\x34", "0012.34", true);
+  }
+  void typedPrices() {
+    QFETCH(int, flag);
+    QFETCH(int, which);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    ExchangeVersionFlag = static_cast<std::uint8_t>(flag);
+    const int at = PulsePriceOffset(which);
+    ConfigImage[at] = 0x00;
+    ConfigImage[at + 1] = 0x12;
+    ConfigImage[at + 2] = 0x34;
+    const QString field = which == 1 ? QStringLiteral("NCena") : QStringLiteral("NCena2");
+    TCena d;
+    ExecWith(&d, [&] {
+      Type(&d, field, typed);
+      QCOMPARE(Child<QLineEdit>(&d, field)->text(), shown);
+    });
+    QCOMPARE(Image(at, 3), stored);
+    QCOMPARE(PulsePrice[which == 1 ? 0u : 1u], int(BcdDigitsValue(ConfigImage.data() + at, 6)));
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
+    if (refused) QCOMPARE(UserPrompt::ShownMessages().first().caption, QString::fromUtf8("..BŁĄD.."));
+  }
+
+  // A price pasted with the non-breaking space a web page or a spreadsheet
+  // puts before it is the price, not a cleared one that bills calls at nothing.
+  void pastedPriceWithNonBreakingSpace() {
+    TCena d;
+    ExecWith(&d, [&] {
+      auto* e = Child<QLineEdit>(&d, QStringLiteral("NCena"));
+      e->setFocus();
+      e->selectAll();
+      QGuiApplication::clipboard()->setText(QString::fromUtf8("\u00A00,29\u00A0"));
+      QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+      QVERIFY(e->isModified());
+      Q_EMIT e->editingFinished();
+      QCOMPARE(e->text(), QStringLiteral("0000.29"));
+    });
+    QCOMPARE(Image(0x1B00, 3), QByteArray("\x00\x00\x29", 3));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+  }
+
   void tariffCell_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
@@ -120,6 +223,15 @@ class TestCharging : public QObject {
         << 3 << 2 << "-1" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2) << "002.58s";
     QTest::newRow("letters clear it")
         << 3 << 2 << "x" << 0x1A00 + 48 + 4 << QByteArray("\x00\x00", 2) << "---.--";
+    // The whole text counts, not its first six characters.
+    QTest::newRow("0655,35") << 3 << 2 << "0655,35" << 0x1A00 + 48 + 4 << QByteArray("\xFF\xFF", 2)
+                             << "655.35s";
+    QTest::newRow("pasted non-breaking space")
+        << 6 << 1 << QString::fromUtf8("\u00A01,8\u00A0") << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
+    QTest::newRow("1.234,5 refused") << 3 << 2 << "1.234,5" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2)
+                                     << "002.58s";
+    QTest::newRow("1 234,5 is too long a period")
+        << 3 << 2 << "1 234,5" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2) << "002.58s";
   }
   void tariffCell() {
     QFETCH(int, row);
@@ -142,13 +254,36 @@ class TestCharging : public QObject {
       auto* editor = grid->viewport()->findChild<QLineEdit*>();
       QVERIFY(editor);
       editor->selectAll();
-      QTest::keyClicks(editor, typed);
+      bool ascii = true;
+      for (QChar c : typed) ascii = ascii && c.unicode() < 128;
+      if (ascii)
+        QTest::keyClicks(editor, typed);
+      else  // pasted
+        editor->insert(typed);
       QTest::keyClick(editor, Qt::Key_Return);
       // the edit ends on the next turn of the loop
       QTRY_VERIFY(ended);
       QCOMPARE(grid->item(row, column)->text(), shown);
     });
     QCOMPARE(Image(offset, 2), stored);
+    // The rows that keep the old period of zone 2, band 1 are the refusals:
+    // those say so; a stored period needs no word.
+    const bool refused = offset == 0x1A00 + 48 + 4 && stored == QByteArray("\x01\x02", 2);
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
+  }
+
+  // Every period 0,00..655,35 s is stored as typed.
+  void everyPeriodStoredAsTyped() {
+    int wrong = 0;
+    for (int v = 0; v <= 0xFFFF; ++v) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d%c%02d", v / 100, v % 2 ? ',' : '.', v % 100);
+      const int at = TariffOffset(7, 2);
+      if (!StoreTariffCell(7, 2, QString::fromLatin1(text)) ||
+          ((ConfigImage[at] << 8) | ConfigImage[at + 1]) != v)
+        ++wrong;
+    }
+    QCOMPARE(wrong, 0);
   }
 
   // Moving over the cells stores nothing: "Bezpl." and "Jedn." are not read

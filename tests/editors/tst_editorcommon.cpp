@@ -47,6 +47,10 @@ class TestEditorCommon : public QObject {
     QTest::newRow("saturates high") << "99999999999999" << INT_MAX;
     QTest::newRow("saturates low") << "-99999999999999" << INT_MIN;
     QTest::newRow("non-ASCII digit ends") << QString::fromUtf8("1\u0663") << 1;
+    // Text pasted from a web page or a spreadsheet.
+    QTest::newRow("non-breaking space") << QString::fromUtf8("\u00A023") << 23;
+    QTest::newRow("narrow no-break space and sign") << QString::fromUtf8("\u202F-7") << -7;
+    QTest::newRow("byte-order mark, ideographic space") << QString::fromUtf8("\uFEFF\u300012") << 12;
   }
   void leadingInt() {
     QFETCH(QString, text);
@@ -70,11 +74,83 @@ class TestEditorCommon : public QObject {
     QTest::newRow("comma alone") << "," << 0.0;
     QTest::newRow("none") << "zl" << 0.0;
     QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("pasted non-breaking space") << QString::fromUtf8("\u00A00,29") << 0.29;
+    QTest::newRow("zero-width space") << QString::fromUtf8("\u200B\u00A01,8\u00A0") << 1.8;
   }
   void leadingNumber() {
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(LeadingNumber(text), value);
+  }
+
+  // Amounts read in exact decimals: what was typed, or a refusal where the
+  // text is not one number; never the part of it before a separator.
+  void typedAmount_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("halfUp");
+    QTest::addColumn<int>("status");  // TypedAmountStatus
+    QTest::addColumn<qint64>("units");
+    const int ok = int(TypedAmountStatus::Ok);
+    const int none = int(TypedAmountStatus::NoNumber);
+    const int unreadable = int(TypedAmountStatus::Unreadable);
+    const auto row = [](const char* name, const QString& text, int decimals, bool halfUp, int status,
+                        qint64 units) {
+      QTest::newRow(name) << text << decimals << halfUp << status << units;
+    };
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    // Binary fractions put these a hair below the hundredth typed.
+    row("0,53", u("0,53"), 2, false, ok, 53);
+    row("0.59", u("0.59"), 2, false, ok, 59);
+    row("1,05", u("1,05"), 2, false, ok, 105);
+    row("2.10", u("2.10"), 2, false, ok, 210);
+    row("9999,99", u("9999,99"), 2, false, ok, 999999);
+    row("shown price typed back", u("0000.53"), 2, false, ok, 53);
+    row("point first", u(",5"), 2, false, ok, 50);
+    row("point last", u("+7."), 2, false, ok, 700);
+    row("negative", u("-12,5zl"), 2, false, ok, -1250);
+    row("third decimal dropped", u("0,999"), 2, false, ok, 99);
+    row("third decimal rounds half up", u("1,005"), 2, true, ok, 101);
+    row("below half", u("1,0049"), 2, true, ok, 100);
+    row("negative half away from zero", u("-1,005"), 2, true, ok, -101);
+    row("whole seconds", u("90,9"), 0, false, ok, 90);
+    row("far too many digits", QString(60, QLatin1Char('9')), 2, false, ok, TypedAmountLimit);
+    // Blanks of every kind around the number.
+    row("pasted non-breaking space", u("\u00A00,29"), 2, false, ok, 29);
+    row("blanks after", u("0,29\u00A0\u2003"), 2, false, ok, 29);
+    row("byte-order mark and tab", u("\uFEFF\t0,29 zl"), 2, false, ok, 29);
+    // Thousands as a Polish user groups them.
+    row("space between thousands", u("1 234,5"), 2, false, ok, 123450);
+    row("non-breaking space between thousands", u("1\u00A0234,5"), 2, false, ok, 123450);
+    row("millions, narrow no-break space", u("1\u202F234\u00A0567,89"), 2, false, ok, 123456789);
+    row("grouped whole number", u("12 000"), 0, false, ok, 12000);
+    // Refused rather than read as another number.
+    row("point thousands, comma decimals", u("1.234,5"), 2, false, unreadable, 0);
+    row("comma thousands, point decimals", u("1,234.5"), 2, false, unreadable, 0);
+    row("second separator", u("1,2,3"), 2, false, unreadable, 0);
+    row("a group of two", u("1 23"), 2, false, unreadable, 0);
+    row("a group of four", u("1 2345"), 2, false, unreadable, 0);
+    row("first group of four", u("1234 567"), 2, false, unreadable, 0);
+    row("blank before the fraction", u("1 234 ,5"), 2, false, unreadable, 0);
+    row("semicolon for a comma", u("1;23"), 2, false, unreadable, 0);
+    row("another minus sign", u("\u22120,29"), 2, false, unreadable, 0);
+    row("digits after words", u("12 zl 50 gr"), 2, false, unreadable, 0);
+    row("non-ASCII digit", u("1\u0663"), 2, false, unreadable, 0);
+    // No digit at all: 0, as an emptied field.
+    row("empty", QString(), 2, false, none, 0);
+    row("letters", u("zl"), 2, false, none, 0);
+    row("comma alone", u(" , "), 2, false, none, 0);
+  }
+  void typedAmount() {
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(bool, halfUp);
+    QFETCH(int, status);
+    QFETCH(qint64, units);
+    const TypedAmount a =
+        ReadTypedAmount(text, decimals, halfUp ? AmountRounding::HalfUp : AmountRounding::Truncate);
+    QCOMPARE(int(a.status), status);
+    QCOMPARE(qint64(a.units), units);
   }
 
   void bitFields_data() {

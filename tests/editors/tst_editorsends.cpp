@@ -305,6 +305,55 @@ class TestEditorSends : public QObject {
     QCOMPARE(fake->Memory().mid(0x1A00 + 48 + 6, 2), QByteArray("\x00\xFA", 2));
   }
 
+  // A price and a period being typed go with the send as typed; one that is
+  // refused stops the send, which would otherwise carry the old value the
+  // user has just been told about.
+  void typedAmountsSent_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("sent");  // empty: nothing sent
+    QTest::newRow("price 0,53") << "Cena"
+                                << "0,53" << 0x1B00 << QByteArray("\x00\x00\x53", 3);
+    QTest::newRow("price 1.05") << "Cena"
+                                << "1.05" << 0x1B00 << QByteArray("\x00\x01\x05", 3);
+    QTest::newRow("price 1.234,5 refused") << "Cena"
+                                           << "1.234,5" << 0x1B00 << QByteArray();
+    QTest::newRow("period 2,5") << "Taryfy"
+                                << "2,5" << 0x1A36 << QByteArray("\x00\xFA", 2);
+    QTest::newRow("period 1,234.5 refused") << "Taryfy"
+                                            << "1,234.5" << 0x1A36 << QByteArray();
+  }
+  void typedAmountsSent() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, typed);
+    QFETCH(int, at);
+    QFETCH(QByteArray, sent);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      if (dialog == QStringLiteral("Cena")) {
+        Type(d.get(), QStringLiteral("NCena"), typed, false);
+      } else {
+        auto* grid = Child<QTableWidget>(d.get(), QStringLiteral("Tablica"));
+        grid->setCurrentCell(4, 2);  // zone 3, band 1
+        grid->editItem(grid->item(4, 2));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+      }
+      Click(d.get(), QStringLiteral("KRT"));
+    });
+    if (sent.isEmpty()) {
+      QVERIFY(BlockWrites(*fake).isEmpty());
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      QVERIFY(UserPrompt::ShownMessages().first().text.contains(typed));
+    } else {
+      QCOMPARE(fake->Memory().mid(at, sent.size()), sent);
+      QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    }
+  }
+
   void subscriberSendStopsAtTheFirstFailure() {
     fake->Behave().noOk.insert(FakeExchange::Ack::Block);
     const auto d = std::make_unique<TUprAb>();

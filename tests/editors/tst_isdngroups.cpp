@@ -100,6 +100,7 @@ class TestIsdnGroups : public QObject {
     QTest::newRow("64 is 0") << "64" << 0;
     QTest::newRow("70 is 6") << "70" << 6;
     QTest::newRow("empty is 0") << "" << 0;
+    QTest::newRow("pasted non-breaking space") << QString::fromUtf8("\u00A07") << 7;
   }
   void tei() {
     QFETCH(QString, typed);

@@ -184,6 +184,8 @@ class TestOtherSettings : public QObject {
     QTest::newRow("-1") << "-1" << 127 << "";
     QTest::newRow("abc") << "abc" << 127 << "";
     QTest::newRow("empty") << "" << 127 << "";
+    QTest::newRow("pasted non-breaking spaces") << QString::fromUtf8("\u00A05\u00A0") << 5 << "005";
+    QTest::newRow("three blanks before") << "   7" << 7 << "007";
   }
   void doorTerminal() {
     QFETCH(QString, typed);

@@ -10,7 +10,9 @@
 #include "testsupport.h"
 #include "userprompt.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -283,6 +285,36 @@ class TestFileMessages : public QObject {
     } else {
       QVERIFY(UserPrompt::ShownMessages().isEmpty());
     }
+  }
+
+  // Two copies type the same number into row 01; the first closes and saves
+  // the list. The second's list is then what the file holds: nothing to ask
+  // about and nothing to write.
+  void secondCopyWithTheSameListAsksNothing() {
+    const QString path = PathIn(NumbersListFileName);
+    const QByteArray start(NumbersListFileSize, '\0');
+    WriteAll(path, start);
+    using List = decltype(NumbersList);
+    auto a = std::make_unique<DODE50V>(QStringList{kProg});
+    auto b = std::make_unique<DODE50V>(QStringList{kProg});
+    const List listOfB = NumbersList;
+    SetNumbersListNumber(0, QStringLiteral("444444"));
+    const QByteArray saved(reinterpret_cast<const char*>(NumbersList.data()), NumbersListFileSize);
+    a.reset();
+    QCOMPARE(ReadAll(path), saved);
+    // Written long ago, so that a new write shows.
+    const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    NumbersList = listOfB;
+    SetNumbersListNumber(0, QStringLiteral("444444"));
+    b.reset();
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
+    QCOMPARE(ReadAll(path), saved);
+    QCOMPARE(QFileInfo(path).lastModified().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
   }
 
   // A copy that changed nothing creates no list where there was none, and
