@@ -33,6 +33,10 @@ qsizetype SkipSign(const QString& t, bool* negative) {
 
 }  // namespace
 
+void RefuseTyped(QWidget* parent, const QString& message) {
+  UserPrompt::Message(parent, RefusalCaption(), message);
+}
+
 int LeadingInt(const QString& text) {
   bool negative = false;
   qsizetype i = SkipSign(text, &negative);
@@ -107,16 +111,18 @@ QString TypedDigitsText(const std::uint8_t* data, int nibbles) {
   return FromCp1250(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size());
 }
 
-void StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text) {
-  const QByteArray bytes = ToCp1250(text);
+bool StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text) {
+  const std::optional<QString> digits = TypedDialString(text, nibbles);
+  if (!digits) return false;
   for (int n = 0; n < nibbles; ++n) {
     std::uint8_t nib = 0;
-    if (n < bytes.size()) {
-      const int c = static_cast<std::uint8_t>(bytes[n]);
-      nib = static_cast<std::uint8_t>(c == '0' ? 0xA : (c - 0x30) & 0xF);
+    if (n < digits->size()) {
+      const int d = digits->at(n).unicode() - u'0';
+      nib = static_cast<std::uint8_t>(d == 0 ? 0xA : d);
     }
     SetNibbleAt(data, n, nib);
   }
+  return true;
 }
 
 QString DigitsText(DigitCoding coding, const std::uint8_t* data, int nibbles) {
@@ -185,14 +191,16 @@ void StoreImageBcdPair(int offset, const QString& text) {
 
 int TypedTerminalValue(const QString& text) {
   if (text.isEmpty()) return NoTerminal;
-  return LeadingInt(text) & 0x3FF;
+  const std::optional<QString> digits = TypedDialString(text, 9);
+  if (!digits || digits->isEmpty()) return -1;
+  return digits->toInt();
 }
 
 int TerminalWithNumber(int value, NumberMatch match) {
-  value &= 0x3FF;
   // 0 is the number of a terminal that has none: letters or "0" typed for a
-  // number must not pick an unnumbered terminal.
-  if (value == 0) return -1;
+  // number must not pick an unnumbered terminal. A number beyond the 10 bits
+  // of the table is nobody's: cut to them it would be another subscriber's.
+  if (value <= 0 || value > 0x3FF) return -1;
   int found = -1;
   for (int t = 0; t < TerminalCount; ++t) {
     if (SubscriberDirNumber(t) != value) continue;

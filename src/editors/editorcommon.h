@@ -7,6 +7,7 @@
 // except SendAreas, which runs the transfer dialog.
 
 #include "digits.h"
+#include "typedinput.h"
 #include "typednumbers.h"
 
 #include <QList>
@@ -25,6 +26,10 @@ class QWidget;
 int LeadingInt(const QString& text);
 
 // Decimal numbers (prices, tariff periods): LeadingNumber of typednumbers.h.
+// Telephone numbers, small whole numbers, times and dates: typedinput.h.
+
+// Shows the message of a typed text a field refused (one of typedinput.h's).
+void RefuseTyped(QWidget* parent, const QString& message);
 
 // ---------------------------------------------------------------------------
 // Bit fields: `count` bits from bit `first` (0 = lowest). A store changes only
@@ -57,11 +62,13 @@ void SetNameField(int offset, int width, const QString& text);
 // Digit codings
 
 // Typed digits in nibbles, high nibble first, as the subscribers' ACM numbers
-// and the trunk prefixes keep them: the character 0 is 0xA, any other
-// character its code - 0x30, kept to its own nibble; nibble 0 ends the number.
-// Characters are taken as Windows-1250 bytes; nibbles past the text become 0.
+// and the trunk prefixes keep them: the digit 0 is 0xA, 1..9 themselves;
+// nibble 0 ends the number and fills the nibbles after it. The store takes
+// the digits of the text in order, its separators left out (TypedDialString),
+// and is false, storing nothing, for a text with another character or more
+// digits than nibbles.
 QString TypedDigitsText(const std::uint8_t* data, int nibbles);
-void StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text);
+bool StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text);
 
 // A number in one of the table codings of digits.h: the digits up to the
 // first code that ends the number or stands for no digit.
@@ -102,15 +109,17 @@ void StoreImageBcdPair(int offset, const QString& text);
 inline constexpr int TerminalCount = 32;
 
 // What a typed number is compared with: NoTerminal (1022) for an empty text,
-// otherwise its leading integer AND 0x3FF.
+// otherwise the number its digits make, separators left out ("1 01" is 101),
+// taken whole: a mistyped "1125" is 1125, which no terminal has, never 101.
+// -1 for a text that is no number.
 int TypedTerminalValue(const QString& text);
 
 // Which of several terminals with the same number wins: the first (lowest
 // port) or the highest port.
 enum class NumberMatch { First, Highest };
 
-// The terminal whose 10-bit directory number equals `value` & 0x3FF, or -1;
-// 0 (no number) matches no terminal.
+// The terminal whose 10-bit directory number equals `value`, or -1; 0 (no
+// number) and values outside the 10 bits match no terminal.
 int TerminalWithNumber(int value, NumberMatch match);
 // The terminal of a typed number: NoTerminal for an empty text, -1 when no
 // terminal has the number.

@@ -124,22 +124,26 @@ class TestEditorCommon : public QObject {
 
   void typedDigits_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("stored");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("1203") << "1203" << QByteArray("\x12\xA3", 2) << "1203";
-    QTest::newRow("empty") << "" << QByteArray("\x00\x00", 2) << "";
-    QTest::newRow("9 alone") << "9" << QByteArray("\x90\x00", 2) << "9";
-    QTest::newRow("only four") << "123456" << QByteArray("\x12\x34", 2) << "1234";
-    // a letter stays in its own nibble and never touches the other
-    QTest::newRow("letter first") << "a5" << QByteArray("\x15\x00", 2) << "15";
-    QTest::newRow("star") << "*1" << QByteArray("\xA1\x00", 2) << "01";
+    QTest::newRow("1203") << "1203" << true << QByteArray("\x12\xA3", 2) << "1203";
+    QTest::newRow("empty") << "" << true << QByteArray("\x00\x00", 2) << "";
+    QTest::newRow("9 alone") << "9" << true << QByteArray("\x90\x00", 2) << "9";
+    QTest::newRow("separators between digits") << "1 2-0" << true << QByteArray("\x12\xA0", 2) << "120";
+    // Refused, the nibbles keep what they held: a cut or a letter taken for
+    // a digit would be another number.
+    QTest::newRow("five digits") << "123456" << false << QByteArray("\x12\x34", 2) << "1234";
+    QTest::newRow("letter") << "a5" << false << QByteArray("\x12\x34", 2) << "1234";
+    QTest::newRow("star") << "*1" << false << QByteArray("\x12\x34", 2) << "1234";
   }
   void typedDigits() {
     QFETCH(QString, text);
+    QFETCH(bool, stored);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    std::uint8_t data[3] = {0xEE, 0xEE, 0x77};
-    StoreTypedDigits(data, 4, text);
+    std::uint8_t data[3] = {0x12, 0x34, 0x77};
+    QCOMPARE(StoreTypedDigits(data, 4, text), stored);
     QCOMPARE(Bytes(data, 2), bytes);
     QCOMPARE(int(data[2]), 0x77);
     QCOMPARE(TypedDigitsText(data, 4), shown);
@@ -211,7 +215,9 @@ class TestEditorCommon : public QObject {
     QTest::addColumn<int>("highest");
     QTest::newRow("one terminal") << "105" << 5 << 5;
     QTest::newRow("two terminals") << "120" << 20 << 31;
-    QTest::newRow("AND 0x3FF") << "1129" << 5 << 5;
+    // Cut to 10 bits, 1129 was 105: a mistyped number is nobody's.
+    QTest::newRow("beyond 10 bits") << "1129" << -1 << -1;
+    QTest::newRow("blank between digits") << "1 05" << 5 << 5;
     QTest::newRow("no terminal") << "150" << -1 << -1;
     QTest::newRow("empty") << "" << int(NoTerminal) << int(NoTerminal);
     QTest::newRow("letters match no unnumbered terminal") << "abc" << -1 << -1;
@@ -224,7 +230,8 @@ class TestEditorCommon : public QObject {
     SetSubscriberDirNumber(31, 120);  // terminal 30 keeps no number
     QCOMPARE(TerminalForText(text, NumberMatch::First), first);
     QCOMPARE(TerminalForText(text, NumberMatch::Highest), highest);
-    QCOMPARE(TypedTerminalValue(QStringLiteral("1129")), 105);
+    QCOMPARE(TypedTerminalValue(QStringLiteral("1129")), 1129);
+    QCOMPARE(TypedTerminalValue(QStringLiteral("12ab")), -1);
     QCOMPARE(TypedTerminalValue(QString()), 1022);
   }
 
