@@ -8,6 +8,8 @@
 #include "transmit.h"
 #include "userprompt.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 #include <climits>
 
@@ -160,14 +162,6 @@ void StoreBcdDigits(std::uint8_t* data, int digits, std::int64_t value) {
   }
 }
 
-std::uint8_t TypedBcdByte(const QString& text, int pos) {
-  const QByteArray bytes = ToCp1250(text);
-  const auto at = [&bytes](int i) { return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0; };
-  return static_cast<std::uint8_t>(((at(pos) & 0xF) << 4) | ((at(pos + 1) - 0x30) & 0xF));
-}
-
-BcdPair TypedBcdPair(const QString& text) { return {TypedBcdByte(text, 0), TypedBcdByte(text, 3)}; }
-
 QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator) {
   return QStringLiteral("%1%2%3")
       .arg(first, 2, 16, QLatin1Char('0'))
@@ -180,10 +174,19 @@ QString ImageBcdPairText(int offset, QChar separator) {
   return BcdPairText(ConfigImage[offset], ConfigImage[offset + 1], separator);
 }
 
-void StoreImageBcdPair(int offset, const QString& text) {
-  const BcdPair p = TypedBcdPair(text);
-  ConfigImage[offset] = p.first;
-  ConfigImage[offset + 1] = p.second;
+bool StoreImageTime(int offset, const QString& text) {
+  const std::optional<TimeOfDay> t = TypedTimeOfDay(text);
+  if (!t) return false;
+  ConfigImage[offset] = ToBcd(t->hour);
+  ConfigImage[offset + 1] = ToBcd(t->minute);
+  return true;
+}
+
+bool CommitTimeField(QWidget* parent, QLineEdit* edit, int offset) {
+  const QString text = edit->text();
+  if (text == ImageBcdPairText(offset) || StoreImageTime(offset, text)) return true;
+  RefuseTyped(parent, TimeRefusalText(edit->accessibleName(), text));
+  return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class QLineEdit;
 class QWidget;
 
 // ---------------------------------------------------------------------------
@@ -84,24 +85,19 @@ std::int64_t BcdDigitsValue(const std::uint8_t* data, int digits);
 // The low `digits` decimal digits of a value of 0 or more.
 void StoreBcdDigits(std::uint8_t* data, int digits, std::int64_t value);
 
-// Times "HH:MM" and dates "MM/DD" typed into an edit are read by position:
-// characters 0-1 give the first BCD byte, 3-4 the second, character 2 is
-// skipped whatever it is. A character past the end of the text counts as a
-// zero character, so a short text reads as 0 digits there and never beyond.
-struct BcdPair {
-  std::uint8_t first = 0;
-  std::uint8_t second = 0;
-  bool operator==(const BcdPair&) const = default;
-};
-BcdPair TypedBcdPair(const QString& text);
-// One BCD byte from the two characters at `pos`: (c0 & 0xF) * 16 + ((c1 - 0x30) & 0xF).
-std::uint8_t TypedBcdByte(const QString& text, int pos);
-// "%02X:%02X" (or another separator) of two BCD bytes.
+// "%02X:%02X" (or another separator) of two BCD bytes: a time as hour and
+// minute, a date as month and day.
 QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator = QLatin1Char(':'));
-// The same for the two image bytes at `offset`: their text, and the typed
-// text stored there.
+// The same for the two image bytes at `offset`.
 QString ImageBcdPairText(int offset, QChar separator = QLatin1Char(':'));
-void StoreImageBcdPair(int offset, const QString& text);
+// A typed time of day (TypedTimeOfDay) stored as BCD hour and minute at
+// `offset`; false, storing nothing, for a text that is no time of day.
+bool StoreImageTime(int offset, const QString& text);
+// The time typed into `edit`, stored at `offset` when its text differs from
+// what the bytes show (a shown time stays as it is, even one whose bytes are
+// not BCD). A text that is no time of day is refused with a message that
+// names the field by its accessible name; the bytes are kept. False then.
+bool CommitTimeField(QWidget* parent, QLineEdit* edit, int offset);
 
 // ---------------------------------------------------------------------------
 // Typed directory number -> terminal (port 0..31)

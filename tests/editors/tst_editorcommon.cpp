@@ -187,24 +187,27 @@ class TestEditorCommon : public QObject {
 
   void typedTimes_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("second");
-    QTest::newRow("time") << "07:30" << 0x07 << 0x30;
-    QTest::newRow("any separator") << "22.15" << 0x22 << 0x15;  // character 2 is skipped
-    QTest::newRow("date") << "12/24" << 0x12 << 0x24;
-    QTest::newRow("short text") << "9" << 0x90 << 0x00;
-    QTest::newRow("empty") << "" << 0x00 << 0x00;
-    QTest::newRow("hour only") << "18:" << 0x18 << 0x00;
-    QTest::newRow("no separator reads by position") << "2215" << 0x22 << 0x50;
-    QTest::newRow("letters by arithmetic") << "ab:cd" << 0x12 << 0x34;
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("HH:MM") << "07:30" << true << QByteArray("\x07\x30", 2);
+    QTest::newRow("H:MM") << "8:00" << true << QByteArray("\x08\x00", 2);
+    QTest::newRow("HHMM") << "2215" << true << QByteArray("\x22\x15", 2);
+    QTest::newRow("point") << "22.15" << true << QByteArray("\x22\x15", 2);
+    // Refused: the bytes stay as they were.
+    QTest::newRow("empty") << "" << false << QByteArray("\x5A\xA5", 2);
+    QTest::newRow("hour 24") << "24:00" << false << QByteArray("\x5A\xA5", 2);
+    QTest::newRow("letters") << "ab:cd" << false << QByteArray("\x5A\xA5", 2);
   }
   void typedTimes() {
     QFETCH(QString, text);
-    QFETCH(int, first);
-    QFETCH(int, second);
-    const BcdPair p = TypedBcdPair(text);
-    QCOMPARE(int(p.first), first);
-    QCOMPARE(int(p.second), second);
+    QFETCH(bool, stored);
+    QFETCH(QByteArray, bytes);
+    ConfigImage[0x1C00] = 0x5A;
+    ConfigImage[0x1C01] = 0xA5;
+    ConfigImage[0x1C02] = 0x77;
+    QCOMPARE(StoreImageTime(0x1C00, text), stored);
+    QCOMPARE(Image(0x1C00, 2), bytes);
+    QCOMPARE(int(ConfigImage[0x1C02]), 0x77);
     QCOMPARE(BcdPairText(0x07, 0x30), QStringLiteral("07:30"));
     QCOMPARE(BcdPairText(0x12, 0x3A, QLatin1Char('/')), QStringLiteral("12/3A"));
   }
