@@ -4,6 +4,8 @@
 #include "flatbutton.h"
 #include "globals.h"
 #include "groupradiobutton.h"
+#include "typedinput.h"
+#include "userprompt.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 Twybierz* wybierz = nullptr;
 
@@ -51,6 +55,8 @@ QLineEdit* Twybierz::AddEdit(const char* name, int maxLength, void (Twybierz::*h
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setMaxLength(maxLength);
+  // Each field's store says anew whether it refused what was typed.
+  connect(edit, &QLineEdit::editingFinished, this, [this] { m_refused = false; });
   connect(edit, &QLineEdit::editingFinished, this, handler);
   return edit;
 }
@@ -129,8 +135,10 @@ void Twybierz::BuildWindow() {
     }
   }
   wykaz1->setEnabled(false);
-  connect(wykaz1, &QTableWidget::itemChanged, this,
-          [this](QTableWidgetItem* item) { StoreCell(item->row(), item->column()); });
+  connect(wykaz1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    m_refused = false;
+    StoreCell(item->row(), item->column());
+  });
   connect(wykaz1, &QTableWidget::cellClicked, this, &Twybierz::ZmienWykaz1);
   // Enter ends a cell's edit through its editor, and moves to the number of the row.
   connect(wykaz1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -273,34 +281,56 @@ void Twybierz::FillNumbersList() {
 
 void Twybierz::ZmienTyp(int index) { CallSelection.grouping = index; }
 
+void Twybierz::Refuse(const QString& message) {
+  m_refused = true;
+  UserPrompt::Message(this, RefusalCaption(), message);
+}
+
+// A refused text is told, and the field shows again what the selection
+// holds: it is never widened or changed by a text it could not read.
 void Twybierz::ZmienAB() {
-  ParseSubscriberList(Abonent->text(), CallSelection);
+  const QString text = Abonent->text();
+  if (!ParseSubscriberList(text, CallSelection)) Refuse(SubscriberListRefusalText(text));
   SelectionRefresh();
 }
 
 void Twybierz::ZmienM() {
-  ParseTrunkList(Miasto->text(), CallSelection);
+  const QString text = Miasto->text();
+  if (!ParseTrunkList(text, CallSelection)) Refuse(TrunkListRefusalText(text));
   SelectionRefresh();
 }
 
 void Twybierz::NowaData() {
-  ParseDate(Oddnia->text(), CallSelection.dateFrom.data());
-  ParseDate(Dodnia->text(), CallSelection.dateTo.data());
+  const QString from = Oddnia->text();
+  const QString to = Dodnia->text();
+  if (!ParseDate(from, CallSelection.dateFrom.data()))
+    Refuse(DateRefusalText(QStringLiteral("Od dnia"), from, DateForm::WithYear));
+  if (!ParseDate(to, CallSelection.dateTo.data()))
+    Refuse(DateRefusalText(QStringLiteral("Do dnia"), to, DateForm::WithYear));
   SelectionRefresh();
 }
 
 void Twybierz::ZmienDo() {
-  CallSelection.timeFrom = ParseTime(StopG->text());
+  const QString text = StopG->text();
+  if (const auto t = ParseTime(text))
+    CallSelection.timeFrom = *t;
+  else
+    Refuse(TimeRefusalText(QStringLiteral("Od godziny"), text));
   SelectionRefresh();
 }
 
 void Twybierz::ZmienOd() {
-  CallSelection.timeTo = ParseTime(StartG->text());
+  const QString text = StartG->text();
+  if (const auto t = ParseTime(text))
+    CallSelection.timeTo = *t;
+  else
+    Refuse(TimeRefusalText(QStringLiteral("Do godziny"), text));
   SelectionRefresh();
 }
 
 void Twybierz::ZmienNR() {
-  ParsePattern(Numer->text(), CallSelection);
+  const QString text = Numer->text();
+  if (!ParsePattern(text, CallSelection)) Refuse(PatternRefusalText(text));
   SelectionRefresh();
 }
 
@@ -340,10 +370,15 @@ void Twybierz::ShowListState() {
 void Twybierz::StoreCell(int row, int column) {
   if (row < 1 || row >= kListRows) return;
   const QString text = wykaz1->item(row, column)->text();
-  if (column == kNumberColumn)
-    SetNumbersListNumber(row - 1, text);
-  else if (column == kDescriptionColumn)
+  if (column == kNumberColumn) {
+    if (!SetNumbersListNumber(row - 1, text)) {
+      Refuse(NumbersListNumberRefusalText(text));
+      const QSignalBlocker block(wykaz1);
+      wykaz1->item(row, column)->setText(NumbersListNumberText(row - 1));  // the number kept
+    }
+  } else if (column == kDescriptionColumn) {
     SetNumbersListDescription(row - 1, text);
+  }
 }
 
 void Twybierz::ZmienWykaz1(int row, int column) {
@@ -375,6 +410,10 @@ void Twybierz::done(int result) {
   } else if (focused && focused->parentWidget() == wykaz1->viewport()) {
     QMetaObject::invokeMethod(wykaz1, "commitData", Q_ARG(QWidget*, focused));
   }
+  // A field refused as it was left for the button (or now) keeps the dialog
+  // open: the listing would not be the one the user typed. The user is told,
+  // sees the field as it is held, and a second press lists that.
+  if (std::exchange(m_refused, false) && result == ResultBrowse) return;
   QDialog::done(result);
 }
 

@@ -57,6 +57,8 @@ class Twybierz : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Tells why a typed text was refused, and remembers that one was.
+  void Refuse(const QString& message);
   void BuildWindow();
   QLineEdit* AddEdit(const char* name, int maxLength, void (Twybierz::*handler)());
   void ListSwitchClicked(QCheckBox* self, QCheckBox* other);
@@ -87,6 +89,7 @@ class Twybierz : public QDialog {
   // number, 1 the description).
   int m_cursorEntry = 0;
   int m_cursorColumn = 0;
+  bool m_refused = false;  // the field stored last refused what was typed
 };
 
 extern Twybierz* wybierz;
