@@ -163,7 +163,7 @@ QString DialStringRefusalText(const QString& what, const QString& typed, int max
   } else {
     QStringList shown;
     for (QChar c : symbols) shown << QString(c);
-    allowed = QString::fromUtf8("Numer może mieć najwyżej %1: cyfry oraz %2.")
+    allowed = QString::fromUtf8("Numer może mieć najwyżej %1 (cyfry oraz %2).")
                   .arg(Counted(maxChars, "znak", "znaki", "znaków"), shown.join(QLatin1Char(' ')));
   }
   return RefusalHead(what, typed) + allowed +

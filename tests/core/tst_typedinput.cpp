@@ -229,7 +229,7 @@ class TestTypedInput : public QObject {
         << QString::fromUtf8("Numer może mieć najwyżej 14 cyfr.");
     QTest::newRow("symbols")
         << DialStringRefusalText(QStringLiteral("N"), QStringLiteral("x"), 16, u"*#,p").section(u'\n', 1, 1)
-        << QString::fromUtf8("Numer może mieć najwyżej 16 znaków: cyfry oraz * # , p.");
+        << QString::fromUtf8("Numer może mieć najwyżej 16 znaków (cyfry oraz * # , p).");
     QTest::newRow("zone") << WholeNumberRefusalText(QStringLiteral("Taryfa"), QStringLiteral("45"), 0, 39)
                           << QString::fromUtf8("Taryfa: nie można zapisać „45”.\nWpisz liczbę od 0 do 39.");
   }
