@@ -55,8 +55,6 @@ QLineEdit* Twybierz::AddEdit(const char* name, int maxLength, void (Twybierz::*h
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setMaxLength(maxLength);
-  // Each field's store says anew whether it refused what was typed.
-  connect(edit, &QLineEdit::editingFinished, this, [this] { m_refused = false; });
   connect(edit, &QLineEdit::editingFinished, this, handler);
   return edit;
 }
@@ -135,10 +133,8 @@ void Twybierz::BuildWindow() {
     }
   }
   wykaz1->setEnabled(false);
-  connect(wykaz1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    m_refused = false;
-    StoreCell(item->row(), item->column());
-  });
+  connect(wykaz1, &QTableWidget::itemChanged, this,
+          [this](QTableWidgetItem* item) { StoreCell(item->row(), item->column()); });
   connect(wykaz1, &QTableWidget::cellClicked, this, &Twybierz::ZmienWykaz1);
   // Enter ends a cell's edit through its editor, and moves to the number of the row.
   connect(wykaz1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -283,7 +279,16 @@ void Twybierz::ZmienTyp(int index) { CallSelection.grouping = index; }
 
 void Twybierz::Refuse(const QString& message) {
   m_refused = true;
-  UserPrompt::Message(this, RefusalCaption(), message);
+  m_refusals << message;
+}
+
+void Twybierz::RedrawAndTell() {
+  // The fields show what the selection holds before a message takes the
+  // focus: a field left then, which stores the other date too, must not read
+  // a refused text again and tell twice.
+  SelectionRefresh();
+  const QStringList refusals = std::exchange(m_refusals, {});
+  for (const QString& message : refusals) UserPrompt::Message(this, RefusalCaption(), message);
 }
 
 // A refused text is told, and the field shows again what the selection
@@ -291,13 +296,13 @@ void Twybierz::Refuse(const QString& message) {
 void Twybierz::ZmienAB() {
   const QString text = Abonent->text();
   if (!ParseSubscriberList(text, CallSelection)) Refuse(SubscriberListRefusalText(text));
-  SelectionRefresh();
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienM() {
   const QString text = Miasto->text();
   if (!ParseTrunkList(text, CallSelection)) Refuse(TrunkListRefusalText(text));
-  SelectionRefresh();
+  RedrawAndTell();
 }
 
 void Twybierz::NowaData() {
@@ -307,7 +312,7 @@ void Twybierz::NowaData() {
     Refuse(DateRefusalText(QStringLiteral("Od dnia"), from, DateForm::WithYear));
   if (!ParseDate(to, CallSelection.dateTo.data()))
     Refuse(DateRefusalText(QStringLiteral("Do dnia"), to, DateForm::WithYear));
-  SelectionRefresh();
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienDo() {
@@ -316,7 +321,7 @@ void Twybierz::ZmienDo() {
     CallSelection.timeFrom = *t;
   else
     Refuse(TimeRefusalText(QStringLiteral("Od godziny"), text));
-  SelectionRefresh();
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienOd() {
@@ -325,13 +330,13 @@ void Twybierz::ZmienOd() {
     CallSelection.timeTo = *t;
   else
     Refuse(TimeRefusalText(QStringLiteral("Do godziny"), text));
-  SelectionRefresh();
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienNR() {
   const QString text = Numer->text();
   if (!ParsePattern(text, CallSelection)) Refuse(PatternRefusalText(text));
-  SelectionRefresh();
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienDR() {
@@ -373,8 +378,11 @@ void Twybierz::StoreCell(int row, int column) {
   if (column == kNumberColumn) {
     if (!SetNumbersListNumber(row - 1, text)) {
       Refuse(NumbersListNumberRefusalText(text));
-      const QSignalBlocker block(wykaz1);
-      wykaz1->item(row, column)->setText(NumbersListNumberText(row - 1));  // the number kept
+      {
+        const QSignalBlocker block(wykaz1);
+        wykaz1->item(row, column)->setText(NumbersListNumberText(row - 1));  // the number kept
+      }
+      RedrawAndTell();
     }
   } else if (column == kDescriptionColumn) {
     SetNumbersListDescription(row - 1, text);
@@ -404,16 +412,18 @@ void Twybierz::ZmienWykaz() {
 void Twybierz::done(int result) {
   // There is no cancel: the field being edited is stored whichever way the
   // dialog closes.
+  m_refused = false;
   QWidget* focused = QApplication::focusWidget();
   if (auto* edit = qobject_cast<QLineEdit*>(focused); edit && edit->parentWidget() == this) {
     emit edit->editingFinished();
   } else if (focused && focused->parentWidget() == wykaz1->viewport()) {
     QMetaObject::invokeMethod(wykaz1, "commitData", Q_ARG(QWidget*, focused));
   }
-  // A field refused as it was left for the button (or now) keeps the dialog
-  // open: the listing would not be the one the user typed. The user is told,
-  // sees the field as it is held, and a second press lists that.
-  if (std::exchange(m_refused, false) && result == ResultBrowse) return;
+  // A field refused now keeps the dialog open: the listing would not be the
+  // one the user typed. (A field left for the button is stored, and refused,
+  // as the button takes the focus; the message then takes the press.) The
+  // user is told, sees the field as it is held, and a second press lists it.
+  if (m_refused && result == ResultBrowse) return;
   QDialog::done(result);
 }
 

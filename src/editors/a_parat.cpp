@@ -327,7 +327,8 @@ bool TAparat::CommitTerminal() {
   // stays as it is.
   const QString text = Zacisk->text();
   if (text == PhoneTerminalText(m_phone) || StorePhoneTerminal(m_phone, text)) return true;
-  RefuseTyped(this, WholeNumberRefusalText(QStringLiteral("Zacisk"), text, 0, TerminalCount - 1));
+  RefuseField(this, Zacisk, PhoneTerminalText(m_phone),
+              WholeNumberRefusalText(QStringLiteral("Zacisk"), text, 0, TerminalCount - 1));
   return false;
 }
 

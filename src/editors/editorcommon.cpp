@@ -9,6 +9,7 @@
 #include "userprompt.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <climits>
@@ -37,6 +38,14 @@ qsizetype SkipSign(const QString& t, bool* negative) {
 
 void RefuseTyped(QWidget* parent, const QString& message) {
   UserPrompt::Message(parent, RefusalCaption(), message);
+}
+
+void RefuseField(QWidget* parent, QLineEdit* edit, const QString& kept, const QString& message) {
+  {
+    const QSignalBlocker quiet(edit);
+    edit->setText(kept);
+  }
+  RefuseTyped(parent, message);
 }
 
 int LeadingInt(const QString& text) {
@@ -185,7 +194,7 @@ bool StoreImageTime(int offset, const QString& text) {
 bool CommitTimeField(QWidget* parent, QLineEdit* edit, int offset) {
   const QString text = edit->text();
   if (text == ImageBcdPairText(offset) || StoreImageTime(offset, text)) return true;
-  RefuseTyped(parent, TimeRefusalText(edit->accessibleName(), text));
+  RefuseField(parent, edit, ImageBcdPairText(offset), TimeRefusalText(edit->accessibleName(), text));
   return false;
 }
 

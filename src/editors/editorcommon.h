@@ -31,6 +31,11 @@ int LeadingInt(const QString& text);
 
 // Shows the message of a typed text a field refused (one of typedinput.h's).
 void RefuseTyped(QWidget* parent, const QString& message);
+// The same for a field stored as it is left: first the field shows again
+// `kept`, what it holds, its signals blocked, so that the focus the message
+// takes, leaving another field that stores this one too, does not read the
+// refused text again and tell twice.
+void RefuseField(QWidget* parent, QLineEdit* edit, const QString& kept, const QString& message);
 
 // ---------------------------------------------------------------------------
 // Bit fields: `count` bits from bit `first` (0 = lowest). A store changes only

@@ -431,8 +431,9 @@ bool TInne::CommitAlarmNumber(const QString& text) {
   // Stored when changed: a shown number whose nibbles are not all in the
   // table would not read back as it was.
   if (text == AlarmNumberText() || StoreAlarmNumber(text)) return true;
-  RefuseTyped(this, DialStringRefusalText(QStringLiteral("Miejski numer alarmowy"), text, AlarmNumberDigits,
-                                          AlarmNumberSymbols));
+  RefuseField(this, NrAlarmowy, AlarmNumberText(),
+              DialStringRefusalText(QStringLiteral("Miejski numer alarmowy"), text, AlarmNumberDigits,
+                                    AlarmNumberSymbols));
   return false;
 }
 

@@ -198,13 +198,14 @@ bool Ti_sdn::CommitFields() {
   bool stored = true;
   const QString msnTyped = msn->text();
   if (MsnEditable() && msnTyped != MsnText(Terminal()) && !StoreMsn(Terminal(), msnTyped)) {
-    RefuseTyped(this, DialStringRefusalText(QStringLiteral("Numer MSN"), msnTyped, MsnDigitsMax));
+    RefuseField(this, msn, MsnText(Terminal()),
+                DialStringRefusalText(QStringLiteral("Numer MSN"), msnTyped, MsnDigitsMax));
     stored = false;
   }
   if (tei->text() != TeiText(Pair())) StoreTei(Pair(), tei->text());
   const QString ddiTyped = DDI->text();
   if (ddiTyped != DdiText(Target()) && !StoreDdi(Target(), ddiTyped)) {
-    RefuseTyped(this,
+    RefuseField(this, DDI, DdiText(Target()),
                 RefusalHead(QString::fromUtf8("Odbiór dzwonienia"), ddiTyped) +
                     QString::fromUtf8("Wpisz cztery ostatnie cyfry numeru; puste pole wyłącza odbiór."));
     stored = false;

@@ -358,8 +358,9 @@ class TestWybor : public QObject {
     if (field == QStringLiteral("StartG")) QCOMPARE(CallSelection.timeTo, refused ? 1200 : *ParseTime(shown));
   }
 
-  // "Przegladaj" on a field just refused keeps the dialog open: the listing
-  // would not be the one the user typed. A second press lists what is held.
+  // "Przegladaj" while a field holds a text it refuses keeps the dialog
+  // open: the listing would not be the one the user typed. A second press
+  // lists what the selection holds.
   void browseStaysOpenOnARefusedField() {
     QVERIFY(ParseSubscriberList(QStringLiteral("101"), CallSelection));
     Twybierz* d = Open();
@@ -367,12 +368,14 @@ class TestWybor : public QObject {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("2000"));
-    QTest::mouseClick(Child<QAbstractButton>(d, "FlatButton2"), Qt::LeftButton);
+    // Pressed without taking the focus from the field, as a key does.
+    auto* browse = Child<QAbstractButton>(d, "FlatButton2");
+    QMetaObject::invokeMethod(browse, "click");
     QVERIFY(d->isVisible());
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
     QCOMPARE(CallSelection.subscribers[0], 101);
     QCOMPARE(edit->text(), QStringLiteral("101,"));
-    QTest::mouseClick(Child<QAbstractButton>(d, "FlatButton2"), Qt::LeftButton);
+    QMetaObject::invokeMethod(browse, "click");
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(Twybierz::ResultBrowse));
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
