@@ -177,6 +177,7 @@ class TestTimeSettings : public QObject {
     // Read by character position, "7:45" was 7A 50 and "8:00" 4A 00.
     QTest::newRow("one-digit hour") << "7:45" << QByteArray("\x47\x45", 2) << "07:45";
     QTest::newRow("8:00") << "8:00" << QByteArray("\x48\x00", 2) << "08:00";
+    QTest::newRow("08:00") << "08:00" << QByteArray("\x48\x00", 2) << "08:00";
     QTest::newRow("0745") << "0745" << QByteArray("\x47\x45", 2) << "07:45";
     QTest::newRow("2230") << "2230" << QByteArray("\x62\x30", 2) << "22:30";
     QTest::newRow("the hour alone") << "7" << QByteArray("\x47\x00", 2) << "07:00";
