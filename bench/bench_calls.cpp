@@ -33,8 +33,8 @@ void SelectMuch() {
   ParseTrunkList(QStringLiteral("1,2,3,4,5,6,7"), CallSelection);
   ParseDate(QStringLiteral("2000/01/01"), CallSelection.dateFrom.data());
   ParseDate(QStringLiteral("2002/12/31"), CallSelection.dateTo.data());
-  CallSelection.timeFrom = ParseTime(QStringLiteral("06:00"));
-  CallSelection.timeTo = ParseTime(QStringLiteral("22:00"));
+  CallSelection.timeFrom = ParseTime(QStringLiteral("06:00")).value_or(NoTimeBound);
+  CallSelection.timeTo = ParseTime(QStringLiteral("22:00")).value_or(NoTimeBound);
   CallSelection.minCost = ParseMinCost(QStringLiteral("0.10"));
   CallSelection.minDuration = 5;
   ParsePattern(QStringLiteral("1"), CallSelection);

@@ -2,6 +2,7 @@
 
 #include "cp1250.h"
 #include "digits.h"
+#include "typedinput.h"
 #include "typednumbers.h"
 
 #include <algorithm>
@@ -9,36 +10,38 @@
 
 namespace {
 
-// The dialog's fields are read as the bytes the user typed, at most `max`.
-QByteArray FieldBytes(const QString& text, int max) { return ToCp1250(text.left(max)); }
-
-// Byte i of a field, 0 past its end (the end of the text reads as a NUL).
-int ByteAt(const QByteArray& bytes, qsizetype i) {
-  return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0;
-}
-
 // A running decimal value is held within this bound, far beyond any value a
 // field accepts, so that a long run of digits cannot overflow it.
 constexpr std::int64_t kSaturation = 100'000'000;
 
 std::int64_t Saturate(std::int64_t v) { return std::clamp(v, -kSaturation, kSaturation); }
 
-// The leading whole number of a text (blanks, an optional sign, digits); 0
-// when there is none.
-std::int32_t LeadingInteger(const QByteArray& bytes) {
-  qsizetype i = 0;
-  while (i < bytes.size() && bytes[i] == ' ') ++i;
-  bool negative = false;
-  if (i < bytes.size() && (bytes[i] == '-' || bytes[i] == '+')) negative = bytes[i++] == '-';
-  std::int64_t v = 0;
-  for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i) v = Saturate(v * 10 + (bytes[i] - '0'));
-  return static_cast<std::int32_t>(negative ? -v : v);
+// The numbers of a typed list, in order; nothing when an item is no number
+// that `valid` takes or there are more than SelectionListUsed of them.
+template <typename Valid>
+std::optional<std::array<std::int32_t, SelectionListUsed>> TypedList(const QString& text, Valid valid,
+                                                                     int* count) {
+  std::array<std::int32_t, SelectionListUsed> numbers{};
+  *count = 0;
+  for (const QString& item : text.split(u',')) {
+    const std::optional<QString> digits = TypedDialString(item, 9);
+    if (!digits) return std::nullopt;
+    if (digits->isEmpty()) continue;  // "101,,102" and the comma the field ends with
+    const int n = digits->toInt();
+    if (!valid(n) || *count == SelectionListUsed) return std::nullopt;
+    numbers[static_cast<std::size_t>((*count)++)] = n;
+  }
+  return numbers;
 }
 
-// Two typed characters as one BCD byte: the first gives the high nibble as
-// (c - '0'), the second its low four bits.
-std::uint8_t TypedBcd(int high, int low) {
-  return static_cast<std::uint8_t>((((high - '0') & 0x0F) << 4) | (low & 0x0F));
+template <typename Valid>
+bool StoreTypedList(const QString& text, Valid valid, std::array<std::int32_t, 20>& list) {
+  int count = 0;
+  const auto numbers = TypedList(text, valid, &count);
+  if (!numbers) return false;
+  std::fill(list.begin(), list.begin() + 19, 0);
+  std::copy_n(numbers->begin(), count, list.begin());
+  return true;
 }
 
 // Whole hundredths, kept within what 64 bits hold.
@@ -53,63 +56,63 @@ std::uint8_t* EntryBytes(int entry) { return NumbersList.data() + entry * Number
 
 // ---------------------------------------------------------------------------
 
-void ParseSelectionList(const QString& text, int maxChars, int maxValue, std::array<std::int32_t, 20>& list) {
-  std::fill(list.begin(), list.begin() + 19, 0);
-  const QByteArray bytes = FieldBytes(text, maxChars);
-  std::int64_t value = 0;
-  int stored = 0;
-  for (qsizetype i = 0; i <= bytes.size(); ++i) {
-    const bool end = i == bytes.size();
-    if (end || bytes[i] == ',') {
-      list[static_cast<std::size_t>(stored++)] = value > maxValue ? 0 : static_cast<std::int32_t>(value);
-      value = 0;
-      if (stored == SelectionListEntries) break;
-    } else {
-      value = Saturate(value * 10 + (static_cast<std::uint8_t>(bytes[i]) - '0'));
-    }
-  }
+bool ParseSubscriberList(const QString& text, CallSelectionT& sel) {
+  // Never a number beyond the 10 bits of the exchange's numbers: cut to fit,
+  // it was another subscriber or no restriction at all.
+  return StoreTypedList(
+      text, [](int n) { return n >= 1 && n <= 1023; }, sel.subscribers);
 }
 
-void ParseSubscriberList(const QString& text, CallSelectionT& sel) {
-  ParseSelectionList(text, SubscriberListCharsRead, MaxSubscriberValue, sel.subscribers);
+bool ParseTrunkList(const QString& text, CallSelectionT& sel) {
+  return StoreTypedList(
+      text, [](int n) { return n >= 1 && n <= 8; }, sel.trunks);
 }
 
-void ParseTrunkList(const QString& text, CallSelectionT& sel) {
-  ParseSelectionList(text, TrunkListCharsRead, MaxTrunkValue, sel.trunks);
+QString SubscriberListRefusalText(const QString& typed) {
+  return RefusalHead(QStringLiteral("Abonenci"), typed) +
+         QString::fromUtf8("Wpisz najwyżej 8 numerów abonentów (1-1023) oddzielonych przecinkami.");
 }
 
-void ParsePattern(const QString& text, CallSelectionT& sel) {
-  const QByteArray bytes = FieldBytes(text, PatternTextMax);
+QString TrunkListRefusalText(const QString& typed) {
+  return RefusalHead(QStringLiteral("Linie miejskie"), typed) +
+         QString::fromUtf8("Wpisz numery linii miejskich (1-8) oddzielone przecinkami.");
+}
+
+bool ParsePattern(const QString& text, CallSelectionT& sel) {
+  // Only digits: a call records "*" and "#" as codes the field does not
+  // show, and a letter is no digit of any call.
+  const std::optional<QString> digits = TypedDialString(text, PatternDigits);
+  if (!digits) return false;
   std::fill(sel.pattern.begin(), sel.pattern.end(), 0);
-  // Only digits are stored: any other character would store a nibble the
-  // field cannot show (a leading one made an active prefix of an empty-looking
-  // field that no call matched), so what is stored is what the field shows.
-  int n = 0;
-  for (qsizetype i = 0; i < bytes.size() && n < PatternDigits; ++i) {
-    const int c = static_cast<std::uint8_t>(bytes[i]);
-    if (c < '0' || c > '9') continue;
-    SetNibbleAt(sel.pattern.data(), n++, static_cast<std::uint8_t>(c == '0' ? 0xA : c & 0x0F));
+  for (int n = 0; n < digits->size(); ++n) {
+    const int d = digits->at(n).unicode() - u'0';
+    SetNibbleAt(sel.pattern.data(), n, static_cast<std::uint8_t>(d == 0 ? 0xA : d));
   }
+  return true;
 }
 
-void ParseDate(const QString& text, std::uint8_t* date) {
-  const QByteArray b = FieldBytes(text, DateTextMax);
-  if (b.isEmpty()) {
+QString PatternRefusalText(const QString& typed) {
+  return DialStringRefusalText(QStringLiteral("Numer wybrany"), typed, PatternDigits);
+}
+
+bool ParseDate(const QString& text, std::uint8_t* date) {
+  if (text.trimmed().isEmpty()) {
     std::fill_n(date, 3, 0);
-    return;
+    return true;
   }
-  date[0] = TypedBcd(ByteAt(b, 2), ByteAt(b, 3));
-  date[1] = TypedBcd(ByteAt(b, 5), ByteAt(b, 6));
-  date[2] = TypedBcd(ByteAt(b, 8), ByteAt(b, 9));
+  const std::optional<CalendarDate> d = TypedDate(text, DateForm::WithYear);
+  if (!d) return false;
+  date[0] = ToBcd(d->year % 100);
+  date[1] = ToBcd(d->month);
+  date[2] = ToBcd(d->day);
+  return true;
 }
 
-std::int32_t ParseTime(const QString& text) {
-  const QByteArray b = FieldBytes(text, TimeTextMax);
-  if (b.isEmpty()) return NoTimeBound;
-  // "hh:mm" becomes "hhmm": the minutes move over the separator.
-  QByteArray hhmm = b.left(2);
-  for (qsizetype i = 3; i < 5 && i < b.size(); ++i) hhmm.append(b[i]);
-  return LeadingInteger(hhmm) & 0xFFF;
+std::optional<std::int32_t> ParseTime(const QString& text) {
+  if (text.trimmed().isEmpty()) return NoTimeBound;
+  const std::optional<TimeOfDay> t = TypedTimeOfDay(text);
+  if (!t) return std::nullopt;
+  return t->hour * 100 + t->minute;
 }
 
 namespace {
@@ -192,20 +195,23 @@ QString NumbersListDescriptionText(int entry) {
   return FromCp1250(d, length);
 }
 
-void SetNumbersListNumber(int entry, const QString& text) {
+bool SetNumbersListNumber(int entry, const QString& text) {
+  const std::optional<QString> digits = TypedDialString(text, NumbersListDigits, u"*#");
+  if (!digits) return false;
   std::uint8_t* b = EntryBytes(entry);
   std::fill_n(b, NumbersListDigits / 2, 0);
-  const QByteArray bytes = FieldBytes(text, NumbersListDigits);
-  for (int n = 0; n < bytes.size(); ++n) {
-    const int c = static_cast<std::uint8_t>(bytes[n]);
-    const int code = c == '0' ? 0xA : c == '.' ? 0 : (c - '0') & 0x0F;
-    SetNibbleAt(b, n, static_cast<std::uint8_t>(code));
+  // Right-aligned: the list compares numbers as the exchange records them.
+  const int first = NumbersListDigits - static_cast<int>(digits->size());
+  for (int n = 0; n < digits->size(); ++n) {
+    const QChar c = digits->at(n);
+    const int code = c == u'*' ? 0xB : c == u'#' ? 0xC : c == u'0' ? 0xA : c.unicode() - u'0';
+    SetNibbleAt(b, first + n, static_cast<std::uint8_t>(code));
   }
-  // Right-align: the list compares numbers as the exchange records them.
-  for (int shift = 0; shift < NumbersListDigits && NibbleAt(b, NumbersListDigits - 1) == 0; ++shift) {
-    for (int n = NumbersListDigits - 1; n > 0; --n) SetNibbleAt(b, n, NibbleAt(b, n - 1));
-    SetNibbleAt(b, 0, 0);
-  }
+  return true;
+}
+
+QString NumbersListNumberRefusalText(const QString& typed) {
+  return DialStringRefusalText(QStringLiteral("Numer"), typed, NumbersListDigits, u"*#");
 }
 
 void SetNumbersListDescription(int entry, const QString& text) {

@@ -12,46 +12,50 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 inline constexpr std::int32_t NoTimeBound = 2400;
-inline constexpr int NotGrouping = 800;          // GroupSubscriber / GroupTrunk outside a pass
-inline constexpr int SelectionListEntries = 11;  // stored by a typed list
-inline constexpr int SelectionListUsed = 8;      // taking part in the filter and shown
+inline constexpr int NotGrouping = 800;      // GroupSubscriber / GroupTrunk outside a pass
+inline constexpr int SelectionListUsed = 8;  // entries taking part in the filter and shown
 
-// Field lengths of the dialog's edits.
-inline constexpr int SelectionListTextMax = 34;
-inline constexpr int SubscriberListCharsRead = 32;
-inline constexpr int TrunkListCharsRead = 24;
-inline constexpr int PatternTextMax = 17;
+// Field lengths of the dialog's edits, with room for the blanks people type.
+inline constexpr int SelectionListTextMax = 64;
+inline constexpr int PatternTextMax = 32;
 inline constexpr int PatternDigits = 16;
-inline constexpr int DateTextMax = 10;
-inline constexpr int TimeTextMax = 6;
+inline constexpr int DateTextMax = 16;
+inline constexpr int TimeTextMax = 8;
 inline constexpr int AmountTextMax = 8;
-inline constexpr int MaxSubscriberValue = 1023;
-inline constexpr int MaxTrunkValue = 63;
 
 // ---------------------------------------------------------------------------
-// Field readers (each edit's handler stores its result in CallSelection)
+// Field readers. Each stores its field in CallSelection and is false for a
+// text it cannot read as the user meant it: then nothing is stored, and the
+// dialog tells why with the matching text below.
 
-// A typed list "101,102,7": entries 0..18 are cleared, then each comma-parted
-// value is stored in turn, at most 11; a value above `maxValue` is stored as 0.
-// Only the first `maxChars` characters are read. Every character other than
-// ',' folds into the running value as its code minus '0'.
-void ParseSelectionList(const QString& text, int maxChars, int maxValue, std::array<std::int32_t, 20>& list);
-void ParseSubscriberList(const QString& text, CallSelectionT& sel);
-void ParseTrunkList(const QString& text, CallSelectionT& sel);
+// A typed list "101,102,7" (blanks and separators around the numbers
+// skipped, "101, 102" is 101 and 102; empty items skipped): entries 0..18
+// are cleared and the numbers stored in order. Refused: a subscriber number
+// outside 1..1023 (the exchange keeps 10 bits of it), no trunk line 1..8,
+// more than eight numbers, or another character. An empty text clears the
+// list: no restriction.
+bool ParseSubscriberList(const QString& text, CallSelectionT& sel);
+bool ParseTrunkList(const QString& text, CallSelectionT& sel);
+QString SubscriberListRefusalText(const QString& typed);
+QString TrunkListRefusalText(const QString& typed);
 
-// A dialled-number prefix: the digits typed (other characters are left out),
-// up to 16 nibbles, '0' as 0xA, zeros after them, byte 16 always 0.
-void ParsePattern(const QString& text, CallSelectionT& sel);
+// A dialled-number prefix: its digits in order, the separators between them
+// left out, '0' as 0xA, zeros after them, byte 16 always 0. Refused: another
+// character or more than 16 digits.
+bool ParsePattern(const QString& text, CallSelectionT& sel);
+QString PatternRefusalText(const QString& typed);
 
-// A date typed "yyyy/mm/dd" into three BCD bytes by character position (2-3
-// year, 5-6 month, 8-9 day); an empty text clears all three (no date).
-void ParseDate(const QString& text, std::uint8_t* date);
+// A date typed as year/month/day or day.month.year (TypedDate) into three
+// BCD bytes; an empty text clears all three (no date).
+bool ParseDate(const QString& text, std::uint8_t* date);
 
-// A time typed "hh:mm" as hhmm; an empty text gives NoTimeBound.
-std::int32_t ParseTime(const QString& text);
+// A time of day (TypedTimeOfDay) as hhmm; an empty text gives NoTimeBound.
+// Nothing for a text that is no time of day.
+std::optional<std::int32_t> ParseTime(const QString& text);
 
 // The minimum cost typed in "zl", held in whole hundredths (read in exact
 // decimals, a third decimal rounding half up). A text that is not one number
@@ -80,9 +84,13 @@ inline constexpr int NumbersListDescriptionMax = 16;
 // The 12 number nibbles as ".1234567890*#CDE." shows them ("." for 0).
 QString NumbersListNumberText(int entry);
 QString NumbersListDescriptionText(int entry);
-// A typed number: '0' as 0xA, '.' as 0, other characters (code - '0') & 0xF,
-// then right-aligned over the trailing zero nibbles.
-void SetNumbersListNumber(int entry, const QString& text);
+// A typed number: its digits, '*' and '#' in order, the blanks, dashes,
+// dots and brackets between them left out ("022 123-45" is 02212345), '0' as
+// 0xA, '*' as 0xB, '#' as 0xC, right-aligned with zero nibbles before it, as
+// calls record them. Refused (false, the entry kept): another character or
+// more than twelve digits.
+bool SetNumbersListNumber(int entry, const QString& text);
+QString NumbersListNumberRefusalText(const QString& typed);
 // Up to 16 characters in Windows-1250; the rest of the field is cleared.
 void SetNumbersListDescription(int entry, const QString& text);
 

@@ -4,6 +4,7 @@
 #include "flatbutton.h"
 #include "globals.h"
 #include "groupradiobutton.h"
+#include "typedinput.h"
 #include "typednumbers.h"
 #include "userprompt.h"
 
@@ -23,6 +24,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 Twybierz* wybierz = nullptr;
 
@@ -275,35 +278,66 @@ void Twybierz::FillNumbersList() {
 
 void Twybierz::ZmienTyp(int index) { CallSelection.grouping = index; }
 
-void Twybierz::ZmienAB() {
-  ParseSubscriberList(Abonent->text(), CallSelection);
+void Twybierz::Refuse(const QString& message) {
+  m_refused = true;
+  m_refusals << message;
+}
+
+void Twybierz::RedrawAndTell() {
+  // The fields show what the selection holds before a message takes the
+  // focus: a field left then, which stores the other date too, must not read
+  // a refused text again and tell twice.
   SelectionRefresh();
+  const QStringList refusals = std::exchange(m_refusals, {});
+  for (const QString& message : refusals) UserPrompt::Message(this, RefusalCaption(), message);
+}
+
+// A refused text is told, and the field shows again what the selection
+// holds: it is never widened or changed by a text it could not read.
+void Twybierz::ZmienAB() {
+  const QString text = Abonent->text();
+  if (!ParseSubscriberList(text, CallSelection)) Refuse(SubscriberListRefusalText(text));
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienM() {
-  ParseTrunkList(Miasto->text(), CallSelection);
-  SelectionRefresh();
+  const QString text = Miasto->text();
+  if (!ParseTrunkList(text, CallSelection)) Refuse(TrunkListRefusalText(text));
+  RedrawAndTell();
 }
 
 void Twybierz::NowaData() {
-  ParseDate(Oddnia->text(), CallSelection.dateFrom.data());
-  ParseDate(Dodnia->text(), CallSelection.dateTo.data());
-  SelectionRefresh();
+  const QString from = Oddnia->text();
+  const QString to = Dodnia->text();
+  if (!ParseDate(from, CallSelection.dateFrom.data()))
+    Refuse(DateRefusalText(QStringLiteral("Od dnia"), from, DateForm::WithYear));
+  if (!ParseDate(to, CallSelection.dateTo.data()))
+    Refuse(DateRefusalText(QStringLiteral("Do dnia"), to, DateForm::WithYear));
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienDo() {
-  CallSelection.timeFrom = ParseTime(StopG->text());
-  SelectionRefresh();
+  const QString text = StopG->text();
+  if (const auto t = ParseTime(text))
+    CallSelection.timeFrom = *t;
+  else
+    Refuse(TimeRefusalText(QStringLiteral("Od godziny"), text));
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienOd() {
-  CallSelection.timeTo = ParseTime(StartG->text());
-  SelectionRefresh();
+  const QString text = StartG->text();
+  if (const auto t = ParseTime(text))
+    CallSelection.timeTo = *t;
+  else
+    Refuse(TimeRefusalText(QStringLiteral("Do godziny"), text));
+  RedrawAndTell();
 }
 
 void Twybierz::ZmienNR() {
-  ParsePattern(Numer->text(), CallSelection);
-  SelectionRefresh();
+  const QString text = Numer->text();
+  if (!ParsePattern(text, CallSelection)) Refuse(PatternRefusalText(text));
+  RedrawAndTell();
 }
 
 // A bound that is not one number is refused with a word; the field shows the
@@ -352,10 +386,18 @@ void Twybierz::ShowListState() {
 void Twybierz::StoreCell(int row, int column) {
   if (row < 1 || row >= kListRows) return;
   const QString text = wykaz1->item(row, column)->text();
-  if (column == kNumberColumn)
-    SetNumbersListNumber(row - 1, text);
-  else if (column == kDescriptionColumn)
+  if (column == kNumberColumn) {
+    if (!SetNumbersListNumber(row - 1, text)) {
+      Refuse(NumbersListNumberRefusalText(text));
+      {
+        const QSignalBlocker block(wykaz1);
+        wykaz1->item(row, column)->setText(NumbersListNumberText(row - 1));  // the number kept
+      }
+      RedrawAndTell();
+    }
+  } else if (column == kDescriptionColumn) {
     SetNumbersListDescription(row - 1, text);
+  }
 }
 
 void Twybierz::ZmienWykaz1(int row, int column) {
@@ -381,12 +423,18 @@ void Twybierz::ZmienWykaz() {
 void Twybierz::done(int result) {
   // There is no cancel: the field being edited is stored whichever way the
   // dialog closes.
+  m_refused = false;
   QWidget* focused = QApplication::focusWidget();
   if (auto* edit = qobject_cast<QLineEdit*>(focused); edit && edit->parentWidget() == this) {
     emit edit->editingFinished();
   } else if (focused && focused->parentWidget() == wykaz1->viewport()) {
     QMetaObject::invokeMethod(wykaz1, "commitData", Q_ARG(QWidget*, focused));
   }
+  // A field refused now keeps the dialog open: the listing would not be the
+  // one the user typed. (A field left for the button is stored, and refused,
+  // as the button takes the focus; the message then takes the press.) The
+  // user is told, sees the field as it is held, and a second press lists it.
+  if (m_refused && result == ResultBrowse) return;
   QDialog::done(result);
 }
 

@@ -7,6 +7,7 @@
 // or 2 ("Rezygnuj", Esc).
 
 #include <QDialog>
+#include <QStringList>
 
 class QButtonGroup;
 class QCheckBox;
@@ -57,6 +58,11 @@ class Twybierz : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Keeps why a typed text was refused, to be told by RedrawAndTell, and
+  // remembers that one was.
+  void Refuse(const QString& message);
+  // Shows every field anew, then the refusals kept.
+  void RedrawAndTell();
   void BuildWindow();
   QLineEdit* AddEdit(const char* name, int maxLength, void (Twybierz::*handler)());
   void ListSwitchClicked(QCheckBox* self, QCheckBox* other);
@@ -87,6 +93,8 @@ class Twybierz : public QDialog {
   // number, 1 the description).
   int m_cursorEntry = 0;
   int m_cursorColumn = 0;
+  bool m_refused = false;  // a field was refused as the dialog began to close
+  QStringList m_refusals;
 };
 
 extern Twybierz* wybierz;

@@ -124,10 +124,15 @@ QString PhoneTerminalText(int phone) {
   return t == 0xFF ? QString() : Two(t);
 }
 
-void StorePhoneTerminal(int phone, const QString& text) {
-  const QString typed = text.left(3);
-  ConfigImage[PhoneTerminalOffset(phone)] =
-      typed.isEmpty() ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(LeadingInt(typed) & 31);
+bool StorePhoneTerminal(int phone, const QString& text) {
+  std::uint8_t stored = 0xFF;
+  if (!text.trimmed().isEmpty()) {
+    const std::optional<int> terminal = TypedWholeNumber(text, 3);
+    if (!terminal || *terminal >= TerminalCount) return false;
+    stored = static_cast<std::uint8_t>(*terminal);
+  }
+  ConfigImage[PhoneTerminalOffset(phone)] = stored;
+  return true;
 }
 
 void StandardSystemPhones() {
@@ -317,10 +322,18 @@ void TAparat::ZmienKA() {
   ShowPhones();
 }
 
-void TAparat::ZmienZ() {
+bool TAparat::CommitTerminal() {
   // An unchanged field stores nothing: a terminal above 31 read from a file
   // stays as it is.
-  if (Zacisk->text() != PhoneTerminalText(m_phone)) StorePhoneTerminal(m_phone, Zacisk->text());
+  const QString text = Zacisk->text();
+  if (text == PhoneTerminalText(m_phone) || StorePhoneTerminal(m_phone, text)) return true;
+  RefuseField(this, Zacisk, PhoneTerminalText(m_phone),
+              WholeNumberRefusalText(QStringLiteral("Zacisk"), text, 0, TerminalCount - 1));
+  return false;
+}
+
+void TAparat::ZmienZ() {
+  CommitTerminal();
   ShowPhones();
 }
 
@@ -359,7 +372,9 @@ void TAparat::StandClick() {
 }
 
 void TAparat::Wyslij() {
-  if (Zacisk->text() != PhoneTerminalText(m_phone)) StorePhoneTerminal(m_phone, Zacisk->text());
+  const bool stored = CommitTerminal();
   ShowPhones();
+  // A terminal the user is told was refused is not sent as if it had gone.
+  if (!stored) return;
   RunTransfer(WriteProgram, Area::SystemPhones, 0, SystemPhonesLength);
 }

@@ -41,9 +41,10 @@ QString ConsoleKeyLine(int console, int key);
 QString PhoneKeyLine(int phone, int key);
 
 // The phone's terminal as its field shows it ("%02d", empty for none), and
-// storing a typed one (empty = none, else the number & 31).
+// storing a typed one: empty = none, else a number 0..31. Anything else is
+// refused (false, the terminal stays): cut to 5 bits, 32 would be terminal 0.
 QString PhoneTerminalText(int phone);
-void StorePhoneTerminal(int phone, const QString& text);
+bool StorePhoneTerminal(int phone, const QString& text);
 
 // The layout of the "Standard" button over all 3,077 bytes.
 void StandardSystemPhones();
@@ -75,6 +76,9 @@ class TAparat : public QDialog {
 
  private:
   void OpenEntry(int kind, int offset);
+  // Stores the typed terminal unless it shows as stored; a refused one is
+  // told and kept out. False when refused.
+  bool CommitTerminal();
 
   QComboBox* Aparaty;
   QLineEdit* Zacisk;

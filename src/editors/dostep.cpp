@@ -20,8 +20,9 @@ Tdoste_p* doste_p = nullptr;
 using namespace EditorWidgets;
 
 bool StoreBlockingCode(int entry, const QString& text, bool blocked) {
-  const int v = LeadingInt(TrimTypedBlanks(text).left(7));
-  if (v < 0 || v > 9999) return false;
+  const std::optional<QString> digits = TypedDialString(text, 4);
+  if (!digits) return false;
+  const int v = digits->toInt();  // 0 for an empty text
   SetImageBit(BlockedFlagOffset(entry), 7, blocked);
   const int at = BlockingCodeOffset(entry);
   ConfigImage[at] = static_cast<std::uint8_t>((v / 1000) << 4 | (v % 1000) / 100);

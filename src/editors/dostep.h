@@ -10,9 +10,11 @@ class TFlatButton;
 class TFlatCheckBox;
 class TFlatEdit;
 
-// Stores a typed code of 0..9999 as four BCD digits and the blocked flag
-// (the flag byte's other bits kept). A code outside 0..9999 stores nothing
-// and returns false: its digits would not fit the four BCD nibbles.
+// Stores a typed code of up to four digits (separators between them left
+// out, "12 34" is 1234; an empty text is 0000) as four BCD digits and the
+// blocked flag (the flag byte's other bits kept). Another text stores nothing
+// and returns false: a longer code would not fit the four BCD nibbles, and
+// one cut at a blank would be another code.
 bool StoreBlockingCode(int entry, const QString& text, bool blocked);
 
 class Tdoste_p : public QDialog {

@@ -8,6 +8,9 @@
 #include "transmit.h"
 #include "userprompt.h"
 
+#include <QLineEdit>
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <climits>
 
@@ -31,6 +34,18 @@ qsizetype SkipSign(const QString& t, bool* negative) {
 }
 
 }  // namespace
+
+void RefuseTyped(QWidget* parent, const QString& message) {
+  UserPrompt::Message(parent, RefusalCaption(), message);
+}
+
+void RefuseField(QWidget* parent, QLineEdit* edit, const QString& kept, const QString& message) {
+  {
+    const QSignalBlocker quiet(edit);
+    edit->setText(kept);
+  }
+  RefuseTyped(parent, message);
+}
 
 int LeadingInt(const QString& text) {
   bool negative = false;
@@ -106,16 +121,18 @@ QString TypedDigitsText(const std::uint8_t* data, int nibbles) {
   return FromCp1250(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size());
 }
 
-void StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text) {
-  const QByteArray bytes = ToCp1250(text);
+bool StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text) {
+  const std::optional<QString> digits = TypedDialString(text, nibbles);
+  if (!digits) return false;
   for (int n = 0; n < nibbles; ++n) {
     std::uint8_t nib = 0;
-    if (n < bytes.size()) {
-      const int c = static_cast<std::uint8_t>(bytes[n]);
-      nib = static_cast<std::uint8_t>(c == '0' ? 0xA : (c - 0x30) & 0xF);
+    if (n < digits->size()) {
+      const int d = digits->at(n).unicode() - u'0';
+      nib = static_cast<std::uint8_t>(d == 0 ? 0xA : d);
     }
     SetNibbleAt(data, n, nib);
   }
+  return true;
 }
 
 QString DigitsText(DigitCoding coding, const std::uint8_t* data, int nibbles) {
@@ -153,14 +170,6 @@ void StoreBcdDigits(std::uint8_t* data, int digits, std::int64_t value) {
   }
 }
 
-std::uint8_t TypedBcdByte(const QString& text, int pos) {
-  const QByteArray bytes = ToCp1250(text);
-  const auto at = [&bytes](int i) { return i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0; };
-  return static_cast<std::uint8_t>(((at(pos) & 0xF) << 4) | ((at(pos + 1) - 0x30) & 0xF));
-}
-
-BcdPair TypedBcdPair(const QString& text) { return {TypedBcdByte(text, 0), TypedBcdByte(text, 3)}; }
-
 QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator) {
   return QStringLiteral("%1%2%3")
       .arg(first, 2, 16, QLatin1Char('0'))
@@ -173,10 +182,19 @@ QString ImageBcdPairText(int offset, QChar separator) {
   return BcdPairText(ConfigImage[offset], ConfigImage[offset + 1], separator);
 }
 
-void StoreImageBcdPair(int offset, const QString& text) {
-  const BcdPair p = TypedBcdPair(text);
-  ConfigImage[offset] = p.first;
-  ConfigImage[offset + 1] = p.second;
+bool StoreImageTime(int offset, const QString& text) {
+  const std::optional<TimeOfDay> t = TypedTimeOfDay(text);
+  if (!t) return false;
+  ConfigImage[offset] = ToBcd(t->hour);
+  ConfigImage[offset + 1] = ToBcd(t->minute);
+  return true;
+}
+
+bool CommitTimeField(QWidget* parent, QLineEdit* edit, int offset) {
+  const QString text = edit->text();
+  if (text == ImageBcdPairText(offset) || StoreImageTime(offset, text)) return true;
+  RefuseField(parent, edit, ImageBcdPairText(offset), TimeRefusalText(edit->accessibleName(), text));
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -184,14 +202,16 @@ void StoreImageBcdPair(int offset, const QString& text) {
 
 int TypedTerminalValue(const QString& text) {
   if (text.isEmpty()) return NoTerminal;
-  return LeadingInt(text) & 0x3FF;
+  const std::optional<QString> digits = TypedDialString(text, 9);
+  if (!digits || digits->isEmpty()) return -1;
+  return digits->toInt();
 }
 
 int TerminalWithNumber(int value, NumberMatch match) {
-  value &= 0x3FF;
   // 0 is the number of a terminal that has none: letters or "0" typed for a
-  // number must not pick an unnumbered terminal.
-  if (value == 0) return -1;
+  // number must not pick an unnumbered terminal. A number beyond the 10 bits
+  // of the table is nobody's: cut to them it would be another subscriber's.
+  if (value <= 0 || value > 0x3FF) return -1;
   int found = -1;
   for (int t = 0; t < TerminalCount; ++t) {
     if (SubscriberDirNumber(t) != value) continue;

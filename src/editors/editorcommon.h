@@ -7,6 +7,7 @@
 // except SendAreas, which runs the transfer dialog.
 
 #include "digits.h"
+#include "typedinput.h"
 #include "typednumbers.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 
+class QLineEdit;
 class QWidget;
 
 // ---------------------------------------------------------------------------
@@ -26,6 +28,15 @@ class QWidget;
 int LeadingInt(const QString& text);
 
 // Decimal amounts (prices, tariff periods): ReadTypedAmount of typednumbers.h.
+// Telephone numbers, small whole numbers, times and dates: typedinput.h.
+
+// Shows the message of a typed text a field refused (one of typedinput.h's).
+void RefuseTyped(QWidget* parent, const QString& message);
+// The same for a field stored as it is left: first the field shows again
+// `kept`, what it holds, its signals blocked, so that the focus the message
+// takes, leaving another field that stores this one too, does not read the
+// refused text again and tell twice.
+void RefuseField(QWidget* parent, QLineEdit* edit, const QString& kept, const QString& message);
 
 // ---------------------------------------------------------------------------
 // Bit fields: `count` bits from bit `first` (0 = lowest). A store changes only
@@ -58,11 +69,13 @@ void SetNameField(int offset, int width, const QString& text);
 // Digit codings
 
 // Typed digits in nibbles, high nibble first, as the subscribers' ACM numbers
-// and the trunk prefixes keep them: the character 0 is 0xA, any other
-// character its code - 0x30, kept to its own nibble; nibble 0 ends the number.
-// Characters are taken as Windows-1250 bytes; nibbles past the text become 0.
+// and the trunk prefixes keep them: the digit 0 is 0xA, 1..9 themselves;
+// nibble 0 ends the number and fills the nibbles after it. The store takes
+// the digits of the text in order, its separators left out (TypedDialString),
+// and is false, storing nothing, for a text with another character or more
+// digits than nibbles.
 QString TypedDigitsText(const std::uint8_t* data, int nibbles);
-void StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text);
+bool StoreTypedDigits(std::uint8_t* data, int nibbles, const QString& text);
 
 // A number in one of the table codings of digits.h: the digits up to the
 // first code that ends the number or stands for no digit.
@@ -78,24 +91,19 @@ std::int64_t BcdDigitsValue(const std::uint8_t* data, int digits);
 // The low `digits` decimal digits of a value of 0 or more.
 void StoreBcdDigits(std::uint8_t* data, int digits, std::int64_t value);
 
-// Times "HH:MM" and dates "MM/DD" typed into an edit are read by position:
-// characters 0-1 give the first BCD byte, 3-4 the second, character 2 is
-// skipped whatever it is. A character past the end of the text counts as a
-// zero character, so a short text reads as 0 digits there and never beyond.
-struct BcdPair {
-  std::uint8_t first = 0;
-  std::uint8_t second = 0;
-  bool operator==(const BcdPair&) const = default;
-};
-BcdPair TypedBcdPair(const QString& text);
-// One BCD byte from the two characters at `pos`: (c0 & 0xF) * 16 + ((c1 - 0x30) & 0xF).
-std::uint8_t TypedBcdByte(const QString& text, int pos);
-// "%02X:%02X" (or another separator) of two BCD bytes.
+// "%02X:%02X" (or another separator) of two BCD bytes: a time as hour and
+// minute, a date as month and day.
 QString BcdPairText(std::uint8_t first, std::uint8_t second, QChar separator = QLatin1Char(':'));
-// The same for the two image bytes at `offset`: their text, and the typed
-// text stored there.
+// The same for the two image bytes at `offset`.
 QString ImageBcdPairText(int offset, QChar separator = QLatin1Char(':'));
-void StoreImageBcdPair(int offset, const QString& text);
+// A typed time of day (TypedTimeOfDay) stored as BCD hour and minute at
+// `offset`; false, storing nothing, for a text that is no time of day.
+bool StoreImageTime(int offset, const QString& text);
+// The time typed into `edit`, stored at `offset` when its text differs from
+// what the bytes show (a shown time stays as it is, even one whose bytes are
+// not BCD). A text that is no time of day is refused with a message that
+// names the field by its accessible name; the bytes are kept. False then.
+bool CommitTimeField(QWidget* parent, QLineEdit* edit, int offset);
 
 // ---------------------------------------------------------------------------
 // Typed directory number -> terminal (port 0..31)
@@ -103,15 +111,17 @@ void StoreImageBcdPair(int offset, const QString& text);
 inline constexpr int TerminalCount = 32;
 
 // What a typed number is compared with: NoTerminal (1022) for an empty text,
-// otherwise its leading integer AND 0x3FF.
+// otherwise the number its digits make, separators left out ("1 01" is 101),
+// taken whole: a mistyped "1125" is 1125, which no terminal has, never 101.
+// -1 for a text that is no number.
 int TypedTerminalValue(const QString& text);
 
 // Which of several terminals with the same number wins: the first (lowest
 // port) or the highest port.
 enum class NumberMatch { First, Highest };
 
-// The terminal whose 10-bit directory number equals `value` & 0x3FF, or -1;
-// 0 (no number) matches no terminal.
+// The terminal whose 10-bit directory number equals `value`, or -1; 0 (no
+// number) and values outside the 10 bits match no terminal.
 int TerminalWithNumber(int value, NumberMatch match);
 // The terminal of a typed number: NoTerminal for an empty text, -1 when no
 // terminal has the number.

@@ -1,6 +1,7 @@
 #include "editorwidgets.h"
 
 #include "groupradiobutton.h"
+#include "typedinput.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -193,6 +194,13 @@ void SetListLines(QListWidget* list, const QStringList& lines) {
   }
   for (int i = 0; i < lines.size(); ++i)
     if (list->item(i)->text() != lines[i]) list->item(i)->setText(lines[i]);
+}
+
+DialStringValidator::DialStringValidator(int maxChars, const QString& symbols, QObject* parent)
+    : QValidator(parent), m_maxChars(maxChars), m_symbols(symbols) {}
+
+QValidator::State DialStringValidator::validate(QString& input, int&) const {
+  return TypedDialString(input, m_maxChars, m_symbols) ? Acceptable : Invalid;
 }
 
 }  // namespace EditorWidgets

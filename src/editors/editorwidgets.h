@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QValidator>
 
 #include <functional>
 #include <initializer_list>
@@ -98,6 +99,19 @@ QComboBox* ComboBox(QWidget* parent, const QString& name, const QStringList& ite
 // Several stand in one dialog, each beside the caption of what it does: a
 // screen reader says it as "OK, <does>".
 QPushButton* OkButton(QWidget* parent, const QString& name, const QString& does);
+
+// For a field stored on every change: a character that is no digit, none
+// of `symbols` and no separator (TypedDialString) cannot be typed or pasted
+// in, so the field never shows what it does not store.
+class DialStringValidator : public QValidator {
+ public:
+  DialStringValidator(int maxChars, const QString& symbols, QObject* parent);
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  int m_maxChars;
+  QString m_symbols;
+};
 
 // Fills a list anew with `count` lines, line(i) each, its signals blocked,
 // and selects again the row that was selected.

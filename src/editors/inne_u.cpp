@@ -96,14 +96,14 @@ QString AlarmNumberText() {
   return s;
 }
 
-void StoreAlarmNumber(const QString& text) {
+bool StoreAlarmNumber(const QString& text) {
+  const std::optional<QString> digits = TypedDialString(text, AlarmNumberDigits, AlarmNumberSymbols);
+  if (!digits) return false;
   std::uint8_t* data = ConfigImage.data() + AlarmNumberOffset;
   std::fill_n(data, AlarmNumberDigits / 2, std::uint8_t{0});
-  for (int n = 0; n < AlarmNumberDigits && n < text.size(); ++n) {
-    const int code = AlarmCode(text[n]);
-    if (code == 0) break;
-    SetNibbleAt(data, n, static_cast<std::uint8_t>(code));
-  }
+  for (int n = 0; n < digits->size(); ++n)
+    SetNibbleAt(data, n, static_cast<std::uint8_t>(AlarmCode(digits->at(n))));
+  return true;
 }
 
 QString FaxText() {
@@ -267,7 +267,7 @@ TInne::TInne(QWidget* parent) : QDialog(parent) {
   }
   NrAlarmowy = new QLineEdit(this);
   NrAlarmowy->setObjectName(QStringLiteral("NrAlarmowy"));
-  NrAlarmowy->setMaxLength(16);
+  NrAlarmowy->setMaxLength(32);  // 14 digits with the blanks or dashes people put between them
   NrAlarmowy->setAccessibleName(QStringLiteral("Miejski numer alarmowy: (max 14 cyfr)"));
   NrFax = new QLineEdit(this);
   NrFax->setObjectName(QStringLiteral("NrFax"));
@@ -427,10 +427,18 @@ void TInne::r3Change() { CadenceChange(2); }
 void TInne::Zmianar4() { CadenceChange(3); }
 void TInne::Zmianar5() { CadenceChange(4); }
 
-void TInne::ZmianaNum() {
+bool TInne::CommitAlarmNumber(const QString& text) {
   // Stored when changed: a shown number whose nibbles are not all in the
   // table would not read back as it was.
-  if (NrAlarmowy->text() != AlarmNumberText()) StoreAlarmNumber(NrAlarmowy->text());
+  if (text == AlarmNumberText() || StoreAlarmNumber(text)) return true;
+  RefuseField(this, NrAlarmowy, AlarmNumberText(),
+              DialStringRefusalText(QStringLiteral("Miejski numer alarmowy"), text, AlarmNumberDigits,
+                                    AlarmNumberSymbols));
+  return false;
+}
+
+void TInne::ZmianaNum() {
+  CommitAlarmNumber(NrAlarmowy->text());
   ShowOtherSettings();
 }
 
@@ -449,9 +457,11 @@ void TInne::Wyslij() {
   // either store refreshes the fields.
   const QString alarm = NrAlarmowy->text();
   const QString fax = NrFax->text();
-  if (alarm != AlarmNumberText()) StoreAlarmNumber(alarm);
+  const bool alarmStored = CommitAlarmNumber(alarm);
   if (fax != FaxText()) StoreFax(fax);
   ShowOtherSettings();
+  // A number the user is told was refused is not sent as if it had gone.
+  if (!alarmStored) return;
   SendAreas(this, {{WriteBlock, Area::RingCadences, 24, "rodzaje dzwonków"},
                    {WriteProgram, Area::OtherSettings, 24, "inne ustawienia"}});
 }

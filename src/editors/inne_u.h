@@ -33,10 +33,13 @@ QString CadenceText(int item);
 int CadenceItem(std::uint8_t first, std::uint8_t second);
 
 // The alarm number as typed: digits with '0' as 10, and '*', '#', 'p', '!'
-// as 11..14; nibble 0 ends it. A typed character outside these ends it too;
-// only the first 14 are kept.
+// as 11..14; nibble 0 ends it. Blanks, dashes, dots and brackets between the
+// digits are left out; another character, or more than 14 digits, is
+// refused: false, and the number stays as it was. It is the number the
+// exchange dials when an alarm goes off, so it is never cut short.
+inline constexpr char16_t AlarmNumberSymbols[] = u"*#p!";
 QString AlarmNumberText();
-void StoreAlarmNumber(const QString& text);
+bool StoreAlarmNumber(const QString& text);
 // The fax extension's directory number "%03d", empty for none; a typed
 // number that no port has, or an empty text, stores 0xFF (none).
 QString FaxText();
@@ -85,6 +88,9 @@ class TInne : public QDialog {
 
  private:
   void CadenceChange(int which);
+  // Stores the typed alarm number unless it shows as stored; a refused one
+  // is told and kept out. False when refused.
+  bool CommitAlarmNumber(const QString& text);
 
   QGroupBox* Numeracja;
   QGroupBox* Drukarka;

@@ -1,7 +1,6 @@
 #include "isdn.h"
 
 #include "configimage.h"
-#include "cp1250.h"
 #include "editorcommon.h"
 #include "editorwidgets.h"
 #include "flatbutton.h"
@@ -32,14 +31,16 @@ QString MsnText(int terminal) {
   return text;
 }
 
-void StoreMsn(int terminal, const QString& text) {
+bool StoreMsn(int terminal, const QString& text) {
+  const std::optional<QString> digits = TypedDialString(text, MsnDigitsMax);
+  if (!digits) return false;
   std::uint8_t* record = ConfigImage.data() + MsnOffset(terminal);
-  const QByteArray digits = ToCp1250(text.left(MsnDigitsMax));
   // Digit k sits in nibble k + 1: the low nibble of the first byte, then
   // high and low nibbles of the bytes after it.
-  for (qsizetype k = 0; k < digits.size(); ++k)
-    SetNibbleAt(record, static_cast<int>(k) + 1, static_cast<std::uint8_t>(digits[k] & 0x0F));
-  SetNibbleAt(record, 0, static_cast<std::uint8_t>(digits.size()));
+  for (int k = 0; k < digits->size(); ++k)
+    SetNibbleAt(record, k + 1, static_cast<std::uint8_t>(digits->at(k).unicode() - u'0'));
+  SetNibbleAt(record, 0, static_cast<std::uint8_t>(digits->size()));
+  return true;
 }
 
 bool MsnEditable() { return ExchangeVersionFlag != 0; }
@@ -63,18 +64,15 @@ QString DdiText(int target) {
       .toUpper();
 }
 
-void StoreDdi(int target, const QString& text) {
-  const QString typed = text.left(4);
-  bool digits = typed.size() == 4;
-  int value = 0;
-  for (QChar c : typed) {
-    digits = digits && c >= u'0' && c <= u'9';
-    value = value * 16 + (c.unicode() & 0x0F);
-  }
-  if (!digits) value = 0xFFFF;
+bool StoreDdi(int target, const QString& text) {
+  const std::optional<QString> digits = TypedDialString(text, 4);
+  if (!digits || (!digits->isEmpty() && digits->size() != 4)) return false;
+  int value = 0xFFFF;
+  if (!digits->isEmpty()) value = digits->toInt(nullptr, 16);  // four decimal digits read as BCD
   const int at = DdiOffset(target);
   ConfigImage[at] = static_cast<std::uint8_t>(value >> 8);
   ConfigImage[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+  return true;
 }
 
 Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
@@ -87,7 +85,7 @@ Ti_sdn::Ti_sdn(QWidget* parent) : QDialog(parent) {
   zacisk = Named<TFlatComboBox>(msnGroup, QStringLiteral("zacisk"));
   zacisk->setMinimumWidth(200);
   msn = Named<TFlatEdit>(msnGroup, QStringLiteral("msn"));
-  msn->setMaxLength(MsnDigitsMax);
+  msn->setMaxLength(MsnTypedMax);
   msn->setFixedWidth(110);
   msnRow->addWidget(BuddyLabel(msnGroup, QStringLiteral("Zacisk"), zacisk), 0, 0);
   msnRow->addWidget(BuddyLabel(msnGroup, QStringLiteral("Numer"), msn), 0, 1);
@@ -196,10 +194,23 @@ void Ti_sdn::zmienDzwoni() { ShowIsdnFields(); }
 
 // Each field stores only when its text differs from what it shows, so that
 // passing through a field keeps bytes it cannot show as they are.
-void Ti_sdn::CommitFields() {
-  if (MsnEditable() && msn->text() != MsnText(Terminal())) StoreMsn(Terminal(), msn->text());
+bool Ti_sdn::CommitFields() {
+  bool stored = true;
+  const QString msnTyped = msn->text();
+  if (MsnEditable() && msnTyped != MsnText(Terminal()) && !StoreMsn(Terminal(), msnTyped)) {
+    RefuseField(this, msn, MsnText(Terminal()),
+                DialStringRefusalText(QStringLiteral("Numer MSN"), msnTyped, MsnDigitsMax));
+    stored = false;
+  }
   if (tei->text() != TeiText(Pair())) StoreTei(Pair(), tei->text());
-  if (DDI->text() != DdiText(Target())) StoreDdi(Target(), DDI->text());
+  const QString ddiTyped = DDI->text();
+  if (ddiTyped != DdiText(Target()) && !StoreDdi(Target(), ddiTyped)) {
+    RefuseField(this, DDI, DdiText(Target()),
+                RefusalHead(QString::fromUtf8("Odbiór dzwonienia"), ddiTyped) +
+                    QString::fromUtf8("Wpisz cztery ostatnie cyfry numeru; puste pole wyłącza odbiór."));
+    stored = false;
+  }
+  return stored;
 }
 
 void Ti_sdn::zmianaMSN() {
@@ -218,8 +229,10 @@ void Ti_sdn::zmienDDI() {
 }
 
 void Ti_sdn::dokrt() {
-  CommitFields();  // what is being typed goes with the send
+  const bool stored = CommitFields();  // what is being typed goes with the send
   ShowIsdnFields();
+  // A field the user is told was refused is not sent as if it had gone.
+  if (!stored) return;
   SendAreas(this, {{WriteBlock, Area::MsnTable, 256, "numery MSN"},
                    {WriteBlock, Area::DdiTable, 128, "odbiór dzwonienia (MSN lub DDI)"},
                    {WriteProgram, 0x25B0, 8, "numery TEI"}});

@@ -20,9 +20,11 @@ inline constexpr int DdiTargets = 41;  // 32 terminals, 8 trunk lines, no ringin
 // byte, then up to nine digits, each the low four bits of its character.
 int MsnOffset(int terminal);
 QString MsnText(int terminal);
-// The first nine characters; an empty text means no MSN. The nibbles after
-// the new number keep what they held.
-void StoreMsn(int terminal, const QString& text);
+// Up to nine digits, the separators between them left out; an empty text
+// means no MSN. The nibbles after the new number keep what they held. A text
+// with another character or more digits is refused: false, nothing stored.
+inline constexpr int MsnTypedMax = 24;  // the edit's length: room for separators
+bool StoreMsn(int terminal, const QString& text);
 // Where the MSN table lies inside the restriction tables (firmware before
 // 2.0), its bytes are the restriction tables' and cannot be edited as MSNs.
 bool MsnEditable();
@@ -34,8 +36,9 @@ void StoreTei(int pair, const QString& text);
 int DdiOffset(int target);
 // "%02X%02X" of the record, empty when not set.
 QString DdiText(int target);
-// Exactly four digits as BCD; anything else means not set (FF FF).
-void StoreDdi(int target, const QString& text);
+// Exactly four digits as BCD (separators left out), or an empty text for
+// not set (FF FF). Anything else is refused: false, the record stays.
+bool StoreDdi(int target, const QString& text);
 
 class Ti_sdn : public QDialog {
   Q_OBJECT
@@ -59,8 +62,9 @@ class Ti_sdn : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // Stores every field whose text was changed, without showing anew.
-  void CommitFields();
+  // Stores every field whose text was changed, without showing anew; a
+  // refused one is told and kept out. False when one was refused.
+  bool CommitFields();
   int Terminal() const;
   int Pair() const;
   int Target() const;

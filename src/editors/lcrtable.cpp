@@ -4,6 +4,7 @@
 #include "digits.h"
 #include "globals.h"
 #include "lcr.h"
+#include "typedinput.h"
 #include "wiazki.h"
 
 #include <algorithm>
@@ -48,15 +49,12 @@ QString LcrEntryText(int entry, int fieldOffset) {
 }
 
 std::optional<LcrField> LcrEncodePrefix(const QString& text) {
+  // ',' has a code but is not typed into a routing prefix.
+  const std::optional<QString> digits = TypedDialString(text, LcrMaxDigits, u"*#p");
+  if (!digits) return std::nullopt;
   LcrField field{};
-  if (text.size() > LcrMaxDigits) return std::nullopt;
-  for (int k = 0; k < text.size(); ++k) {
-    const QChar c = text[k];
-    // ',' has a code but is not typed into a routing prefix.
-    const int code = c == QLatin1Char(',') ? -1 : DigitCode(DigitCoding::Lcr, c);
-    if (code < 0) return std::nullopt;
-    SetNibbleAt(field.data(), k, static_cast<std::uint8_t>(code));
-  }
+  for (int k = 0; k < digits->size(); ++k)
+    SetNibbleAt(field.data(), k, static_cast<std::uint8_t>(DigitCode(DigitCoding::Lcr, digits->at(k))));
   return field;
 }
 

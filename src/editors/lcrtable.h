@@ -41,9 +41,10 @@ int LcrFindPrefix(const LcrField& key, int except = -1);
 QString LcrFieldText(const std::uint8_t* field);
 QString LcrEntryText(int entry, int fieldOffset);
 
-// Typed text to a field: '1'..'9', '0' (code 10), '*', '#' and 'p'; an
-// empty text gives 20 zero bytes. None for any other character or for more
-// than 39 characters.
+// Typed text to a field: '1'..'9', '0' (code 10), '*', '#' and 'p', in
+// order, the blanks, dashes, dots and brackets between them left out; an
+// empty text gives 20 zero bytes. None for any other character (',' too) or
+// for more than 39 digits.
 std::optional<LcrField> LcrEncodePrefix(const QString& text);
 
 // Whether entry a must change places with entry b when a stands before b:

@@ -52,13 +52,12 @@ QString DecodeKeyNumber(const std::uint8_t* data) {
   return text;
 }
 
-void StoreKeyNumber(std::uint8_t* data, const QString& text) {
-  bool ended = false;
-  for (int n = 0; n < KeyEntryNibbles; ++n) {
-    const int code = ended || n >= text.size() ? -1 : KeyCode(text[n]);
-    ended = code < 0;
-    SetNibbleAt(data, n, static_cast<std::uint8_t>(ended ? 0 : code));
-  }
+bool StoreKeyNumber(std::uint8_t* data, const QString& text) {
+  const std::optional<QString> keys = TypedDialString(text, KeyEntryNibbles, KeySymbols);
+  if (!keys) return false;
+  for (int n = 0; n < KeyEntryNibbles; ++n)
+    SetNibbleAt(data, n, static_cast<std::uint8_t>(n < keys->size() ? KeyCode(keys->at(n)) : 0));
+  return true;
 }
 
 QString LedEntryText(std::uint8_t code) {
@@ -74,7 +73,9 @@ std::uint8_t LedCodeForText(const QString& text) {
   const int number = LeadingInt(text.mid(1, 3)) & 0x3FF;
   switch (text[0].toUpper().unicode()) {
     case u'A': {
-      const int port = TerminalWithNumber(number, NumberMatch::Highest);
+      // The whole number: its first three digits of a mistyped "A1125" are
+      // another subscriber's.
+      const int port = TerminalWithNumber(TypedTerminalValue(text.mid(1)), NumberMatch::Highest);
       return port < 0 ? LedUnused : static_cast<std::uint8_t>(port);
     }
     case u'L': return static_cast<std::uint8_t>(0x80 + ((std::min(number, 8) - 1) & 7));
@@ -94,7 +95,7 @@ TNowySys::TNowySys(QWidget* parent) : QDialog(parent) {
   Napis2->setObjectName(QStringLiteral("Napis2"));
   Edycja = new QLineEdit(this);
   Edycja->setObjectName(QStringLiteral("Edycja"));
-  Edycja->setMaxLength(KeyEntryNibbles);
+  Edycja->setMaxLength(2 * KeyEntryNibbles);  // room for the separators people type
   Edycja->setMinimumWidth(180);
   BitBtn1 = new QPushButton(QStringLiteral("Zamknij"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -122,8 +123,8 @@ void TNowySys::showEvent(QShowEvent* event) {
 
 void TNowySys::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    StoreEntry();
-    accept();
+    // A refused line keeps the dialog open to be mended.
+    if (StoreEntry()) accept();
     return;
   }
   QDialog::keyPressEvent(event);
@@ -157,20 +158,27 @@ void TNowySys::Start() {
     Napis2->setText(QStringLiteral("0-9 p=pause * # ,=flash"));
   }
   m_shown = EntryText();
+  m_refused.clear();
   const QSignalBlocker b(Edycja);
   Edycja->setText(m_shown);
   Edycja->selectAll();
   Edycja->setFocus();
 }
 
-void TNowySys::StoreEntry() {
+bool TNowySys::StoreEntry() {
   // Leaving the line without a change keeps the entry's bytes as they are,
   // even where the line cannot show them exactly.
-  if (!OffsetValid() || Edycja->text() == m_shown) return;
-  const QString text = Edycja->text().left(KeyEntryNibbles);
-  if (IsLed())
-    ConfigImage[static_cast<std::size_t>(m_offset)] = LedCodeForText(text);
-  else
-    StoreKeyNumber(ConfigImage.data() + m_offset, text);
-  m_shown = Edycja->text();
+  const QString text = Edycja->text();
+  if (!OffsetValid() || text == m_shown) return true;
+  if (IsLed()) {
+    ConfigImage[static_cast<std::size_t>(m_offset)] = LedCodeForText(text.left(KeyEntryNibbles));
+  } else if (!StoreKeyNumber(ConfigImage.data() + m_offset, text)) {
+    // Return both ends the line's edit and presses on the dialog: one message.
+    if (text != m_refused)
+      RefuseTyped(this, DialStringRefusalText(Napis1->text().chopped(1), text, KeyEntryNibbles, u"*#,p"));
+    m_refused = text;
+    return false;
+  }
+  m_shown = text;
+  return true;
 }

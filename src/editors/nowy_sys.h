@@ -35,15 +35,19 @@ inline constexpr std::uint8_t LedWeekend = 0x21;
 // a nibble 0 gives no character and does not end the text; 15 gives 'r'.
 QString DecodeKeyNumber(const std::uint8_t* data);
 // Typed digits into the 16 nibbles: '1'..'9', '0', '*' (or g), '#' (or h),
-// ',' (flash, or f), 'p' (pause); the first other character and every
-// nibble after it become 0. Only the first 16 characters count.
-void StoreKeyNumber(std::uint8_t* data, const QString& text);
+// ',' (flash, or f), 'p' (pause), in order, the blanks, dashes, dots and
+// brackets between them left out; the nibbles after them become 0. A text
+// with another character or more than 16 of them is refused: false, and the
+// key keeps what it dials.
+inline constexpr char16_t KeySymbols[] = u"*gG#hH,fFpP";
+bool StoreKeyNumber(std::uint8_t* data, const QString& text);
 
 // An LED code as the entry line shows it: "A020", "L03", "N", "W" or empty.
 QString LedEntryText(std::uint8_t code);
-// The LED code of a typed entry: A and a directory number (the highest port
-// with it; unused when none has it), L and a trunk line (above 8 counts as
-// 8, 0 as 8), N night mode, W weekend mode; anything else unused.
+// The LED code of a typed entry: A and a directory number, all its digits
+// (the highest port with it; unused when none has it), L and a trunk line
+// (above 8 counts as 8, 0 as 8), N night mode, W weekend mode; anything else
+// unused.
 std::uint8_t LedCodeForText(const QString& text);
 
 class TNowySys : public QDialog {
@@ -55,7 +59,8 @@ class TNowySys : public QDialog {
 
  public Q_SLOTS:
   void Start();
-  void StoreEntry();
+  // False when the line was refused (told once for each text).
+  bool StoreEntry();
 
   // Esc and the close box drop what the line holds: nothing is stored. A
   // click on "Zamknij" takes the focus from the line first, and leaving the
@@ -77,7 +82,8 @@ class TNowySys : public QDialog {
   QPushButton* BitBtn1;
   int m_kind = 0;
   int m_offset = -1;
-  QString m_shown;  // what the entry showed, so an unchanged line stores nothing
+  QString m_shown;    // what the entry showed, so an unchanged line stores nothing
+  QString m_refused;  // the line last refused, told about already
 };
 
 extern TNowySys* NowySys;

@@ -1,7 +1,8 @@
 #include "pytanie.h"
 
 #include "configimage.h"
-#include "cp1250.h"
+#include "digits.h"
+#include "editorcommon.h"
 #include "editorwidgets.h"
 #include "globals.h"
 #include "kierunki.h"
@@ -46,23 +47,21 @@ QString AreaZoneTypedText(int offset) {
   return QString(EntryChar((zone >> 4) & 3)) + EntryChar(zone & 0xF);
 }
 
-void StoreAreaCodeEntry(int offset, const QString& code, const QString& zone) {
-  const QByteArray typed = ToCp1250(code).left(8);
-  const auto digit = [&typed](int i) -> std::uint8_t {
-    if (i >= typed.size()) return 0xF;
-    const auto c = static_cast<std::uint8_t>(typed[i]);
-    return c < '0' ? 0xF : static_cast<std::uint8_t>((c - 0x30) & 0xF);
-  };
-  for (int k = 0; k < 4; ++k)
-    ConfigImage[offset + k] = static_cast<std::uint8_t>((digit(2 * k) << 4) | digit(2 * k + 1));
-  const QByteArray z = ToCp1250(zone);
-  const auto zoneDigit = [&z](int i, int mask) -> int {
-    if (i >= z.size()) return 0;
-    const auto c = static_cast<std::uint8_t>(z[i]);
-    return c < '0' ? 0 : (c - 0x30) & mask;
-  };
-  ConfigImage[offset + 4] = static_cast<std::uint8_t>(zoneDigit(0, 3) * 16 + zoneDigit(1, 0xF));
+std::optional<int> TypedZone(const QString& text) {
+  const std::optional<int> zone = TypedWholeNumber(text, 2);
+  if (!zone || *zone > 39) return std::nullopt;
+  return zone;
 }
+
+void StoreAreaCode(int offset, const QString& digits) {
+  for (int n = 0; n < 8; ++n) {
+    const std::uint8_t nibble =
+        n < digits.size() ? static_cast<std::uint8_t>(digits[n].unicode() - u'0') : 0xF;
+    SetNibbleAt(ConfigImage.data() + offset, n, nibble);
+  }
+}
+
+void StoreZone(int offset, int zone) { ConfigImage[offset + 4] = ToBcd(zone); }
 
 TZapytanie::TZapytanie(QWidget* parent) : QDialog(parent) {
   Zapytanie = this;
@@ -120,6 +119,24 @@ void TZapytanie::pisz() {
 }
 
 void TZapytanie::zamknij() {
-  StoreAreaCodeEntry(EntryOffset(), Okno1->text(), Okno2->text());
+  // A field left as it shows keeps its bytes, even those it cannot show.
+  const int at = EntryOffset();
+  const bool codeTyped = Okno1->text() != AreaCodeTypedText(at);
+  const bool zoneTyped = Okno2->text() != AreaZoneTypedText(at);
+  const std::optional<QString> code = TypedDialString(Okno1->text(), 8);
+  const std::optional<int> zone = TypedZone(Okno2->text());
+  // Refused, the entry stays as it was and the dialog open to mend the text.
+  if (codeTyped && !code) {
+    RefuseTyped(this, DialStringRefusalText(QStringLiteral("Kierunek"), Okno1->text(), 8));
+    Okno1->setFocus();
+    return;
+  }
+  if (zoneTyped && !zone) {
+    RefuseTyped(this, WholeNumberRefusalText(QStringLiteral("Taryfa"), Okno2->text(), 0, 39));
+    Okno2->setFocus();
+    return;
+  }
+  if (codeTyped) StoreAreaCode(at, *code);
+  if (zoneTyped) StoreZone(at, *zone);
   accept();
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,9 +15,14 @@ class QPushButton;
 // 0xF fillers, and the zone's two digits.
 QString AreaCodeTypedText(int offset);
 QString AreaZoneTypedText(int offset);
-// Stores typed text: the code's first 8 characters left-aligned (a character
-// below '0' and the end give 0xF), the zone's tens (0..3) and units.
-void StoreAreaCodeEntry(int offset, const QString& code, const QString& zone);
+// The zone typed: one or two digits, 0..39, blanks around them allowed.
+// Nothing for anything else: a zone the byte cannot hold must not become
+// another zone's tariff.
+std::optional<int> TypedZone(const QString& text);
+// Stores an area code, its digits (TypedDialString, at most 8) left-aligned
+// with 0xF after them as the caller right-aligns them, and a zone 0..39 in BCD.
+void StoreAreaCode(int offset, const QString& digits);
+void StoreZone(int offset, int zone);
 
 class TZapytanie : public QDialog {
   Q_OBJECT

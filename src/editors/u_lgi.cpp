@@ -28,9 +28,8 @@ QString DiscountTimeText(int dayKind, int band, bool to) {
   return ImageBcdPairText(at);
 }
 
-void StoreDiscountTime(int dayKind, int band, bool to, const QString& text) {
-  const int at = DiscountTimeOffset(dayKind, band, to);
-  StoreImageBcdPair(at, text);
+bool StoreDiscountTime(int dayKind, int band, bool to, const QString& text) {
+  return StoreImageTime(DiscountTimeOffset(dayKind, band, to), text);
 }
 
 TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
@@ -48,7 +47,7 @@ TUlgi::TUlgi(QWidget* parent) : QDialog(parent) {
       auto* e = new QLineEdit(this);
       e->setObjectName(
           QStringLiteral("Ulga%1%2").arg(k + 1).arg(side == 0 ? QLatin1Char('a') : QLatin1Char('b')));
-      e->setMaxLength(5);
+      e->setMaxLength(8);  // "HH:MM" with the blanks a paste brings
       e->setFixedWidth(52);
       // The "to" field is told with its band, as the row reads.
       e->setAccessibleName(side == 0 ? QStringLiteral("Taryfa ulgowa %1 od godz").arg(k + 1)
@@ -106,19 +105,22 @@ void TUlgi::ustawX() {
   ShowDiscountHours();
 }
 
-void TUlgi::ustawU() {
-  // A time is stored when its text was changed; a shown time stays as it is
-  // even when its bytes are not BCD.
+bool TUlgi::CommitTimes() {
   const int d = DayKind();
+  bool stored = true;
   for (std::size_t i = 0; i < Ulga.size(); ++i) {
-    const int band = static_cast<int>(i / 2);
-    const bool to = i % 2 == 1;
-    if (Ulga[i]->text() != DiscountTimeText(d, band, to)) StoreDiscountTime(d, band, to, Ulga[i]->text());
+    const int at = DiscountTimeOffset(d, static_cast<int>(i / 2), i % 2 == 1);
+    stored = CommitTimeField(this, Ulga[i], at) && stored;
   }
+  // A refused field shows again what it holds; the others as they are kept.
+  ShowDiscountHours();
+  return stored;
 }
 
+void TUlgi::ustawU() { CommitTimes(); }
+
 void TUlgi::Wyslij() {
-  ustawU();
-  ShowDiscountHours();
+  // A time the user is told was refused is not sent as if it had gone.
+  if (!CommitTimes()) return;
   RunTransfer(WriteProgram, Area::DiscountHours, 0, 64);
 }

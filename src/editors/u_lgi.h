@@ -17,8 +17,9 @@ inline constexpr int DiscountBands = 4;
 // Offset of the from time (to = true: the to time) of one band on one kind of day.
 int DiscountTimeOffset(int dayKind, int band, bool to);
 QString DiscountTimeText(int dayKind, int band, bool to);
-// Stores a typed "HH:MM" read by position.
-void StoreDiscountTime(int dayKind, int band, bool to, const QString& text);
+// Stores a typed time of day ("8:00", "08:00", "0800"); false, storing
+// nothing, for a text that is no time of day.
+bool StoreDiscountTime(int dayKind, int band, bool to, const QString& text);
 
 class TUlgi : public QDialog {
   Q_OBJECT
@@ -38,6 +39,8 @@ class TUlgi : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Stores every time typed on the shown kind of day; false when one was refused.
+  bool CommitTimes();
   int DayKind() const;
 
   QComboBox* Lista;

@@ -124,6 +124,7 @@ TLinie::TLinie(QWidget* parent) : QDialog(parent) {
   Px = new QLineEdit(QStringLiteral("00"), this);
   Px->setObjectName(QStringLiteral("Px"));
   Px->setMaxLength(2);
+  Px->setValidator(new DialStringValidator(2, QString(), Px));
   Px->setFixedWidth(36);
   Wybieranie = ComboBox(this, QStringLiteral("Wybieranie"),
                         {QStringLiteral("66/34/ISDN"), QStringLiteral("50/50"), QStringLiteral("Dtmf")});

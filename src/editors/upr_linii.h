@@ -22,7 +22,8 @@ class TFlatButton;
 class TUpDown;
 
 // A ringing slot after the user typed `text` for it: an empty text, or a
-// number no terminal has, clears the slot (no subscriber, no delay); a
+// number no terminal has (one beyond the 10 bits of the numbers too, or a
+// text that is no number), clears the slot (no subscriber, no delay); a
 // number picks the highest terminal that has it and keeps the slot's delay.
 std::uint8_t RingingSlotFor(std::uint8_t slot, const QString& text);
 // The text a slot shows: "%03d" of its terminal's number, empty for none.

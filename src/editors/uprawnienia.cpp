@@ -166,6 +166,7 @@ TUprAb::TUprAb(QWidget* parent) : QDialog(parent) {
   NumerACM = new QLineEdit(QStringLiteral("0000"), acm);
   NumerACM->setObjectName(QStringLiteral("NumerACM"));
   NumerACM->setMaxLength(4);
+  NumerACM->setValidator(new DialStringValidator(4, QString(), NumerACM));
   NumerACM->setFixedWidth(48);
   acmRow->addWidget(Zwykle);
   acmRow->addWidget(Zwloka);

@@ -33,7 +33,8 @@ QString DirNumberText(int terminal);
 // Whether a terminal other than `terminal` has this number (0 never counts).
 bool DirNumberTakenByOther(int terminal, int number);
 
-// The ACM number of a record: four typed-digit nibbles in bytes 4-5.
+// The ACM number of a record: four typed-digit nibbles in bytes 4-5. A text
+// that is not up to four digits (separators left out) stores nothing.
 QString AcmText(int period, int terminal);
 void StoreAcm(int period, int terminal, const QString& text);
 

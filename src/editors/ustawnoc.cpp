@@ -28,9 +28,8 @@ QString NightTimeText(int window, bool to) {
   return ImageBcdPairText(at);
 }
 
-void StoreNightTime(int window, bool to, const QString& text) {
-  const int at = NightTimeOffset(window, to);
-  StoreImageBcdPair(at, text);
+bool StoreNightTime(int window, bool to, const QString& text) {
+  return StoreImageTime(NightTimeOffset(window, to), text);
 }
 
 TNoc::TNoc(QWidget* parent) : QDialog(parent) {
@@ -50,7 +49,7 @@ TNoc::TNoc(QWidget* parent) : QDialog(parent) {
       auto* e = new QLineEdit(night);
       if (side == 0) dayLabel->setBuddy(e);
       e->setObjectName(QString::fromLatin1(names[2 * w + side]));
-      e->setMaxLength(5);
+      e->setMaxLength(8);  // "HH:MM" with the blanks a paste brings
       e->setFixedWidth(52);
       m_times[static_cast<std::size_t>(2 * w + side)] = e;
       connect(e, &QLineEdit::editingFinished, this, &TNoc::NowaNoc);
@@ -115,16 +114,17 @@ void TNoc::ShowNightMode() {
   }
 }
 
-void TNoc::NowaNoc() {
-  // A time is stored when its text was changed: a shown time whose bytes are
-  // not BCD would not read back as it was.
+bool TNoc::CommitTimes() {
+  bool stored = true;
   for (std::size_t i = 0; i < m_times.size(); ++i) {
-    const int window = static_cast<int>(i / 2);
-    const bool to = i % 2 == 1;
-    if (m_times[i]->text() != NightTimeText(window, to)) StoreNightTime(window, to, m_times[i]->text());
+    const int at = NightTimeOffset(static_cast<int>(i / 2), i % 2 == 1);
+    stored = CommitTimeField(this, m_times[i], at) && stored;
   }
   ShowNightMode();
+  return stored;
 }
+
+void TNoc::NowaNoc() { CommitTimes(); }
 
 void TNoc::ZmienW() {
   SetImageBit(WeekendModeByte, 0, W1->isChecked());
@@ -134,6 +134,7 @@ void TNoc::ZmienW() {
 }
 
 void TNoc::Wyslij() {
-  NowaNoc();
+  // A time the user is told was refused is not sent as if it had gone.
+  if (!CommitTimes()) return;
   RunTransfer(WriteProgram, Area::NightModeSettings, 0, 16);
 }

@@ -18,8 +18,9 @@ inline constexpr int WeekendModeByte = 0x1AFC;
 // Window 0 weekdays, 1 Saturdays, 2 Sundays and holidays; to = the end time.
 int NightTimeOffset(int window, bool to);
 QString NightTimeText(int window, bool to);
-// A typed "HH:MM", read by character position.
-void StoreNightTime(int window, bool to, const QString& text);
+// Stores a typed time of day ("8:00", "08:00", "0800"); false, storing
+// nothing, for a text that is no time of day.
+bool StoreNightTime(int window, bool to, const QString& text);
 
 class TNoc : public QDialog {
   Q_OBJECT
@@ -39,6 +40,8 @@ class TNoc : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Stores every time typed; false when one was refused.
+  bool CommitTimes();
   // noc1a, noc1b, noc2a, Noc2b, noc3a, noc3b
   std::array<QLineEdit*, 6> m_times{};
   QCheckBox* W1;

@@ -69,21 +69,47 @@ QString EntryText(int kind, int index) {
   }
 }
 
-void StoreEntry(int kind, int index, const QString& text) {
+namespace {
+constexpr char16_t kPrefixSymbols[] = u"*#,p";
+}  // namespace
+
+bool StoreEntry(int kind, int index, const QString& text) {
   if (kind == EntryPrefix) {
+    const std::optional<QString> digits = TypedDialString(text, 2 * PrefixEntrySize(), kPrefixSymbols);
+    if (!digits) return false;
     const int at = PrefixAreaOffset() + std::clamp(index, 0, PrefixAreaLength() - PrefixEntrySize());
-    StoreDigits(DigitCoding::Prefix, ConfigImage.data() + at, 2 * PrefixEntrySize(), text);
-    return;
+    StoreDigits(DigitCoding::Prefix, ConfigImage.data() + at, 2 * PrefixEntrySize(), *digits);
+    return true;
   }
   const bool bell = kind == EntryBell;
   const int at = bell ? BellOffset(index & 31) : HolidayOffset(index & 15);
-  if (text.isEmpty() || text.startsWith(QLatin1Char('-'))) {
+  const QString typed = text.trimmed();
+  if (typed.isEmpty() || typed.startsWith(QLatin1Char('-'))) {
     ConfigImage[at] = 0;
     ConfigImage[at + 1] = 0;
-    return;
+    return true;
   }
-  ConfigImage[at] = static_cast<std::uint8_t>((TypedBcdByte(text, 0) & 0x3F) | (bell ? 0x40 : 0));
-  ConfigImage[at + 1] = TypedBcdByte(text, 3);
+  if (bell) {
+    const std::optional<TimeOfDay> t = TypedTimeOfDay(typed);
+    if (!t) return false;
+    ConfigImage[at] = static_cast<std::uint8_t>(0x40 | ToBcd(t->hour));
+    ConfigImage[at + 1] = ToBcd(t->minute);
+    return true;
+  }
+  const std::optional<CalendarDate> date = TypedDate(typed, DateForm::MonthDay);
+  if (!date) return false;
+  ConfigImage[at] = ToBcd(date->month);
+  ConfigImage[at + 1] = ToBcd(date->day);
+  return true;
+}
+
+QString EntryRefusalText(int kind, const QString& text) {
+  switch (kind) {
+    case EntryBell: return TimeRefusalText(QStringLiteral("Dzwonek"), text);
+    case EntryHoliday: return DateRefusalText(QString::fromUtf8("Święto"), text, DateForm::MonthDay);
+    default:
+      return DialStringRefusalText(QStringLiteral("Numer"), text, 2 * PrefixEntrySize(), kPrefixSymbols);
+  }
 }
 
 TWprowadz::TWprowadz(QWidget* parent) : QDialog(parent) {
@@ -133,6 +159,11 @@ void TWprowadz::ustaw() {
 void TWprowadz::Nowa() {
   // OK on the text as it was shown keeps the entry's bytes as they are, even
   // those that do not read back the way they show.
-  if (Edytuj->text() != m_shown) StoreEntry(EntryKind, EntryIndex, Edytuj->text());
+  if (Edytuj->text() != m_shown && !StoreEntry(EntryKind, EntryIndex, Edytuj->text())) {
+    // Refused: the entry keeps what it held and the text stays to be mended.
+    RefuseTyped(this, EntryRefusalText(EntryKind, Edytuj->text()));
+    Edytuj->setFocus();
+    return;
+  }
   accept();
 }

@@ -33,13 +33,17 @@ int PrefixEntrySize();
 // '.' for the codes that stand for no digit.
 QString PrefixNibblesText(const std::uint8_t* data, int bytes);
 
-// The caption and the text of an entry, and the store of a typed text:
-// bells and holidays by character position ("-" or nothing clears the entry),
-// prefixes in the prefix coding, where the first character that is not one of
-// its digits ends the number and every nibble after it is 0xF.
+// The caption and the text of an entry, and the store of a typed text: a
+// bell's time of day ("8:00", "08:00", "0800"), a holiday's month and day
+// ("5/3" or the Polish "3.05"), "-" or nothing clearing either; a prefix's
+// digits and "*", "#", ",", "p" in the prefix coding, separators left out,
+// every nibble after them 0xF. False, storing nothing, for a text the entry
+// cannot take as typed (no time, no date, another character, a prefix
+// longer than the entry); EntryRefusalText says why.
 QString EntryCaption(int kind);
 QString EntryText(int kind, int index);
-void StoreEntry(int kind, int index, const QString& text);
+bool StoreEntry(int kind, int index, const QString& text);
+QString EntryRefusalText(int kind, const QString& text);
 
 class TWprowadz : public QDialog {
   Q_OBJECT

@@ -52,38 +52,77 @@ class TestCallSelection : public QObject {
 
   void subscriberLists_data() {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
     QTest::addColumn<QList<int>>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("three numbers") << "101,102,7" << QList<int>{101, 102, 7, 0} << "101,102,7,";
-    QTest::newRow("above 1023 means all") << "2000" << QList<int>{0, 0} << "";
-    QTest::newRow("empty") << "" << QList<int>{0, 0} << "";
-    QTest::newRow("eleven are stored, eight shown")
-        << "1,2,3,4,5,6,7,8,9,10,11,12" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}
-        << "1,2,3,4,5,6,7,8,";
-    QTest::newRow("a long run of digits saturates")
-        << "99999999999999999999999999999,5" << QList<int>{0, 5, 0} << "";
-    QTest::newRow("only 32 characters are read")
-        << "100,100,100,100,100,100,100,100,555" << QList<int>{100, 100, 100, 100, 100, 100, 100, 100, 0}
-        << "100,100,100,100,100,100,100,100,";
-    QTest::newRow("other characters fold in") << "1a" << QList<int>{10 + 'a' - '0', 0} << "59,";
+    const QList<int> kept{77, 77, 77};
+    QTest::newRow("three numbers") << "101,102,7" << true << QList<int>{101, 102, 7, 0} << "101,102,7,";
+    QTest::newRow("empty") << "" << true << QList<int>{0, 0} << "";
+    QTest::newRow("as the field shows it") << "101,102," << true << QList<int>{101, 102, 0} << "101,102,";
+    // A blank after the comma was added as a digit: 101 and -15898.
+    QTest::newRow("blanks skipped") << "101, 102" << true << QList<int>{101, 102, 0} << "101,102,";
+    QTest::newRow("non-breaking space")
+        << QString::fromUtf8("101,\u00A0102") << true << QList<int>{101, 102, 0} << "101,102,";
+    QTest::newRow("empty items skipped") << ",101,,102" << true << QList<int>{101, 102, 0} << "101,102,";
+    QTest::newRow("eight numbers") << "1,2,3,4,5,6,7,8" << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 0}
+                                   << "1,2,3,4,5,6,7,8,";
+    QTest::newRow("1023") << "1023" << true << QList<int>{1023, 0} << "1023,";
+    // Refused, the list stays: "2000" stored 0, which selected everyone, and
+    // numbers past the eighth dropped out unseen.
+    QTest::newRow("2000 refused") << "2000" << false << kept << "";
+    QTest::newRow("1024 refused") << "1024" << false << kept << "";
+    QTest::newRow("0 refused") << "0" << false << kept << "";
+    QTest::newRow("a long run of digits refused") << "99999999999999999999999999999,5" << false << kept << "";
+    QTest::newRow("nine numbers refused") << "1,2,3,4,5,6,7,8,9" << false << kept << "";
+    QTest::newRow("a letter refused") << "1a" << false << kept << "";
+    QTest::newRow("a minus refused") << "-5" << false << kept << "";
   }
   void subscriberLists() {
     QFETCH(QString, typed);
+    QFETCH(bool, taken);
     QFETCH(QList<int>, stored);
     QFETCH(QString, shown);
     CallSelection.subscribers.fill(77);
-    ParseSubscriberList(typed, CallSelection);
+    QCOMPARE(ParseSubscriberList(typed, CallSelection), taken);
     QCOMPARE(Entries(CallSelection.subscribers, static_cast<int>(stored.size())), stored);
     QCOMPARE(CallSelection.subscribers[19], 77);  // only entries 0..18 are cleared
-    QCOMPARE(SelectionListText(CallSelection.subscribers), shown);
+    if (taken) QCOMPARE(SelectionListText(CallSelection.subscribers), shown);
+    if (!taken) QVERIFY(SubscriberListRefusalText(typed).contains(typed));
   }
 
-  void trunkListLimit() {
-    ParseTrunkList(QStringLiteral("3,64,8"), CallSelection);
-    QCOMPARE(Entries(CallSelection.trunks, 4), (QList<int>{3, 0, 8, 0}));
-    // 24 characters are read: the ninth value is cut to its first digit.
-    ParseTrunkList(QStringLiteral("10,20,30,40,50,60,11,1,56"), CallSelection);
-    QCOMPARE(Entries(CallSelection.trunks, 10), (QList<int>{10, 20, 30, 40, 50, 60, 11, 1, 5, 0}));
+  // Every number up to four digits selects that subscriber or line alone,
+  // or is refused; none widens the selection to everyone.
+  void everyListedNumber() {
+    for (int n = 0; n <= 9999; ++n) {
+      const QString typed = QString::number(n);
+      CallSelection = {};
+      const bool subscriber = ParseSubscriberList(typed, CallSelection);
+      if (subscriber != (n >= 1 && n <= 1023) || CallSelection.subscribers[0] != (subscriber ? n : 0))
+        QFAIL(qPrintable(typed));
+      const bool line = ParseTrunkList(typed, CallSelection);
+      if (line != (n >= 1 && n <= 8) || CallSelection.trunks[0] != (line ? n : 0)) QFAIL(qPrintable(typed));
+    }
+  }
+
+  void trunkLists_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QList<int>>("stored");
+    QTest::newRow("1..8") << "1,2,3,4,5,6,7,8" << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 0};
+    QTest::newRow("blanks") << " 3 , 5" << true << QList<int>{3, 5, 0};
+    // Refused, the list stays: "64" stored 0, every line.
+    QTest::newRow("64 refused") << "64" << false << QList<int>{4, 0};
+    QTest::newRow("3,64,8 refused") << "3,64,8" << false << QList<int>{4, 0};
+    QTest::newRow("0 refused") << "0" << false << QList<int>{4, 0};
+    QTest::newRow("9 refused") << "9" << false << QList<int>{4, 0};
+  }
+  void trunkLists() {
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    QFETCH(QList<int>, stored);
+    QVERIFY(ParseTrunkList(QStringLiteral("4"), CallSelection));
+    QCOMPARE(ParseTrunkList(typed, CallSelection), taken);
+    QCOMPARE(Entries(CallSelection.trunks, static_cast<int>(stored.size())), stored);
   }
 
   void dates_data() {
@@ -92,60 +131,87 @@ class TestCallSelection : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("this century") << "2001/05/03" << QByteArray("010503") << "2001/05/03";
     QTest::newRow("last century") << "1999/12/31" << QByteArray("991231") << "1999/12/31";
-    QTest::newRow("any separators") << "2000-01-02" << QByteArray("000102") << "2000/01/02";
+    QTest::newRow("dashes") << "2000-01-02" << QByteArray("000102") << "2000/01/02";
     QTest::newRow("empty: no date") << "" << QByteArray("000000") << "";
-    // Cut short, the missing characters read as the end of the text.
-    QTest::newRow("too short") << "2001/05" << QByteArray("010500") << "2001/05/00";
-    QTest::newRow("no month") << "2001" << QByteArray("010000") << "";
+    // By character position "2024/5/1" was 24 5F 00 and "01.05.2024" E0 E2 24.
+    QTest::newRow("one-digit month and day") << "2024/5/1" << QByteArray("240501") << "2024/05/01";
+    QTest::newRow("Polish day.month.year") << "01.05.2024" << QByteArray("240501") << "2024/05/01";
+    QTest::newRow("short Polish") << "1.5.24" << QByteArray("240501") << "2024/05/01";
+    QTest::newRow("two-digit year first") << "99/12/31" << QByteArray("991231") << "1999/12/31";
+    QTest::newRow("29 February of a leap year") << "29.02.2024" << QByteArray("240229") << "2024/02/29";
+    // Refused (no bytes given): the date stays.
+    QTest::newRow("too short") << "2001/05" << QByteArray() << "";
+    QTest::newRow("no month") << "2001" << QByteArray() << "";
+    QTest::newRow("month 13") << "2001/13/01" << QByteArray() << "";
+    QTest::newRow("day 32") << "32.01.2001" << QByteArray() << "";
+    QTest::newRow("29 February of 2023") << "2023/2/29" << QByteArray() << "";
+    QTest::newRow("year 2060") << "2060/1/1" << QByteArray() << "";
+    QTest::newRow("separators mixed") << "2024/05-01" << QByteArray() << "";
   }
   void dates() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, bcd);
     QFETCH(QString, shown);
     CallSelection.dateFrom.fill(0x55);
-    ParseDate(typed, CallSelection.dateFrom.data());
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(CallSelection.dateFrom.data()), 3).toHex(), bcd);
-    QCOMPARE(SelectionDateText(CallSelection.dateFrom.data()), shown);
+    QCOMPARE(ParseDate(typed, CallSelection.dateFrom.data()), !bcd.isEmpty());
+    const QByteArray held =
+        QByteArray(reinterpret_cast<const char*>(CallSelection.dateFrom.data()), 3).toHex();
+    QCOMPARE(held, bcd.isEmpty() ? QByteArray("555555") : bcd);
+    if (!bcd.isEmpty()) QCOMPARE(SelectionDateText(CallSelection.dateFrom.data()), shown);
   }
 
   void times_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("stored");  // -1: refused
     QTest::addColumn<QString>("shown");
     QTest::newRow("08:00") << "08:00" << 800 << "08:00";
     QTest::newRow("17:30") << "17:30" << 1730 << "17:30";
-    QTest::newRow("any separator") << "17.30" << 1730 << "17:30";
+    QTest::newRow("point") << "17.30" << 1730 << "17:30";
     QTest::newRow("empty: no bound") << "" << 2400 << "";
-    QTest::newRow("cut short") << "8:0" << 8 << "00:08";
-    QTest::newRow("hours only") << "7" << 7 << "00:07";
+    // By character position "8:00" was 00:08 and "1730" 01:70.
+    QTest::newRow("8:00") << "8:00" << 800 << "08:00";
+    QTest::newRow("1730") << "1730" << 1730 << "17:30";
+    QTest::newRow("2230") << "2230" << 2230 << "22:30";
+    QTest::newRow("0745") << "0745" << 745 << "07:45";
+    QTest::newRow("the hour alone") << "7" << 700 << "07:00";
+    QTest::newRow("cut short refused") << "8:0" << -1 << "";
+    QTest::newRow("24:00 refused") << "24:00" << -1 << "";
+    QTest::newRow("minute 60 refused") << "1260" << -1 << "";
   }
   void times() {
     QFETCH(QString, typed);
     QFETCH(int, stored);
     QFETCH(QString, shown);
-    QCOMPARE(ParseTime(typed), stored);
-    QCOMPARE(SelectionTimeText(stored), shown);
+    QCOMPARE(ParseTime(typed).value_or(-1), stored);
+    if (stored >= 0) QCOMPARE(SelectionTimeText(stored), shown);
   }
 
   void patterns_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("nibbles");
+    QTest::addColumn<QByteArray>("nibbles");  // empty: refused
     QTest::addColumn<QString>("shown");
     QTest::newRow("zero is 0xA") << "0221" << QByteArray("a221000000000000") << "0221";
     QTest::newRow("empty") << "" << QByteArray("0000000000000000") << "";
-    QTest::newRow("sixteen digits") << "12345678901234567" << QByteArray("123456789a123456")
+    QTest::newRow("sixteen digits") << "1234567890123456" << QByteArray("123456789a123456")
                                     << "1234567890123456";
-    // Only digits are stored, so the field shows what filters.
-    QTest::newRow("non-digit first") << "p12" << QByteArray("1200000000000000") << "12";
     QTest::newRow("separators") << "0-22 1" << QByteArray("a221000000000000") << "0221";
-    QTest::newRow("no digit: no prefix") << "*#" << QByteArray("0000000000000000") << "";
+    QTest::newRow("brackets") << "(22) 1" << QByteArray("2210000000000000") << "221";
+    // Refused: cut to sixteen, or with a letter skipped, it was a shorter
+    // prefix that let more calls in.
+    QTest::newRow("seventeen digits") << "12345678901234567" << QByteArray() << "";
+    QTest::newRow("a letter") << "p12" << QByteArray() << "";
+    QTest::newRow("star and hash") << "*#" << QByteArray() << "";
   }
   void patterns() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, nibbles);
     QFETCH(QString, shown);
     CallSelection.pattern.fill(0x77);
-    ParsePattern(typed, CallSelection);
+    QCOMPARE(ParsePattern(typed, CallSelection), !nibbles.isEmpty());
+    if (nibbles.isEmpty()) {
+      QCOMPARE(CallSelection.pattern[0], std::uint8_t{0x77});
+      return;
+    }
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(CallSelection.pattern.data()), 8).toHex(), nibbles);
     QCOMPARE(int(CallSelection.pattern[16]), 0);
     QCOMPARE(SelectionPatternText(CallSelection), shown);
@@ -185,24 +251,32 @@ class TestCallSelection : public QObject {
 
   void numbersListEntries_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("bytes");  // empty: refused
     QTest::addColumn<QString>("shown");
-    QTest::newRow("dot is a 0 nibble, right-aligned")
-        << "022.123" << QByteArray("00000a220123") << ".....022.123";
+    // Blanks, dashes and dots between the digits are left out: a 0 nibble
+    // inside a number ("22 1234567" showed "..22.1234567") matched no call.
+    QTest::newRow("blank") << "22 1234567" << QByteArray("000221234567") << "...221234567";
+    QTest::newRow("dashes") << "22-123-45-67" << QByteArray("000221234567") << "...221234567";
+    QTest::newRow("dot") << "022.123" << QByteArray("000000a22123") << "......022123";
     QTest::newRow("shown text reads back the same")
-        << ".....022.123" << QByteArray("00000a220123") << ".....022.123";
-    QTest::newRow("twelve digits") << "123456789012345" << QByteArray("123456789a12") << "123456789012";
+        << "......022123" << QByteArray("000000a22123") << "......022123";
+    QTest::newRow("star and hash") << "*31#" << QByteArray("00000000b31c") << "........*31#";
+    QTest::newRow("twelve digits") << "123456789012" << QByteArray("123456789a12") << "123456789012";
     QTest::newRow("empty") << "" << QByteArray("000000000000") << "............";
+    // Refused: the entry keeps its number.
+    QTest::newRow("fifteen digits") << "123456789012345" << QByteArray() << "";
+    QTest::newRow("a letter") << "22C123" << QByteArray() << "";
   }
   void numbersListEntries() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     NumbersList[24 * 7 + 6] = 0x5A;  // the unused bytes stay as they are
-    SetNumbersListNumber(7, typed);
-    QCOMPARE(EntryHex(7).left(12), bytes);
+    for (int i = 0; i < 6; ++i) NumbersList[24 * 7 + i] = 0x12;
+    QCOMPARE(SetNumbersListNumber(7, typed), !bytes.isEmpty());
+    QCOMPARE(EntryHex(7).left(12), bytes.isEmpty() ? QByteArray("121212121212") : bytes);
     QCOMPARE(EntryHex(7).mid(12, 2), QByteArray("5a"));
-    QCOMPARE(NumbersListNumberText(7), shown);
+    if (!bytes.isEmpty()) QCOMPARE(NumbersListNumberText(7), shown);
   }
 
   void numbersListDescriptions() {
@@ -228,9 +302,11 @@ class TestCallSelection : public QObject {
     QTest::newRow("101 listed") << "101,102,7" << 1 << true;
     QTest::newRow("7 listed") << "101,102,7" << 7 << true;
     QTest::newRow("103 not listed") << "101,102,7" << 3 << false;
-    QTest::newRow("2000 means every subscriber") << "2000" << 3 << true;
+    // Refused, the selection of 105 stays: "2000" selected everyone.
+    QTest::newRow("2000 does not widen it") << "2000" << 3 << false;
+    QTest::newRow("2000, the kept 105") << "2000" << 5 << true;
     QTest::newRow("virtual subscriber 700") << "700" << 32 << true;
-    QTest::newRow("only eight entries count") << "1,2,3,4,5,6,8,9,7" << 7 << false;
+    QTest::newRow("nine numbers refused") << "1,2,3,4,5,6,8,9,7" << 7 << false;
   }
   void subscriberSelection() {
     QFETCH(QString, typed);
@@ -238,6 +314,7 @@ class TestCallSelection : public QObject {
     QFETCH(bool, passes);
     for (int p = 0; p < 32; ++p) SetSubscriberDirNumber(p, 100 + p);
     SetSubscriberDirNumber(7, 7);
+    QVERIFY(ParseSubscriberList(QStringLiteral("105"), CallSelection));
     ParseSubscriberList(typed, CallSelection);
     Call call;
     call.port = port;
@@ -369,10 +446,12 @@ class TestCallSelection : public QObject {
     QFETCH(int, day);
     QFETCH(int, hhmm);
     QFETCH(bool, passes);
-    ParseDate(from, CallSelection.dateFrom.data());
-    ParseDate(to, CallSelection.dateTo.data());
-    CallSelection.timeFrom = ParseTime(fromTime);
-    CallSelection.timeTo = ParseTime(toTime);
+    QVERIFY(ParseDate(from, CallSelection.dateFrom.data()));
+    QVERIFY(ParseDate(to, CallSelection.dateTo.data()));
+    QVERIFY(ParseTime(fromTime));
+    QVERIFY(ParseTime(toTime));
+    CallSelection.timeFrom = *ParseTime(fromTime);
+    CallSelection.timeTo = *ParseTime(toTime);
     QCOMPARE(Passes(At(1, 5, day, hhmm / 100, hhmm % 100)), passes);
     QCOMPARE(Passes(At(1, 5, day, hhmm / 100, hhmm % 100), ShortLayout), passes);
   }
@@ -441,10 +520,10 @@ class TestCallSelection : public QObject {
     QTest::addColumn<int>("layout");
     QTest::addColumn<QString>("number");
     QTest::addColumn<bool>("listed");
-    QTest::newRow("short: listed") << 0 << "022.123" << true;
-    QTest::newRow("long: listed") << 1 << "022.123" << true;
-    QTest::newRow("short: not listed") << 0 << "022.124" << false;
-    QTest::newRow("long: same last 12 digits, longer number") << 1 << "1.....022.123" << true;
+    QTest::newRow("short: listed") << 0 << "022123" << true;
+    QTest::newRow("long: listed") << 1 << "022123" << true;
+    QTest::newRow("short: not listed") << 0 << "022124" << false;
+    QTest::newRow("long: same last 12 digits, longer number") << 1 << "1......022123" << true;
     QTest::newRow("empty number never matches") << 0 << "" << false;
     QTest::newRow("short: 12 digits listed") << 0 << "221234567890" << true;
     QTest::newRow("long: 12 digits listed") << 1 << "221234567890" << true;
@@ -461,7 +540,7 @@ class TestCallSelection : public QObject {
     QFETCH(QString, number);
     QFETCH(bool, listed);
     const auto flag = static_cast<std::uint8_t>(layout);
-    SetNumbersListNumber(40, QStringLiteral("022.123"));
+    SetNumbersListNumber(40, QStringLiteral("022 123"));
     SetNumbersListNumber(41, QStringLiteral("221234567890"));
     Call call;
     call.number = number;

@@ -87,7 +87,7 @@ class TestWybor : public QObject {
     CallSelection.minDuration = 90;
     CallSelection.grouping = 2;
     CallSelection.onlyListed = 1;
-    SetNumbersListNumber(0, QStringLiteral("022.123"));
+    SetNumbersListNumber(0, QStringLiteral("022 123"));
     SetNumbersListDescription(0, QStringLiteral("Oddział"));
     const CallSelectionT before = CallSelection;
     const auto listBefore = NumbersList;
@@ -111,7 +111,7 @@ class TestWybor : public QObject {
     QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Opis numeru"));
     QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("01"));
     QCOMPARE(grid->item(100, 0)->text(), QStringLiteral("100"));
-    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral(".....022.123"));
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("......022123"));
     QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("Oddział"));
     QVERIFY(CallSelection == before);
     QVERIFY(NumbersList == listBefore);
@@ -131,9 +131,10 @@ class TestWybor : public QObject {
     TypeAndLeave("Abonent", QStringLiteral("101,102,7"));
     QCOMPARE(CallSelection.subscribers[2], 7);
     QCOMPARE(Edit("Abonent")->text(), QStringLiteral("101,102,7,"));
-    TypeAndLeave("Miasto", QStringLiteral("2,99"));
+    TypeAndLeave("Miasto", QStringLiteral("2, 8"));
     QCOMPARE(CallSelection.trunks[0], 2);
-    QCOMPARE(CallSelection.trunks[1], 0);
+    QCOMPARE(CallSelection.trunks[1], 8);
+    QCOMPARE(CallSelection.trunks[2], 0);
     TypeAndLeave("Oddnia", QStringLiteral("2001/05/03"));
     QCOMPARE(int(CallSelection.dateFrom[0]), 0x01);
     QCOMPARE(int(CallSelection.dateFrom[2]), 0x03);
@@ -252,10 +253,22 @@ class TestWybor : public QObject {
     grid->editItem(grid->item(5, 1));
     QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor && editor != grid);
-    QTest::keyClicks(editor, QStringLiteral("022.123"));
+    QTest::keyClicks(editor, QStringLiteral("022 123"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(EntryHex(4, 0, 6), QByteArray("00000a220123"));
-    QCOMPARE(grid->item(5, 1)->text(), QStringLiteral(".....022.123"));
+    QTRY_COMPARE(EntryHex(4, 0, 6), QByteArray("000000a22123"));
+    QCOMPARE(grid->item(5, 1)->text(), QStringLiteral("......022123"));
+
+    // A number the list cannot hold is refused with a word; the cell shows
+    // the number kept.
+    grid->setCurrentCell(5, 1);
+    grid->editItem(grid->item(5, 1));
+    editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("022 12x"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(EntryHex(4, 0, 6), QByteArray("000000a22123"));
+    QCOMPARE(grid->item(5, 1)->text(), QStringLiteral("......022123"));
 
     grid->setCurrentCell(5, 2);
     grid->editItem(grid->item(5, 2));
@@ -274,6 +287,135 @@ class TestWybor : public QObject {
     QTest::keyClicks(editor, QStringLiteral("601"));
     d->done(Twybierz::ResultBrowse);
     QCOMPARE(NumbersListNumberText(6), QStringLiteral(".........601"));
+  }
+
+  // A list never widens or turns into garbage: blanks are skipped, and a
+  // number no subscriber or line can have is refused with a word, the field
+  // showing again the list it holds.
+  void selectionLists_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<QString>("shown");
+    const QList<int> keptSubscribers{101, 0};
+    const QList<int> keptLines{3, 0};
+    QTest::newRow("blank after the comma") << "Abonent"
+                                           << "101, 102" << QList<int>{101, 102, 0} << "101,102,";
+    QTest::newRow("empty item") << "Abonent"
+                                << "101,,102" << QList<int>{101, 102, 0} << "101,102,";
+    QTest::newRow("empty: everyone") << "Abonent"
+                                     << "" << QList<int>{0, 0} << "";
+    QTest::newRow("lines with blanks") << "Miasto"
+                                       << " 1 , 8 " << QList<int>{1, 8, 0} << "1,8,";
+    // Refused: "2000" and "64" meant every subscriber and every line, "101,
+    // 102" stored the blank as a digit.
+    QTest::newRow("subscriber 2000") << "Abonent"
+                                     << "2000" << keptSubscribers << "101,";
+    QTest::newRow("subscriber 0") << "Abonent"
+                                  << "0" << keptSubscribers << "101,";
+    QTest::newRow("nine subscribers") << "Abonent"
+                                      << "1,2,3,4,5,6,7,8,9" << keptSubscribers << "101,";
+    QTest::newRow("a letter") << "Abonent"
+                              << "10a" << keptSubscribers << "101,";
+    QTest::newRow("line 64") << "Miasto"
+                             << "64" << keptLines << "3,";
+    QTest::newRow("line 9") << "Miasto"
+                            << "1,9" << keptLines << "3,";
+  }
+  void selectionLists() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, stored);
+    QFETCH(QString, shown);
+    QVERIFY(ParseSubscriberList(QStringLiteral("101"), CallSelection));
+    QVERIFY(ParseTrunkList(QStringLiteral("3"), CallSelection));
+    Open();
+    TypeAndLeave(field.toLatin1().constData(), typed);
+    const auto& list = field == QStringLiteral("Abonent") ? CallSelection.subscribers : CallSelection.trunks;
+    for (int i = 0; i < stored.size(); ++i) QCOMPARE(list[static_cast<std::size_t>(i)], stored[i]);
+    QCOMPARE(Edit(field.toLatin1().constData())->text(), shown);
+    const bool refused = shown == QStringLiteral("101,") || shown == QStringLiteral("3,");
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
+  }
+
+  // Times and dates in their everyday spellings; out of range refused with
+  // a word, the old value kept and shown.
+  void timesAndDates_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    for (const char* time : {"StopG", "StartG"}) {
+      const QString f = QString::fromLatin1(time);
+      QTest::addRow("%s 8:00", time) << f << "8:00"
+                                     << "08:00";
+      QTest::addRow("%s 08:00", time) << f << "08:00"
+                                      << "08:00";
+      QTest::addRow("%s 2230", time) << f << "2230"
+                                     << "22:30";
+      QTest::addRow("%s 0745", time) << f << "0745"
+                                     << "07:45";
+      QTest::addRow("%s 24:00 refused", time) << f << "24:00"
+                                              << "12:00";
+      QTest::addRow("%s 8A:00 refused", time) << f << "8A:00"
+                                              << "12:00";
+    }
+    for (const char* date : {"Oddnia", "Dodnia"}) {
+      const QString f = QString::fromLatin1(date);
+      QTest::addRow("%s 2024/5/1", date) << f << "2024/5/1"
+                                         << "2024/05/01";
+      QTest::addRow("%s 01.05.2024", date) << f << "01.05.2024"
+                                           << "2024/05/01";
+      QTest::addRow("%s 1.5.24", date) << f << "1.5.24"
+                                       << "2024/05/01";
+      QTest::addRow("%s empty: no date", date) << f << ""
+                                               << "";
+      QTest::addRow("%s 30 February refused", date) << f << "2024/2/30"
+                                                    << "2001/05/03";
+      QTest::addRow("%s month 13 refused", date) << f << "13.13.2024"
+                                                 << "2001/05/03";
+      QTest::addRow("%s 2099 refused", date) << f << "2099/1/1"
+                                             << "2001/05/03";
+    }
+  }
+  void timesAndDates() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    CallSelection.timeFrom = 1200;
+    CallSelection.timeTo = 1200;
+    QVERIFY(ParseDate(QStringLiteral("2001/05/03"), CallSelection.dateFrom.data()));
+    QVERIFY(ParseDate(QStringLiteral("2001/05/03"), CallSelection.dateTo.data()));
+    Open();
+    TypeAndLeave(field.toLatin1().constData(), typed);
+    QCOMPARE(Edit(field.toLatin1().constData())->text(), shown);
+    const bool refused = shown == QStringLiteral("12:00") || shown == QStringLiteral("2001/05/03");
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
+    if (field == QStringLiteral("StopG"))
+      QCOMPARE(CallSelection.timeFrom, refused ? 1200 : *ParseTime(shown));
+    if (field == QStringLiteral("StartG")) QCOMPARE(CallSelection.timeTo, refused ? 1200 : *ParseTime(shown));
+  }
+
+  // "Przegladaj" while a field holds a text it refuses keeps the dialog
+  // open: the listing would not be the one the user typed. A second press
+  // lists what the selection holds.
+  void browseStaysOpenOnARefusedField() {
+    QVERIFY(ParseSubscriberList(QStringLiteral("101"), CallSelection));
+    Twybierz* d = Open();
+    QLineEdit* edit = Edit("Abonent");
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2000"));
+    // Pressed without taking the focus from the field, as a key does.
+    auto* browse = Child<QAbstractButton>(d, "FlatButton2");
+    QMetaObject::invokeMethod(browse, "click");
+    QVERIFY(d->isVisible());
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(CallSelection.subscribers[0], 101);
+    QCOMPARE(edit->text(), QStringLiteral("101,"));
+    QMetaObject::invokeMethod(browse, "click");
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(Twybierz::ResultBrowse));
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
   }
 
   void closingResults_data() {

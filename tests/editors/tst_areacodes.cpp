@@ -7,6 +7,7 @@
 #include "configimage.h"
 #include "kierunki.h"
 #include "pytanie.h"
+#include "userprompt.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -37,15 +38,18 @@ class TestAreaCodes : public QObject {
   std::unique_ptr<FakeExchange> fake;
   std::unique_ptr<TZapytanie> entry;
   std::unique_ptr<TNKierunkowy> d;
+  bool m_stayedOpen = false;
 
   // Edits one entry through the entry dialog as the user does.
   void EditEntry(int table, int index, const QString& code, const QString& zone, bool change = true) {
     QListWidget* list = List(d.get(), table);
     list->setCurrentRow(index);
-    QTimer::singleShot(0, Zapytanie, [=] {
+    QTimer::singleShot(0, Zapytanie, [=, this] {
       Child<QLineEdit>(Zapytanie, QStringLiteral("Okno1"))->setText(code);
       Child<QLineEdit>(Zapytanie, QStringLiteral("Okno2"))->setText(zone);
       Click(Zapytanie, change ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"));
+      m_stayedOpen = Zapytanie->isVisible();  // a refused entry stays to be mended
+      if (m_stayedOpen) Zapytanie->reject();
     });
     Q_EMIT list->itemDoubleClicked(list->currentItem());
   }
@@ -77,27 +81,72 @@ class TestAreaCodes : public QObject {
                                        << "12" << Hex("fffff61212") << " 001\t.....612   \t\t12";
     QTest::newRow("eight digits") << "48223344"
                                   << "39" << Hex("4822334439") << " 001\t48223344   \t\t39";
-    QTest::newRow("longer text cut to 8") << "1234567890"
-                                          << "1" << Hex("1234567810") << " 001\t12345678   \t\t10";
-    QTest::newRow("star is a filler") << "2*2"
-                                      << "" << Hex("fffff2f200") << " 001\t.....2.2   \t\t00";
+    QTest::newRow("blanks and dashes left out") << "0 22-1"
+                                                << "7" << Hex("ffff022107") << " 001\t....0221   \t\t07";
     QTest::newRow("empty") << ""
                            << "00" << Hex("ffffffff00") << " 001\t........   \t\t00";
-    QTest::newRow("zone tens above 3") << "9"
-                                       << "75" << Hex("fffffff935") << " 001\t.......9   \t\t35";
+    // One digit is the zone: by position "5" was zone 10 and "7" zone 30.
+    QTest::newRow("zone 5") << "22"
+                            << "5" << Hex("ffffff2205") << " 001\t......22   \t\t05";
+    QTest::newRow("zone 7") << "22"
+                            << "7" << Hex("ffffff2207") << " 001\t......22   \t\t07";
+    QTest::newRow("zone 05") << "22"
+                             << "05" << Hex("ffffff2205") << " 001\t......22   \t\t05";
+    QTest::newRow("zone 0") << "22"
+                            << "0" << Hex("ffffff2200") << " 001\t......22   \t\t00";
+    QTest::newRow("zone with blanks") << "22"
+                                      << " 39 " << Hex("ffffff2239") << " 001\t......22   \t\t39";
+    // Refused: the entry stays empty and the dialog open (no bytes given).
+    QTest::newRow("zone 45") << "22"
+                             << "45" << QByteArray() << QString();
+    QTest::newRow("zone 75") << "9"
+                             << "75" << QByteArray() << QString();
+    QTest::newRow("no zone") << "22"
+                             << "" << QByteArray() << QString();
+    QTest::newRow("zone 1a") << "22"
+                             << "1a" << QByteArray() << QString();
+    QTest::newRow("nine digits") << "123456789"
+                                 << "1" << QByteArray() << QString();
+    QTest::newRow("star") << "2*2"
+                          << "1" << QByteArray() << QString();
   }
   void typedEntry() {
     QFETCH(QString, code);
     QFETCH(QString, zone);
     QFETCH(QByteArray, stored);
     QFETCH(QString, line);
+    const bool refused = stored.isEmpty();
     ExecWith(d.get(), [&] {
       EditEntry(0, 0, code, zone);
-      QCOMPARE(List(d.get(), 0)->item(0)->text(), line);
+      QCOMPARE(List(d.get(), 0)->item(0)->text(), refused ? QStringLiteral(" 001\t........   \t\t00") : line);
     });
-    QCOMPARE(Image(At(0, 0), 5), stored);
+    QCOMPARE(Image(At(0, 0), 5), refused ? kEmpty : stored);
     QCOMPARE(Image(At(0, 1), 5), kEmpty);
     QCOMPARE(Image(At(1, 0), 5), kEmpty);
+    QCOMPARE(m_stayedOpen, refused);
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
+  }
+
+  // Every one- or two-digit zone is itself or refused; none becomes another.
+  void everyZone() {
+    for (int n = 0; n <= 99; ++n) {
+      for (const QString& typed : {QString::number(n), QString::asprintf("%02d", n)}) {
+        const std::optional<int> zone = TypedZone(typed);
+        if (zone.value_or(-1) != (n <= 39 ? n : -1)) QFAIL(qPrintable(typed));
+      }
+    }
+  }
+
+  // Fields left as they show keep the entry's bytes, even those they cannot
+  // show; a zone typed alone changes the zone alone.
+  void untouchedFieldsKeepTheirBytes() {
+    const QByteArray e = Hex("ffff01273f");  // zone 3F shows as "3 "
+    for (int k = 0; k < 5; ++k) ConfigImage[At(0, 2) + k] = static_cast<std::uint8_t>(e[k]);
+    ExecWith(d.get(), [&] { EditEntry(0, 2, QStringLiteral("0127"), QStringLiteral("3 ")); });
+    QCOMPARE(Image(At(0, 2), 5), e);
+    ExecWith(d.get(), [&] { EditEntry(0, 2, QStringLiteral("0127"), QStringLiteral("12")); });
+    QCOMPARE(Image(At(0, 2), 5), Hex("ffff012712"));
+    QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }
 
   void entryDialogShowsTheEntry() {

@@ -314,14 +314,46 @@ class TestCharging : public QObject {
       Choose(&d, QStringLiteral("Lista"), 1);  // "w soboty"
       QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Ulga2a"))->text(), QStringLiteral("00:00"));
       Type(&d, QStringLiteral("Ulga2b"), QStringLiteral("07:30"));
-      Type(&d, QStringLiteral("Ulga4a"), QStringLiteral("9"));  // short: read within the text
+      Type(&d, QStringLiteral("Ulga4a"), QStringLiteral("9"));  // the hour alone
       Choose(&d, QStringLiteral("Lista"), 4);                   // the empty item shows the weekdays
       QCOMPARE(Child<QComboBox>(&d, QStringLiteral("Lista"))->currentIndex(), 0);
       QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Ulga2a"))->text(), QStringLiteral("22:05"));
     });
     QCOMPARE(Image(0x1C10 + 4, 4), QByteArray("\x00\x00\x07\x30", 4));
-    QCOMPARE(Image(0x1C10 + 12, 2), QByteArray("\x90\x00", 2));
+    QCOMPARE(Image(0x1C10 + 12, 2), QByteArray("\x09\x00", 2));
     QCOMPARE(Image(0x1C00 + 4, 2), QByteArray("\x22\x05", 2));
+  }
+
+  // The spellings people use are read as the time meant; a time out of range
+  // is refused with a word and the band keeps its hour.
+  void discountHourSpellings_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("8:00") << "8:00" << QByteArray("\x08\x00", 2) << "08:00";
+    QTest::newRow("08:00") << "08:00" << QByteArray("\x08\x00", 2) << "08:00";
+    QTest::newRow("2230") << "2230" << QByteArray("\x22\x30", 2) << "22:30";
+    QTest::newRow("0745") << "0745" << QByteArray("\x07\x45", 2) << "07:45";
+    QTest::newRow("blanks around") << QString::fromUtf8("\u00A017.30 ") << QByteArray("\x17\x30", 2)
+                                   << "17:30";
+    QTest::newRow("hour 24 refused") << "24:00" << QByteArray("\x13\x15", 2) << "13:15";
+    QTest::newRow("minute 75 refused") << "1275" << QByteArray("\x13\x15", 2) << "13:15";
+    QTest::newRow("empty refused") << "" << QByteArray("\x13\x15", 2) << "13:15";
+  }
+  void discountHourSpellings() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    ConfigImage[0x1C00 + 16 * 2 + 4 * 3 + 2] = 0x13;  // Sundays, band 4, to 13:15
+    ConfigImage[0x1C00 + 16 * 2 + 4 * 3 + 3] = 0x15;
+    TUlgi d;
+    ExecWith(&d, [&] {
+      Choose(&d, QStringLiteral("Lista"), 2);
+      Type(&d, QStringLiteral("Ulga4b"), typed);
+      QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Ulga4b"))->text(), shown);
+    });
+    QCOMPARE(Image(0x1C00 + 16 * 2 + 4 * 3 + 2, 2), stored);
+    QCOMPARE(UserPrompt::ShownMessages().size(), shown == QStringLiteral("13:15") ? 1 : 0);
   }
 
   void levelGates_data() {

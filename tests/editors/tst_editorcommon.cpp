@@ -200,22 +200,26 @@ class TestEditorCommon : public QObject {
 
   void typedDigits_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("stored");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("1203") << "1203" << QByteArray("\x12\xA3", 2) << "1203";
-    QTest::newRow("empty") << "" << QByteArray("\x00\x00", 2) << "";
-    QTest::newRow("9 alone") << "9" << QByteArray("\x90\x00", 2) << "9";
-    QTest::newRow("only four") << "123456" << QByteArray("\x12\x34", 2) << "1234";
-    // a letter stays in its own nibble and never touches the other
-    QTest::newRow("letter first") << "a5" << QByteArray("\x15\x00", 2) << "15";
-    QTest::newRow("star") << "*1" << QByteArray("\xA1\x00", 2) << "01";
+    QTest::newRow("1203") << "1203" << true << QByteArray("\x12\xA3", 2) << "1203";
+    QTest::newRow("empty") << "" << true << QByteArray("\x00\x00", 2) << "";
+    QTest::newRow("9 alone") << "9" << true << QByteArray("\x90\x00", 2) << "9";
+    QTest::newRow("separators between digits") << "1 2-0" << true << QByteArray("\x12\xA0", 2) << "120";
+    // Refused, the nibbles keep what they held: a cut or a letter taken for
+    // a digit would be another number.
+    QTest::newRow("five digits") << "123456" << false << QByteArray("\x12\x34", 2) << "1234";
+    QTest::newRow("letter") << "a5" << false << QByteArray("\x12\x34", 2) << "1234";
+    QTest::newRow("star") << "*1" << false << QByteArray("\x12\x34", 2) << "1234";
   }
   void typedDigits() {
     QFETCH(QString, text);
+    QFETCH(bool, stored);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    std::uint8_t data[3] = {0xEE, 0xEE, 0x77};
-    StoreTypedDigits(data, 4, text);
+    std::uint8_t data[3] = {0x12, 0x34, 0x77};
+    QCOMPARE(StoreTypedDigits(data, 4, text), stored);
     QCOMPARE(Bytes(data, 2), bytes);
     QCOMPARE(int(data[2]), 0x77);
     QCOMPARE(TypedDigitsText(data, 4), shown);
@@ -259,24 +263,27 @@ class TestEditorCommon : public QObject {
 
   void typedTimes_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("first");
-    QTest::addColumn<int>("second");
-    QTest::newRow("time") << "07:30" << 0x07 << 0x30;
-    QTest::newRow("any separator") << "22.15" << 0x22 << 0x15;  // character 2 is skipped
-    QTest::newRow("date") << "12/24" << 0x12 << 0x24;
-    QTest::newRow("short text") << "9" << 0x90 << 0x00;
-    QTest::newRow("empty") << "" << 0x00 << 0x00;
-    QTest::newRow("hour only") << "18:" << 0x18 << 0x00;
-    QTest::newRow("no separator reads by position") << "2215" << 0x22 << 0x50;
-    QTest::newRow("letters by arithmetic") << "ab:cd" << 0x12 << 0x34;
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("HH:MM") << "07:30" << true << QByteArray("\x07\x30", 2);
+    QTest::newRow("H:MM") << "8:00" << true << QByteArray("\x08\x00", 2);
+    QTest::newRow("HHMM") << "2215" << true << QByteArray("\x22\x15", 2);
+    QTest::newRow("point") << "22.15" << true << QByteArray("\x22\x15", 2);
+    // Refused: the bytes stay as they were.
+    QTest::newRow("empty") << "" << false << QByteArray("\x5A\xA5", 2);
+    QTest::newRow("hour 24") << "24:00" << false << QByteArray("\x5A\xA5", 2);
+    QTest::newRow("letters") << "ab:cd" << false << QByteArray("\x5A\xA5", 2);
   }
   void typedTimes() {
     QFETCH(QString, text);
-    QFETCH(int, first);
-    QFETCH(int, second);
-    const BcdPair p = TypedBcdPair(text);
-    QCOMPARE(int(p.first), first);
-    QCOMPARE(int(p.second), second);
+    QFETCH(bool, stored);
+    QFETCH(QByteArray, bytes);
+    ConfigImage[0x1C00] = 0x5A;
+    ConfigImage[0x1C01] = 0xA5;
+    ConfigImage[0x1C02] = 0x77;
+    QCOMPARE(StoreImageTime(0x1C00, text), stored);
+    QCOMPARE(Image(0x1C00, 2), bytes);
+    QCOMPARE(int(ConfigImage[0x1C02]), 0x77);
     QCOMPARE(BcdPairText(0x07, 0x30), QStringLiteral("07:30"));
     QCOMPARE(BcdPairText(0x12, 0x3A, QLatin1Char('/')), QStringLiteral("12/3A"));
   }
@@ -287,7 +294,9 @@ class TestEditorCommon : public QObject {
     QTest::addColumn<int>("highest");
     QTest::newRow("one terminal") << "105" << 5 << 5;
     QTest::newRow("two terminals") << "120" << 20 << 31;
-    QTest::newRow("AND 0x3FF") << "1129" << 5 << 5;
+    // Cut to 10 bits, 1129 was 105: a mistyped number is nobody's.
+    QTest::newRow("beyond 10 bits") << "1129" << -1 << -1;
+    QTest::newRow("blank between digits") << "1 05" << 5 << 5;
     QTest::newRow("no terminal") << "150" << -1 << -1;
     QTest::newRow("empty") << "" << int(NoTerminal) << int(NoTerminal);
     QTest::newRow("letters match no unnumbered terminal") << "abc" << -1 << -1;
@@ -300,7 +309,8 @@ class TestEditorCommon : public QObject {
     SetSubscriberDirNumber(31, 120);  // terminal 30 keeps no number
     QCOMPARE(TerminalForText(text, NumberMatch::First), first);
     QCOMPARE(TerminalForText(text, NumberMatch::Highest), highest);
-    QCOMPARE(TypedTerminalValue(QStringLiteral("1129")), 105);
+    QCOMPARE(TypedTerminalValue(QStringLiteral("1129")), 1129);
+    QCOMPARE(TypedTerminalValue(QStringLiteral("12ab")), -1);
     QCOMPARE(TypedTerminalValue(QString()), 1022);
   }
 

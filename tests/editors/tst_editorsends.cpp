@@ -81,6 +81,52 @@ class TestEditorSends : public QObject {
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
   }
 
+  // "Do KRT" with a text that the field refuses: the user is told, the field
+  // keeps what it held, and nothing goes to the exchange as if it had.
+  void refusedFieldStopsTheSend_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    QTest::newRow("alarm number too long") << "Inne"
+                                           << "NrAlarmowy"
+                                           << "123456789012345" << 0x25A8 << 7;
+    QTest::newRow("discount hour 24") << "Ulgi"
+                                      << "Ulga1a"
+                                      << "24:00" << 0x1C00 << 2;
+    QTest::newRow("night minute 60") << "Noc"
+                                     << "noc1b"
+                                     << "6:60" << 0x1AF2 << 2;
+    QTest::newRow("phone terminal 32") << "Aparat"
+                                       << "Zacisk"
+                                       << "32" << 0x3400 << 1;
+    QTest::newRow("MSN with a letter") << "i_sdn"
+                                       << "msn"
+                                       << "22a" << 0x1B60 << 5;
+    QTest::newRow("DDI of three digits") << "i_sdn"
+                                         << "DDI"
+                                         << "123" << 0x3C00 << 2;
+  }
+  void refusedFieldStopsTheSend() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    const QByteArray before = Image(offset, length);
+    const auto d = MakeEditor(dialog);
+    ExecWith(d.get(), [&] {
+      Type(d.get(), field, typed, false);
+      Click(d.get(), QStringLiteral("KRT"));
+    });
+    QCOMPARE(BlockWrites(*fake), QList<Block>{});
+    QCOMPARE(Image(offset, length), before);
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+    QCOMPARE(UserPrompt::ShownMessages()[0].caption, QString::fromUtf8("..BŁĄD.."));
+    QVERIFY(UserPrompt::ShownMessages()[0].text.contains(typed));
+  }
+
   // What was typed reaches the exchange with the send, left or not.
   void subscriberEditsReachTheExchange() {
     const auto d = std::make_unique<TUprAb>();

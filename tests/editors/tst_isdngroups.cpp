@@ -43,7 +43,11 @@ class TestIsdnGroups : public QObject {
     QTest::addColumn<QByteArray>("stored");  // the terminal's 5-byte record
     QTest::addColumn<QString>("shown");
     QTest::newRow("9 digits give count 9") << "123456789" << Hex("9123456789") << "123456789";
-    QTest::newRow("11 keep 9") << "98765432101" << Hex("9987654321") << "987654321";
+    QTest::newRow("blanks left out") << "22 123 45" << Hex("72212345BB") << "2212345";
+    // Refused, the MSN stays as it was: cut to 9 or with a letter taken for
+    // a digit, it was another number.
+    QTest::newRow("11 digits refused") << "98765432101" << Hex("2ABBBBBBBB") << ":;";
+    QTest::newRow("a letter refused") << "12a" << Hex("2ABBBBBBBB") << ":;";
     QTest::newRow("3 keep the old later nibbles") << "555" << Hex("3555BBBBBB") << "555";
     QTest::newRow("empty is no MSN") << "" << Hex("0ABBBBBBBB") << "";
     QTest::newRow("1 digit") << "7" << Hex("17BBBBBBBB") << "7";
@@ -61,6 +65,7 @@ class TestIsdnGroups : public QObject {
     });
     QCOMPARE(Image(MsnOffset(4), 5), stored);
     QCOMPARE(Image(MsnOffset(3), 5), QByteArray(5, '\0'));
+    QCOMPARE(UserPrompt::ShownMessages().size(), shown == QStringLiteral(":;") ? 1 : 0);
   }
 
   void msnShownAsStored() {
@@ -124,16 +129,18 @@ class TestIsdnGroups : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("4 digits") << "1234" << Hex("1234") << "1234";
     QTest::newRow("0000") << "0000" << Hex("0000") << "0000";
-    QTest::newRow("3 digits are not set") << "123" << Hex("FFFF") << "";
-    QTest::newRow("a letter is not set") << "12a4" << Hex("FFFF") << "";
-    QTest::newRow("5 keep 4") << "98765" << Hex("9876") << "9876";
-    QTest::newRow("empty") << "" << Hex("FFFF") << "";
+    QTest::newRow("5 keep 4") << "98765" << Hex("9876") << "9876";  // the field takes four
+    QTest::newRow("empty is not set") << "" << Hex("FFFF") << "";
+    // Refused: the record keeps its 4321 rather than losing it.
+    QTest::newRow("3 digits refused") << "123" << Hex("4321") << "4321";
+    QTest::newRow("a letter refused") << "12a4" << Hex("4321") << "4321";
   }
   void ddi() {
     QFETCH(QString, typed);
     QFETCH(QByteArray, stored);
     QFETCH(QString, shown);
     ClearDdiTable();
+    Put(DdiOffset(35), Hex("4321"));
     Ti_sdn d;
     ExecWith(&d, [&] {
       Choose(&d, QStringLiteral("dzwoni"), 35);  // ringing as trunk line 4
@@ -144,6 +151,7 @@ class TestIsdnGroups : public QObject {
     });
     QCOMPARE(Image(DdiOffset(35), 2), stored);
     QCOMPARE(Image(DdiOffset(34), 2), Hex("FFFF"));
+    QCOMPARE(UserPrompt::ShownMessages().size(), shown == QStringLiteral("4321") ? 1 : 0);
   }
 
   // After start-up every ringing target shows an empty field; the record of
@@ -199,6 +207,10 @@ class TestIsdnGroups : public QObject {
     QTest::newRow("12345 refused") << "12345" << false << Hex("5678") << 0x95 << true;
     QTest::newRow("10000 refused") << "10000" << false << Hex("5678") << 0x95 << true;
     QTest::newRow("negative refused") << "-1" << false << Hex("5678") << 0x95 << true;
+    // Read up to the blank, "12 34" was 0012.
+    QTest::newRow("blank between digits") << "12 34" << true << Hex("1234") << 0x95 << false;
+    QTest::newRow("a letter refused") << "12a4" << false << Hex("5678") << 0x95 << true;
+    QTest::newRow("empty is 0000") << "" << false << Hex("0000") << 0x15 << false;
   }
   void blockingCode() {
     QFETCH(QString, typed);

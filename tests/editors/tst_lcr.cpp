@@ -16,6 +16,7 @@
 
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
@@ -228,7 +229,10 @@ class TestLcr : public QObject {
     QTest::newRow("comma") << "12,3" << QByteArray();
     QTest::newRow("upper P") << "1P" << QByteArray();
     QTest::newRow("letter") << "1a" << QByteArray();
-    QTest::newRow("blank") << "1 2" << QByteArray();
+    // Blanks, dashes and brackets between the digits are left out.
+    QTest::newRow("blank") << "1 2" << Hex("12") + zeros.left(19);
+    QTest::newRow("brackets and dash") << "(0)22-1" << Hex("a221") + zeros.left(18);
+    QTest::newRow("a dash first") << "-1" << QByteArray();
   }
   void encode() {
     QFETCH(QString, text);
@@ -237,7 +241,9 @@ class TestLcr : public QObject {
     QCOMPARE(f.has_value(), !field.isEmpty());
     if (!f) return;
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(f->data()), 20), field);
-    QCOMPARE(LcrFieldText(f->data()), text);
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[ ()-]")));
+    QCOMPARE(LcrFieldText(f->data()), digits);
   }
 
   void order_data() {

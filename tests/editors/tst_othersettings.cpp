@@ -9,6 +9,7 @@
 #include "editortest.h"
 #include "inne_u.h"
 #include "testsupport.h"
+#include "userprompt.h"
 
 using namespace EditorTest;
 
@@ -126,13 +127,22 @@ class TestOtherSettings : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shown");
+    const QByteArray kept(7, '\x55');  // a refused text leaves the number as it was
     QTest::newRow("0 is 10") << "0221" << QByteArray("\xA2\x21\0\0\0\0\0", 7) << "0221";
     QTest::newRow("odd length") << "112" << QByteArray("\x11\x20\0\0\0\0\0", 7) << "112";
-    QTest::newRow("16 digits keep 14")
-        << "1234567890123456" << QByteArray("\x12\x34\x56\x78\x9A\x12\x34", 7) << "12345678901234";
+    QTest::newRow("14 digits") << "12345678901234" << QByteArray("\x12\x34\x56\x78\x9A\x12\x34", 7)
+                               << "12345678901234";
     QTest::newRow("star, hash, pause") << "*9#p" << QByteArray("\xB9\xCD\0\0\0\0\0", 7) << "*9#p";
-    QTest::newRow("another character ends it") << "12-34" << QByteArray("\x12\0\0\0\0\0\0", 7) << "12";
     QTest::newRow("empty") << "" << QByteArray(7, '\0') << "";
+    // Cut at the first blank, this was "022", the number dialled on an alarm.
+    QTest::newRow("blanks") << "022 123 45 67" << QByteArray("\xA2\x21\x23\x45\x67\0\0", 7) << "0221234567";
+    QTest::newRow("dashes and brackets")
+        << "(022) 123-45-67" << QByteArray("\xA2\x21\x23\x45\x67\0\0", 7) << "0221234567";
+    QTest::newRow("non-breaking space")
+        << QString::fromUtf8("022\u00A0123") << QByteArray("\xA2\x21\x23\0\0\0\0", 7) << "022123";
+    QTest::newRow("15 digits refused") << "123456789012345" << kept << "55555555555555";
+    QTest::newRow("16 digits refused") << "1234567890123456" << kept << "55555555555555";
+    QTest::newRow("a letter refused") << "12a34" << kept << "55555555555555";
   }
   void alarmNumber() {
     QFETCH(QString, typed);
@@ -147,6 +157,10 @@ class TestOtherSettings : public QObject {
     });
     QCOMPARE(Image(0x25A8, 7), stored);
     QCOMPARE(int(ConfigImage[0x25AF]), 0x77);
+    // Refused with a word, and only then.
+    const bool refused = stored == QByteArray(7, '\x55');
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
+    if (refused) QVERIFY(UserPrompt::ShownMessages()[0].text.contains(typed));
   }
 
   void fax_data() {

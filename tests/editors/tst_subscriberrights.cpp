@@ -104,6 +104,9 @@ class TestSubscriberRights : public QObject {
     QTest::newRow("1203") << "1203" << QByteArray("\x12\xA3", 2);
     QTest::newRow("empty") << "" << QByteArray("\x00\x00", 2);
     QTest::newRow("9") << "9" << QByteArray("\x90\x00", 2);
+    QTest::newRow("blank between digits") << "1 2" << QByteArray("\x12\x00", 2);
+    // A letter cannot be typed in: it stored as a digit ("a7" was 17).
+    QTest::newRow("a letter is not taken") << "a7" << QByteArray("\x70\x00", 2);
   }
   void acmNumber() {
     QFETCH(QString, typed);

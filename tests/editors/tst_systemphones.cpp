@@ -15,6 +15,7 @@
 #include "nowy_sys.h"
 #include "s_krot.h"
 #include "testsupport.h"
+#include "userprompt.h"
 
 using namespace EditorTest;
 
@@ -89,25 +90,54 @@ class TestSystemPhones : public QObject {
 
   void keyDigits_data() {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("12x34 keeps 1 2") << "12x34" << Hex("1200000000000000") << "12";
-    QTest::newRow("every key") << "1234567890*#,p" << Hex("123456789ABCDE00") << "1234567890*#,p";
-    QTest::newRow("letters for * # flash pause") << "gGhHfFpP" << Hex("BBCCDDEE00000000") << "**##,,pp";
-    QTest::newRow("17 characters keep 16")
-        << "12345678901234567" << Hex("123456789A123456") << "1234567890123456";
-    QTest::newRow("empty") << "" << Hex("0000000000000000") << "";
-    QTest::newRow("space ends") << "7 5" << Hex("7000000000000000") << "7";
+    const QByteArray kept = Hex("5A5A5A5A5A5A5A5A");
+    QTest::newRow("every key") << "1234567890*#,p" << true << Hex("123456789ABCDE00") << "1234567890*#,p";
+    QTest::newRow("letters for * # flash pause")
+        << "gGhHfFpP" << true << Hex("BBCCDDEE00000000") << "**##,,pp";
+    QTest::newRow("empty") << "" << true << Hex("0000000000000000") << "";
+    // Cut at the first blank, "7 5" dialled 7.
+    QTest::newRow("blank left out") << "7 5" << true << Hex("7500000000000000") << "75";
+    QTest::newRow("dashes, dots, brackets left out")
+        << "(0)22-123.45" << true << Hex("A221234500000000") << "02212345";
+    QTest::newRow("flash is a key, not a separator") << "0,5" << true << Hex("AD50000000000000") << "0,5";
+    // Refused: the key keeps what it dials, never a shorter number.
+    QTest::newRow("12x34 refused") << "12x34" << false << kept << "5050505050505050";
+    QTest::newRow("17 characters refused") << "12345678901234567" << false << kept << "5050505050505050";
   }
   void keyDigits() {
     QFETCH(QString, typed);
+    QFETCH(bool, taken);
     QFETCH(QByteArray, stored);
     QFETCH(QString, shown);
     std::uint8_t key[8];
     std::fill(std::begin(key), std::end(key), std::uint8_t{0x5A});
-    StoreKeyNumber(key, typed);
+    QCOMPARE(StoreKeyNumber(key, typed), taken);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(key), 8), stored);
     QCOMPARE(DecodeKeyNumber(key), shown);
+  }
+
+  // A refused line keeps the entry dialog open with its text, tells once,
+  // and the speed dial keeps its number.
+  void refusedKeyKeepsTheEntryOpen() {
+    const QByteArray before = Hex("123A000000000000");
+    std::copy(before.begin(), before.end(), ConfigImage.begin() + 0x2608);
+    TransferRequest.operation = PhoneKeyEntry;
+    TransferRequest.extra = 0x2608;
+    ExecWith(entry.get(), [&] {
+      QCOMPARE(Child<QLineEdit>(entry.get(), QStringLiteral("Edycja"))->text(), QStringLiteral("1230"));
+      TypeEntry(QStringLiteral("022 12x34"));
+      QVERIFY(entry->isVisible());
+      QCOMPARE(Child<QLineEdit>(entry.get(), QStringLiteral("Edycja"))->text(), QStringLiteral("022 12x34"));
+      // Return ends the line's edit and presses on the dialog: one message.
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      TypeEntry(QStringLiteral("022 12-34"));
+      QVERIFY(!entry->isVisible());
+    });
+    QCOMPARE(Image(0x2608, 8), Hex("A221234000000000"));
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
   }
 
   // A nibble 0 inside a key shows nothing and does not end it; 15 shows 'r'.
@@ -128,6 +158,9 @@ class TestSystemPhones : public QObject {
     QTest::newRow("A25 is port 5") << "A25" << 5;
     QTest::newRow("a025") << "a025" << 5;
     QTest::newRow("A with no such number") << "A99" << 0xFF;
+    // Its first three digits "025" were port 5's: the whole number is nobody's.
+    QTest::newRow("A with four digits") << "A0251" << 0xFF;
+    QTest::newRow("A, blank, number") << "A 25" << 5;
     QTest::newRow("A0 picks no unnumbered port") << "A0" << 0xFF;
     QTest::newRow("empty") << "" << 0xFF;
     QTest::newRow("other letter") << "X3" << 0xFF;
@@ -198,7 +231,7 @@ class TestSystemPhones : public QObject {
       Choose(&d, QStringLiteral("Konsole"), 2);
       EnterOnLine(&d, "KeyT", 2, [] {
         QCOMPARE(Child<QLabel>(NowySys, QStringLiteral("Napis1"))->text(), QStringLiteral("Numer:"));
-        TypeEntry(QStringLiteral("12x34"));
+        TypeEntry(QStringLiteral("12 34"));
       });
       EnterOnLine(&d, "KeyK", 40, [] { TypeEntry(QStringLiteral("#31")); });
       EnterOnLine(&d, "LedT", 3, [] {
@@ -207,12 +240,12 @@ class TestSystemPhones : public QObject {
         TypeEntry(QStringLiteral("L12"));
       });
       EnterOnLine(&d, "LedK", 5, [] { TypeEntry(QStringLiteral("A30")); });
-      QCOMPARE(List(&d, "KeyT")->item(2)->text(), QStringLiteral("CO03\t  12"));
+      QCOMPARE(List(&d, "KeyT")->item(2)->text(), QStringLiteral("CO03\t  1234"));
       QCOMPARE(List(&d, "LedT")->item(3)->text(), QStringLiteral("CO04\tLm.08"));
       QCOMPARE(List(&d, "LedK")->item(5)->text(), QStringLiteral(" 06 \tAb. 030"));
       QCOMPARE(List(&d, "KeyT")->currentRow(), 2);
     });
-    QCOMPARE(Image(0x2F40 + 16, 8), Hex("1200000000000000"));
+    QCOMPARE(Image(0x2F40 + 16, 8), Hex("1234000000000000"));
     QCOMPARE(Image(0x2B00 + 8 * 40, 8), Hex("C310000000000000"));
     QCOMPARE(int(ConfigImage[0x33A0 + 3]), 0x87);
     QCOMPARE(int(ConfigImage[0x3340 + 5]), 10);
@@ -236,9 +269,14 @@ class TestSystemPhones : public QObject {
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("shown");
     QTest::newRow("7") << "7" << 7 << "07";
-    QTest::newRow("40 & 31") << "40" << 8 << "08";
+    QTest::newRow("31") << "31" << 31 << "31";
+    QTest::newRow("blanks around") << " 5 " << 5 << "05";
     QTest::newRow("empty is none") << "" << 0xFF << "";
-    QTest::newRow("letters are 0") << "ab" << 0 << "00";
+    // Refused, the terminal stays 17: cut to 5 bits these were other terminals.
+    QTest::newRow("32 refused") << "32" << 0x11 << "17";
+    QTest::newRow("40 refused") << "40" << 0x11 << "17";
+    QTest::newRow("letters refused") << "ab" << 0x11 << "17";
+    QTest::newRow("negative refused") << "-1" << 0x11 << "17";
   }
   void phoneTerminal() {
     QFETCH(QString, typed);
@@ -253,6 +291,17 @@ class TestSystemPhones : public QObject {
       QCOMPARE(Child<QLineEdit>(&d, QStringLiteral("Zacisk"))->text(), shown);
     });
     QCOMPARE(int(ConfigImage[0x3402]), stored);
+    QCOMPARE(UserPrompt::ShownMessages().size(), stored == 0x11 ? 1 : 0);
+  }
+
+  // Every number up to three digits is its own terminal, or refused.
+  void everyTypedTerminal() {
+    for (int n = 0; n <= 999; ++n) {
+      ConfigImage[0x3401] = 0x77;
+      const bool taken = StorePhoneTerminal(1, QString::number(n));
+      if (taken != (n < 32) || ConfigImage[0x3401] != (taken ? n : 0x77))
+        QFAIL(qPrintable(QString::number(n)));
+    }
   }
 
   // The radio group sets the phone of the console chosen, and only its two bits.

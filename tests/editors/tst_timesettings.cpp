@@ -8,10 +8,12 @@
 
 #include "czas.h"
 #include "d_zwonki.h"
+#include "editorcommon.h"
 #include "editortest.h"
 #include "o_granicz.h"
 #include "s_wieta.h"
 #include "testsupport.h"
+#include "userprompt.h"
 #include "ustawnoc.h"
 #include "w_prowadz.h"
 #include "wzholidays.h"
@@ -69,10 +71,29 @@ class TestTimeSettings : public QObject {
                                        << "06:30" << 0x1AF2 << QByteArray("\x06\x30", 2);
     QTest::newRow("Saturday to, any separator") << "Noc2b"
                                                 << "23.15" << 0x1AF6 << QByteArray("\x23\x15", 2);
-    QTest::newRow("short: read within the text") << "noc3a"
-                                                 << "7" << 0x1AF8 << QByteArray("\x70\x00", 2);
+    // The spellings people use, read as the time meant (by character
+    // position "8:00" was 8A 00 and "2230" 22 00).
+    QTest::newRow("8:00") << "noc3a"
+                          << "8:00" << 0x1AF8 << QByteArray("\x08\x00", 2);
+    QTest::newRow("6:30") << "noc1b"
+                          << "6:30" << 0x1AF2 << QByteArray("\x06\x30", 2);
+    QTest::newRow("08:00") << "noc2a"
+                           << "08:00" << 0x1AF4 << QByteArray("\x08\x00", 2);
+    QTest::newRow("2230") << "noc1a"
+                          << "2230" << 0x1AF0 << QByteArray("\x22\x30", 2);
+    QTest::newRow("0745") << "noc3b"
+                          << "0745" << 0x1AFA << QByteArray("\x07\x45", 2);
+    QTest::newRow("the hour alone") << "noc3a"
+                                    << "7" << 0x1AF8 << QByteArray("\x07\x00", 2);
+    // Refused (no bytes given): the time stays as it was.
     QTest::newRow("empty") << "noc3b"
-                           << "" << 0x1AFA << QByteArray("\x00\x00", 2);
+                           << "" << 0x1AFA << QByteArray();
+    QTest::newRow("hour 24") << "noc3b"
+                             << "24:00" << 0x1AFA << QByteArray();
+    QTest::newRow("minute 60") << "noc3b"
+                               << "7:60" << 0x1AFA << QByteArray();
+    QTest::newRow("as shown after a slip") << "noc3b"
+                                           << "8A:00" << 0x1AFA << QByteArray();
   }
   void nightTimes() {
     QFETCH(QString, edit);
@@ -81,11 +102,21 @@ class TestTimeSettings : public QObject {
     QFETCH(QByteArray, stored);
     FillImagePattern();
     auto expected = ConfigImage;
-    expected[offset] = static_cast<std::uint8_t>(stored[0]);
-    expected[offset + 1] = static_cast<std::uint8_t>(stored[1]);
+    const bool refused = stored.isEmpty();
+    if (!refused) {
+      expected[offset] = static_cast<std::uint8_t>(stored[0]);
+      expected[offset + 1] = static_cast<std::uint8_t>(stored[1]);
+    }
     TNoc d;
-    ExecWith(&d, [&] { Type(&d, edit, typed); });
+    QString shown;
+    ExecWith(&d, [&] {
+      Type(&d, edit, typed);
+      shown = Child<QLineEdit>(&d, edit)->text();
+    });
     QVERIFY(ConfigImage == expected);
+    // The field shows what it holds: the time as stored, or the one kept.
+    QCOMPARE(shown, BcdPairText(expected[offset], expected[offset + 1]));
+    QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
   }
 
   void nightWindowAndWeekend() {
@@ -143,10 +174,18 @@ class TestTimeSettings : public QObject {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shown");
     QTest::newRow("07:45") << "07:45" << QByteArray("\x47\x45", 2) << "07:45";
-    QTest::newRow("one-digit hour, by position") << "7:45" << QByteArray("\x7A\x50", 2) << "3A:50";
-    QTest::newRow("short: read within the text") << "7" << QByteArray("\x70\x00", 2) << "30:00";
+    // Read by character position, "7:45" was 7A 50 and "8:00" 4A 00.
+    QTest::newRow("one-digit hour") << "7:45" << QByteArray("\x47\x45", 2) << "07:45";
+    QTest::newRow("8:00") << "8:00" << QByteArray("\x48\x00", 2) << "08:00";
+    QTest::newRow("08:00") << "08:00" << QByteArray("\x48\x00", 2) << "08:00";
+    QTest::newRow("0745") << "0745" << QByteArray("\x47\x45", 2) << "07:45";
+    QTest::newRow("2230") << "2230" << QByteArray("\x62\x30", 2) << "22:30";
+    QTest::newRow("the hour alone") << "7" << QByteArray("\x47\x00", 2) << "07:00";
     QTest::newRow("-") << "-" << QByteArray("\x00\x00", 2) << "--:--";
     QTest::newRow("empty") << "" << QByteArray("\x00\x00", 2) << "--:--";
+    // Refused: the bell keeps its 12:30.
+    QTest::newRow("hour 25") << "25:00" << QByteArray("\x52\x30", 2) << "12:30";
+    QTest::newRow("letters") << "7:4a" << QByteArray("\x52\x30", 2) << "12:30";
   }
   void bellTimes() {
     QFETCH(QString, typed);
@@ -172,6 +211,27 @@ class TestTimeSettings : public QObject {
       DoubleClickLine(&d, 5);
     });
     QCOMPARE(Image(0x1C60 + 8, 4), stored + QByteArray("\x00\x00", 2));
+  }
+
+  // A holiday typed into the entry line: month/day or the Polish day.month.
+  void holidayTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");  // empty: refused
+    QTest::newRow("M/D") << "5/3" << QByteArray("\x05\x03", 2);
+    QTest::newRow("MM/DD") << "12/24" << QByteArray("\x12\x24", 2);
+    QTest::newRow("Polish D.M") << "3.05" << QByteArray("\x05\x03", 2);
+    QTest::newRow("29 February") << "02/29" << QByteArray("\x02\x29", 2);
+    QTest::newRow("- clears") << "-" << QByteArray("\x00\x00", 2);
+    QTest::newRow("30 February") << "2/30" << QByteArray();
+    QTest::newRow("month 13") << "13/01" << QByteArray();
+  }
+  void holidayTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    ConfigImage[0x1C40 + 10] = 0x11;
+    ConfigImage[0x1C40 + 11] = 0x11;
+    QCOMPARE(StoreEntry(EntryHoliday, 5, typed), !stored.isEmpty());
+    QCOMPARE(Image(0x1C40 + 10, 2), stored.isEmpty() ? QByteArray("\x11\x11", 2) : stored);
   }
 
   void bellLength_data() {
@@ -249,10 +309,20 @@ class TestTimeSettings : public QObject {
     QTest::newRow("16 digits: the list shows 14")
         << 1 << "1234567890123456" << 0x1D00 + 152 << QByteArray("\x12\x34\x56\x78\x90\x12\x34\x56", 8)
         << "  12345678901234";
-    QTest::newRow("too long for 4 bytes")
-        << 0 << "123456789" << 0x1B00 + 76 << QByteArray("\x12\x34\x56\x78", 4) << "  12345678";
-    QTest::newRow("an unknown character ends it")
-        << 0 << "1x2" << 0x1B00 + 76 << QByteArray("\x1F\xFF\xFF\xFF", 4) << "  1.......";
+    // Blanks, dashes and brackets are left out: cut at the first one, an
+    // allowed "0" allowed every number starting with 0.
+    QTest::newRow("blanks, from 2.0")
+        << 1 << "0 22 1234" << 0x1D00 + 152 << QByteArray("\x02\x21\x23\x4F\xFF\xFF\xFF\xFF", 8)
+        << "  0221234.......";
+    QTest::newRow("brackets, from 2.0")
+        << 1 << "(22)1234" << 0x1D00 + 152 << QByteArray("\x22\x12\x34\xFF\xFF\xFF\xFF\xFF", 8)
+        << "  221234........";
+    QTest::newRow("dashes, below 2.0")
+        << 0 << "0-22-1234" << 0x1B00 + 76 << QByteArray("\x02\x21\x23\x4F", 4) << "  0221234.";
+    // Refused (no bytes given): the entry stays as it was.
+    QTest::newRow("too long for 4 bytes") << 0 << "123456789" << 0x1B00 + 76 << QByteArray() << QString();
+    QTest::newRow("an unknown character") << 0 << "1x2" << 0x1B00 + 76 << QByteArray() << QString();
+    QTest::newRow("17 digits") << 1 << "12345678901234567" << 0x1D00 + 152 << QByteArray() << QString();
   }
   void prefixEntry() {
     QFETCH(int, flag);
@@ -265,16 +335,21 @@ class TestTimeSettings : public QObject {
     auto expected = ConfigImage;
     std::copy(stored.begin(), stored.end(), expected.begin() + offset);
     TOgranicz d;
+    const bool refused = stored.isEmpty();
     ExecWith(&d, [&] {
       Choose(&d, QStringLiteral("Tablica"), 1);
+      const QString shown = Line(&d, 3);
       WhenShown(wprowadz.get(), [&] {
         QCOMPARE(EntryIndex, offset - (flag ? 0x1D00 : 0x1B00));
         QCOMPARE(Child<QLabel>(wprowadz.get(), QStringLiteral("napis"))->text(), QStringLiteral("numer:"));
         Type(wprowadz.get(), QStringLiteral("Edytuj"), typed, false);
         Click(wprowadz.get(), QStringLiteral("BitBtn1"));
+        // Refused, the dialog stays open with the text to be mended.
+        QCOMPARE(wprowadz->isVisible(), refused);
       });
       DoubleClickLine(&d, 3);
-      QCOMPARE(Line(&d, 3), line);
+      QCOMPARE(Line(&d, 3), refused ? shown : line);
+      QCOMPARE(UserPrompt::ShownMessages().size(), refused ? 1 : 0);
       // The entry dialog shows every nibble.
       WhenShown(wprowadz.get(), [&] {
         QCOMPARE(Child<QLineEdit>(wprowadz.get(), QStringLiteral("Edytuj"))->text().size(), flag ? 16 : 8);

@@ -49,7 +49,13 @@ class TestTrunkRights : public QObject {
     QTest::newRow("number of no port") << 0x43 << "150" << 0x20 << "";
     QTest::newRow("letters") << 0x43 << "ab" << 0x20 << "";
     QTest::newRow("highest terminal of a shared number") << 0x00 << "120" << 0x1F << "120";
-    QTest::newRow("AND 0x3FF") << 0x00 << "1129" << 0x05 << "105";
+    // Four digits: cut to the 10 bits of the numbers, 1125 was 101 and 1124
+    // 100, and a mistyped number rang a real subscriber.
+    QTest::newRow("1125 is nobody's") << 0x43 << "1125" << 0x20 << "";
+    QTest::newRow("1124 is nobody's") << 0x43 << "1124" << 0x20 << "";
+    QTest::newRow("1129 is nobody's") << 0x00 << "1129" << 0x20 << "";
+    QTest::newRow("102 keeps the delay") << 0x43 << "102" << 0x42 << "102";
+    QTest::newRow("blank between digits") << 0x43 << "1 02" << 0x42 << "102";
   }
   void ringingSlot() {
     QFETCH(int, before);
@@ -65,6 +71,18 @@ class TestTrunkRights : public QObject {
       QCOMPARE(Child<QLineEdit>(d.get(), QStringLiteral("DZ3"))->text(), shown);
     });
     QCOMPARE(int(ConfigImage[Rec(1, 2) + 2]), after);
+  }
+
+  // Every number up to four digits rings the terminal that has it, or nobody.
+  void everyTypedNumberRingsOnlyItsOwner() {
+    SetSubscriberDirNumber(31, 120);  // shared with terminal 20: the highest rings
+    for (int n = 0; n <= 9999; ++n) {
+      int owner = -1;
+      for (int t = 0; t < 32; ++t)
+        if (n > 0 && SubscriberDirNumber(t) == n) owner = t;
+      const int expected = owner < 0 ? 0x20 : 0x80 | owner;
+      if (RingingSlotFor(0x80, QString::number(n)) != expected) QFAIL(qPrintable(QString::number(n)));
+    }
   }
 
   // A slot showing a number two terminals share keeps its own terminal when
@@ -179,7 +197,9 @@ class TestTrunkRights : public QObject {
     QTest::newRow("05") << "05" << 0xA5;
     QTest::newRow("9") << "9" << 0x90;
     QTest::newRow("empty") << "" << 0x00;
-    QTest::newRow("a letter keeps to its nibble") << "a7" << 0x17;
+    // A letter cannot be typed in: 0x17 was another prefix.
+    QTest::newRow("a letter is not taken") << "a7" << 0x70;
+    QTest::newRow("blank") << "0 " << 0xA0;
   }
   void prefix() {
     QFETCH(QString, typed);
