@@ -47,10 +47,18 @@ bool MsnEditable() { return ExchangeVersionFlag != 0; }
 
 QString TeiText(int pair) { return QString::number(ConfigImage[Area::TeiTable + pair] & 0x7F); }
 
-void StoreTei(int pair, const QString& text) {
-  int value = LeadingInt(TrimTypedBlanks(text).left(2)) & 63;  // a blank takes none of the two
-  if (value == 63) value = 0;
+bool StoreTei(int pair, const QString& text) {
+  // A TEI is 0..62; 63 has always been taken as 0. Above that the number is
+  // refused rather than cut to six bits, which would give the line another
+  // TEI (70 would be 6). An empty field is 0.
+  int value = 0;
+  if (!TrimTypedBlanks(text).isEmpty()) {
+    const std::optional<int> typed = TypedWholeNumber(text, 2);
+    if (!typed || *typed > 63) return false;
+    value = *typed == 63 ? 0 : *typed;
+  }
   ConfigImage[Area::TeiTable + pair] = static_cast<std::uint8_t>(value);
+  return true;
 }
 
 int DdiOffset(int target) { return Area::DdiTable + 2 * target; }
@@ -202,7 +210,11 @@ bool Ti_sdn::CommitFields() {
                 DialStringRefusalText(QStringLiteral("Numer MSN"), msnTyped, MsnDigitsMax));
     stored = false;
   }
-  if (tei->text() != TeiText(Pair())) StoreTei(Pair(), tei->text());
+  const QString teiTyped = tei->text();
+  if (teiTyped != TeiText(Pair()) && !StoreTei(Pair(), teiTyped)) {
+    RefuseField(this, tei, TeiText(Pair()), WholeNumberRefusalText(QStringLiteral("TEI"), teiTyped, 0, 62));
+    stored = false;
+  }
   const QString ddiTyped = DDI->text();
   if (ddiTyped != DdiText(Target()) && !StoreDdi(Target(), ddiTyped)) {
     RefuseField(this, DDI, DdiText(Target()),

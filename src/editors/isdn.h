@@ -30,8 +30,9 @@ bool StoreMsn(int terminal, const QString& text);
 bool MsnEditable();
 
 QString TeiText(int pair);
-// Two characters read as a number & 63; 63 (no TEI) is stored as 0.
-void StoreTei(int pair, const QString& text);
+// A number 0..63 (63, no TEI, is stored as 0; an empty field is 0). False,
+// and nothing stored, for anything else.
+bool StoreTei(int pair, const QString& text);
 
 int DdiOffset(int target);
 // "%02X%02X" of the record, empty when not set.

@@ -68,9 +68,8 @@ QString LedEntryText(std::uint8_t code) {
   return QStringLiteral("L%1").arg(code - 127, 2, 10, QLatin1Char('0'));
 }
 
-std::uint8_t LedCodeForText(const QString& text) {
+std::optional<std::uint8_t> LedCodeForText(const QString& text) {
   if (text.isEmpty()) return LedUnused;
-  const int number = LeadingInt(text.mid(1, 3)) & 0x3FF;
   switch (text[0].toUpper().unicode()) {
     case u'A': {
       // The whole number: its first three digits of a mistyped "A1125" are
@@ -78,7 +77,11 @@ std::uint8_t LedCodeForText(const QString& text) {
       const int port = TerminalWithNumber(TypedTerminalValue(text.mid(1)), NumberMatch::Highest);
       return port < 0 ? LedUnused : static_cast<std::uint8_t>(port);
     }
-    case u'L': return static_cast<std::uint8_t>(0x80 + ((std::min(number, 8) - 1) & 7));
+    case u'L': {
+      const std::optional<int> line = TypedWholeNumber(text.mid(1), 3);
+      if (!line || *line < 1 || *line > 8) return std::nullopt;
+      return static_cast<std::uint8_t>(0x80 + *line - 1);
+    }
     case u'N': return LedNight;
     case u'W': return LedWeekend;
     default: return LedUnused;
@@ -171,7 +174,15 @@ bool TNowySys::StoreEntry() {
   const QString text = Edycja->text();
   if (!OffsetValid() || text == m_shown) return true;
   if (IsLed()) {
-    ConfigImage[static_cast<std::size_t>(m_offset)] = LedCodeForText(text.left(KeyEntryNibbles));
+    const std::optional<std::uint8_t> code = LedCodeForText(text.left(KeyEntryNibbles));
+    if (!code) {
+      if (text != m_refused)
+        RefuseTyped(this, RefusalHead(Napis1->text().chopped(1), text) +
+                              QString::fromUtf8("Linie miejskie mają numery od 1 do 8: wpisz L1 .. L8."));
+      m_refused = text;
+      return false;
+    }
+    ConfigImage[static_cast<std::size_t>(m_offset)] = *code;
   } else if (!StoreKeyNumber(ConfigImage.data() + m_offset, text)) {
     // Return both ends the line's edit and presses on the dialog: one message.
     if (text != m_refused)

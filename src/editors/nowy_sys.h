@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,9 +47,10 @@ bool StoreKeyNumber(std::uint8_t* data, const QString& text);
 QString LedEntryText(std::uint8_t code);
 // The LED code of a typed entry: A and a directory number, all its digits
 // (the highest port with it; unused when none has it), L and a trunk line
-// (above 8 counts as 8, 0 as 8), N night mode, W weekend mode; anything else
-// unused.
-std::uint8_t LedCodeForText(const QString& text);
+// 1..8, N night mode, W weekend mode; anything else unused. Nothing for L
+// with no line 1..8, which the entry refuses: the lamp would show another
+// line than the one typed.
+std::optional<std::uint8_t> LedCodeForText(const QString& text);
 
 class TNowySys : public QDialog {
   Q_OBJECT

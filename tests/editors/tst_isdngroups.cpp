@@ -102,8 +102,10 @@ class TestIsdnGroups : public QObject {
     QTest::newRow("5") << "5" << 5;
     QTest::newRow("62") << "62" << 62;
     QTest::newRow("63 is 0") << "63" << 0;
-    QTest::newRow("64 is 0") << "64" << 0;
-    QTest::newRow("70 is 6") << "70" << 6;
+    // Refused, the pair keeps its TEI: cut to six bits, 70 was TEI 6.
+    QTest::newRow("64 refused") << "64" << 0x33;
+    QTest::newRow("70 refused") << "70" << 0x33;
+    QTest::newRow("a letter refused") << "7x" << 0x33;
     QTest::newRow("empty is 0") << "" << 0;
     QTest::newRow("pasted non-breaking space") << QString::fromUtf8("\u00A07") << 7;
   }
@@ -119,6 +121,7 @@ class TestIsdnGroups : public QObject {
       QCOMPARE(Text(&d, "tei"), QString::number(stored));
     });
     QCOMPARE(Image(Area::TeiTable, 4), Hex("1122") + char(stored) + Hex("44"));
+    QCOMPARE(UserPrompt::ShownMessages().size(), stored == 0x33 ? 1 : 0);
   }
 
   // ---- Called-number ringing

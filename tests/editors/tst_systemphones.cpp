@@ -119,6 +119,23 @@ class TestSystemPhones : public QObject {
     QCOMPARE(DecodeKeyNumber(key), shown);
   }
 
+  // A lamp typed with a line the exchange has not is refused like a key:
+  // the dialog stays open, tells once, and the lamp keeps its code.
+  void refusedLedLineKeepsTheEntryOpen() {
+    ConfigImage[0x33A0] = 0x82;  // line 3
+    TransferRequest.operation = PhoneLedEntry;
+    TransferRequest.extra = 0x33A0;
+    ExecWith(entry.get(), [&] {
+      TypeEntry(QStringLiteral("L12"));
+      QVERIFY(entry->isVisible());
+      QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+      TypeEntry(QStringLiteral("L4"));
+      QVERIFY(!entry->isVisible());
+    });
+    QCOMPARE(int(ConfigImage[0x33A0]), 0x83);
+    QCOMPARE(UserPrompt::ShownMessages().size(), 1);
+  }
+
   // A refused line keeps the entry dialog open with its text, tells once,
   // and the speed dial keeps its number.
   void refusedKeyKeepsTheEntryOpen() {
@@ -149,9 +166,13 @@ class TestSystemPhones : public QObject {
   void ledCodes_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("code");
-    QTest::newRow("L0 is line 8") << "L0" << 0x87;
-    QTest::newRow("L12 is line 8") << "L12" << 0x87;
+    // Refused (-1): no such line, and the lamp would show line 8.
+    QTest::newRow("L0 refused") << "L0" << -1;
+    QTest::newRow("L12 refused") << "L12" << -1;
+    QTest::newRow("L alone refused") << "L" << -1;
     QTest::newRow("L1") << "L1" << 0x80;
+    QTest::newRow("L8") << "L8" << 0x87;
+    QTest::newRow("L, blank, 2") << "L 2" << 0x81;
     QTest::newRow("l03") << "l03" << 0x82;
     QTest::newRow("N") << "N" << 0x20;
     QTest::newRow("w") << "w" << 0x21;
@@ -169,7 +190,8 @@ class TestSystemPhones : public QObject {
     QFETCH(QString, typed);
     QFETCH(int, code);
     SetSubscriberDirNumber(31, 0);
-    QCOMPARE(int(LedCodeForText(typed)), code);
+    const std::optional<std::uint8_t> led = LedCodeForText(typed);
+    QCOMPARE(led ? int(*led) : -1, code);
   }
 
   void ledEntryTexts() {
@@ -185,7 +207,7 @@ class TestSystemPhones : public QObject {
   // Two ports with one number: the LED gets the higher one.
   void ledPortSharedNumberTakesTheLast() {
     SetSubscriberDirNumber(9, 25);
-    QCOMPARE(int(LedCodeForText(QStringLiteral("A25"))), 9);
+    QCOMPARE(int(LedCodeForText(QStringLiteral("A25")).value_or(0)), 9);
   }
 
   void standardLayout() {
@@ -237,7 +259,7 @@ class TestSystemPhones : public QObject {
       EnterOnLine(&d, "LedT", 3, [] {
         QCOMPARE(Child<QLabel>(NowySys, QStringLiteral("Napis1"))->text(),
                  QStringLiteral("Abonent lub linia:"));
-        TypeEntry(QStringLiteral("L12"));
+        TypeEntry(QStringLiteral("L8"));
       });
       EnterOnLine(&d, "LedK", 5, [] { TypeEntry(QStringLiteral("A30")); });
       QCOMPARE(List(&d, "KeyT")->item(2)->text(), QStringLiteral("CO03\t  1234"));
