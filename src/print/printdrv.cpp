@@ -203,6 +203,37 @@ QPrinter* TMWPrintObject::Printer() {
   return m_printer.get();
 }
 
+// A printer whose output once failed to be written (a full disk, a limit on
+// file sizes) keeps failing: its PDF writer drops every later write, and
+// each print after it would come out empty. So every print is made on a new
+// printer that takes over what the one before was set to: the printer or
+// the file, the paper and the choices made in the print dialog.
+void TMWPrintObject::RenewPrinter() {
+  if (!m_printer) return;
+  const QPrinter& old = *m_printer;
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+    fresh->setPrinterName(old.printerName());
+  if (!old.outputFileName().isEmpty()) fresh->setOutputFileName(old.outputFileName());
+  // A file name sets the format by its ending; the old format stands.
+  if (fresh->outputFormat() != old.outputFormat()) fresh->setOutputFormat(old.outputFormat());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setColorMode(old.colorMode());
+  fresh->setCopyCount(old.copyCount());
+  fresh->setCollateCopies(old.collateCopies());
+  fresh->setDuplex(old.duplex());
+  fresh->setPageOrder(old.pageOrder());
+  fresh->setFullPage(old.fullPage());
+  fresh->setPaperSource(old.paperSource());
+  fresh->setResolution(old.resolution());
+  fresh->setFontEmbeddingEnabled(old.fontEmbeddingEnabled());
+  fresh->setDocName(old.docName());
+  fresh->setCreator(old.creator());
+  if (m_canvas.Device() == m_printer.get()) m_canvas.Detach();
+  m_printer = std::move(fresh);
+}
+
 void TMWPrintObject::SetOutputFileName(const QString& pdfPath) {
   m_outputFile = pdfPath;
   if (!m_printer) return;
@@ -590,6 +621,7 @@ void TMWPrintObject::ShowPreview() {
 void TMWPrintObject::PrintFromPreview() {
   if (!m_pages || m_pages->GetCount() == 0) return;
   AutomaticPaging = false;
+  RenewPrinter();
   WritePrinterSpecs(false);
   QPrinter* printer = Printer();
   if (ShowPrintDialog) {

@@ -336,6 +336,7 @@ class TMWPrintObject : public QObject {
   virtual void AfterPageChange();
 
  private:
+  void RenewPrinter();
   void CalculateMeasurements();
   void FitPageOnPaper();
   void BeginRecording();

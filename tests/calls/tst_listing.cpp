@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,7 +37,9 @@
 
 #include <cstring>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace CallFixture;
 
@@ -204,11 +207,11 @@ qsizetype PdfWordIndex(const PdfPage& page, const QString& text) {
   return -1;
 }
 
-// 400 calls on lines 1 and 2, each with its cost.
-void FillListing() {
+// Calls on lines 1 and 2, each with its cost.
+void FillListing(int calls = 400) {
   LoadFixture(LongLayout);
   CallCount = 0;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < calls; ++i) {
     Call c;
     c.trunk = i % 2;
     c.port = i % 32;
@@ -933,6 +936,110 @@ class TestListing : public QObject {
       QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(first + k - 1).arg(pages)),
                qPrintable(text));
     }
+  }
+
+  // A print into a file that cannot take it (the process's limit on file
+  // sizes, a full disk) is reported once, with its reason, and leaves no
+  // file; the prints after it from the same listing work: from the same
+  // preview a part that fits, and from the preview opened again the whole
+  // where there is room. A print too large again gives its own reason again.
+  void failedPrintLeavesTheNextWorking_data() {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("size limit") << false;
+    QTest::newRow("full disk") << true;
+  }
+  void failedPrintLeavesTheNextWorking() {
+    QFETCH(bool, fullDisk);
+    // The whole listing takes about 120 kB, its first two pages about 24 kB;
+    // a part that fits is made aside and then saved, so it takes twice its
+    // size on the disk.
+    constexpr int kRoom = 64 * 1024;
+    QString small = TestSupport::Dir();
+    std::optional<QScopeGuard<std::function<void()>>> unmount;
+    if (fullDisk) {
+      if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a disk");
+      small = TestSupport::PathIn(QStringLiteral("disk"));
+      QVERIFY(QDir().mkpath(small));
+      if (QProcess::execute(QStringLiteral("mount"),
+                            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                             QStringLiteral("size=%1").arg(kRoom), QStringLiteral("tmpfs"), small}) != 0)
+        QSKIP("the disk could not be mounted");
+      unmount.emplace(std::function<void()>([small] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), small});
+      }));
+    }
+    const QString tooSmall = small + QStringLiteral("/rozmowy.pdf");
+    const QString fits = small + QStringLiteral("/strony.pdf");
+    const QString whole = TestSupport::PathIn(QStringLiteral("calosc.pdf"));
+    const QString reason =
+        fullDisk ? QStringLiteral("Brak wolnego miejsca na urządzeniu") : QStringLiteral("Plik jest za duży");
+    FillListing(1500);
+    auto w = Window();
+    TMWPrintObject* p = w->PrintObject();
+    p->Preview = true;
+    p->ShowPrintDialog = true;
+    QString target;
+    int last = 0;  // 0: all pages
+    p->PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      printer.setOutputFileName(target);
+      if (last > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(1, last);
+      }
+      return true;
+    };
+    // Prints from the preview; what it said.
+    const auto print = [&](TPreviewForm& f, const QString& file, int pages, bool limited) {
+      target = file;
+      last = pages;
+      std::optional<TestSupport::FileSizeLimit> limit;
+      if (limited) limit.emplace(kRoom);
+      const qsizetype before = UserPrompt::ShownMessages().size();
+      f.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->click();
+      QStringList said;
+      for (qsizetype i = before; i < UserPrompt::ShownMessages().size(); ++i)
+        said << UserPrompt::ShownMessages()[i].text;
+      return said;
+    };
+    const QStringList failed{
+        QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(tooSmall, reason)};
+    // The pages of a printout, each with its number of all.
+    const auto printed = [](const QString& file, int total) {
+      const int pages = PdfInfo(file, "Pages:").toInt();
+      for (int page = 1; page <= pages; ++page)
+        if (!PdfText(file, page).contains(QStringLiteral("Strona %1 z %2").arg(page).arg(total))) return -1;
+      return pages;
+    };
+    int previews = 0;
+    int total = 0;
+    QList<QStringList> said;
+    QList<int> pages;
+    p->PreviewRunner = [&](TPreviewForm& f) {
+      f.FormShow();
+      total = f.PageTotal();
+      if (++previews == 1) {
+        said << print(f, tooSmall, 0, !fullDisk) << print(f, tooSmall, 0, !fullDisk);
+        said << print(f, fits, 2, !fullDisk);
+        pages << printed(fits, total);
+        QFile::remove(fits);
+      } else {
+        said << print(f, whole, 0, false);
+        pages << printed(whole, total);
+        said << print(f, tooSmall, 0, !fullDisk) << print(f, fits, 2, !fullDisk);
+        pages << printed(fits, total);
+      }
+    };
+    w->BitBtn1Click();
+    w->BitBtn1Click();  // the preview opened again
+    QCOMPARE(previews, 2);
+    QVERIFY(total > 20);
+    QCOMPARE(said, (QList<QStringList>{failed, failed, {}, {}, failed, {}}));
+    QCOMPARE(pages, (QList<int>{2, total, 2}));
+    QVERIFY(!QFile::exists(tooSmall));
+    // On the disk, nothing but the part that fitted was left behind.
+    if (fullDisk)
+      QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               QStringList{QStringLiteral("strony.pdf")});
   }
 
   // A window keeps the VAT rate and the exchange's description of its build:
