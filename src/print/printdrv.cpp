@@ -784,9 +784,8 @@ void TMWPrintObject::LayOutOnPrinterPaper() {
   const QSizeF job(landscape ? tPageHeight : tPageWidth, landscape ? tPageWidth : tPageHeight);
   const QSizeF paper = Printer()->pageLayout().fullRect(QPageLayout::Inch).size();
   if (job.isEmpty() || paper.isEmpty()) return;
-  constexpr double kSamePaper = 0.1;  // inches: a paper's table size and its exact one differ by less
-  if (std::abs(paper.width() - job.width()) < kSamePaper &&
-      std::abs(paper.height() - job.height()) < kSamePaper)
+  if (std::abs(paper.width() - job.width()) < SamePaperInches &&
+      std::abs(paper.height() - job.height()) < SamePaperInches)
     return;
   const double fit = std::min({1.0, paper.width() / job.width(), paper.height() * 3 / job.height()});
 

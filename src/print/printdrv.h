@@ -83,6 +83,9 @@ struct TMWPaper {
   float Height;
 };
 extern const std::array<TMWPaper, 38> PaperTable;
+// Inches by which two paper sizes may differ and still be one paper: a
+// paper's size in the table and its exact one differ by less.
+inline constexpr float SamePaperInches = 0.1f;
 
 // Message boxes of the engine, answered by the program's own prompts.
 struct TMWPrintPrompts {

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHash>
 #include <QPageSize>
 #include <QPlainTextEdit>
@@ -199,6 +200,22 @@ QList<PdfPage> PdfWords(const QString& file) {
     }
   }
   return pages;
+}
+
+// Where a page of a PDF, drawn at 72 dpi (a pixel to a point), is red.
+QRect RedArea(const QString& file, int page) {
+  const QString prefix = TestSupport::PathIn(QStringLiteral("page"));
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                   QString::number(page), QStringLiteral("-singlefile"), file, prefix});
+  const QImage image(prefix + QStringLiteral(".png"));
+  QRect red;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) red |= QRect(x, y, 1, 1);
+    }
+  return red;
 }
 
 qsizetype PdfWordIndex(const PdfPage& page, const QString& text) {
@@ -677,32 +694,43 @@ class TestListing : public QObject {
   // A listing printed on paper other than its own is laid out again for it:
   // every row at the size it has on its own A4 where the paper's width
   // allows, shrunk by the width alone where it does not, never enlarged;
-  // each row at the left margin, once, with its cost; every page filled down
-  // to its footer, with "Strona n z N" centred above the paper's bottom edge
-  // as on A4, counting the pages of that paper. A second print from the same
-  // window, the dialog left as it opens, is the listing on its own paper
-  // again. Printed from the preview, the preview's pages stay as they were.
-  // The summary tab prints the same way.
+  // each row at the left margin, once, with its cost, and no word past the
+  // paper's edge; every page filled down to its footer, with "Strona n z N"
+  // centred, counting the pages of that paper. The header and the footer,
+  // with the space above and below them, are as on A4, scaled as the whole
+  // page is on that sheet upright: on A5 or A6 turned landscape they shrink
+  // with the sheet while the rows keep their size. A second print from the
+  // same window, the dialog left as it opens, is the listing on its own
+  // paper again. Printed from the preview, the preview's pages stay as they
+  // were. The summary tab prints the same way.
   void listingOnThePaperChosen_data() {
     QTest::addColumn<int>("paper");  // QPageSize id chosen in the dialog
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<bool>("summaryTab");
     QTest::addColumn<bool>("fromPreview");
     QTest::addColumn<QString>("points");
-    QTest::addColumn<double>("size");  // of a row, to that on the listing's own A4
-    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << false << "842 x 595" << 1.0;
-    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << false << "420 x 595" << 0.70;
-    QTest::newRow("A5 landscape") << int(QPageSize::A5) << true << false << false << "595 x 420" << 1.0;
-    QTest::newRow("A6 portrait") << int(QPageSize::A6) << false << false << false << "297 x 420" << 0.50;
+    QTest::addColumn<double>("size");       // of a row, to that on the listing's own A4
+    QTest::addColumn<double>("furniture");  // of the header and footer, to those on A4
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << false << "842 x 595" << 1.0
+                                  << 1.0;
+    QTest::newRow("A3") << int(QPageSize::A3) << false << false << false << "842 x 1191" << 1.0 << 1.0;
+    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << false << "420 x 595" << 0.70
+                                 << 0.70;
+    QTest::newRow("A5 landscape") << int(QPageSize::A5) << true << false << false << "595 x 420" << 1.0
+                                  << 0.70;
+    QTest::newRow("A6 portrait") << int(QPageSize::A6) << false << false << false << "297 x 420" << 0.50
+                                 << 0.50;
+    QTest::newRow("A6 landscape") << int(QPageSize::A6) << true << false << false << "420 x 297" << 0.70
+                                  << 0.50;
     QTest::newRow("Letter landscape")
-        << int(QPageSize::Letter) << true << false << false << "792 x 612" << 1.0;
+        << int(QPageSize::Letter) << true << false << false << "792 x 612" << 1.0 << 1.0;
     QTest::newRow("Letter portrait") << int(QPageSize::Letter) << false << false << false << "612 x 792"
-                                     << 1.0;
-    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << false << "612 x 1008" << 1.0;
+                                     << 1.0 << 1.0;
+    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << false << "612 x 1008" << 1.0 << 1.0;
     QTest::newRow("summary, A5 landscape")
-        << int(QPageSize::A5) << true << true << false << "595 x 420" << 1.0;
+        << int(QPageSize::A5) << true << true << false << "595 x 420" << 1.0 << 0.70;
     QTest::newRow("from the preview, A4 landscape")
-        << int(QPageSize::A4) << true << false << true << "842 x 595" << 1.0;
+        << int(QPageSize::A4) << true << false << true << "842 x 595" << 1.0 << 1.0;
   }
   void listingOnThePaperChosen() {
     QFETCH(int, paper);
@@ -711,10 +739,17 @@ class TestListing : public QObject {
     QFETCH(bool, fromPreview);
     QFETCH(QString, points);
     QFETCH(double, size);
+    QFETCH(double, furniture);
     FillListing();
+    // The font the program starts with.
+    CallFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QString own = TestSupport::PathIn(QStringLiteral("own-paper.pdf"));
     const QString pdf = TestSupport::PathIn(QStringLiteral("chosen-paper.pdf"));
     auto w = Window(own);
+    // A logo 0.5 in high.
+    QImage logo(96, 48, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    w->SetLogo(logo);
     QStringList expected;
     if (summaryTab) {
       Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
@@ -741,18 +776,35 @@ class TestListing : public QObject {
     QVERIFY(ownPages >= 4);
     const QList<PdfPage> ownWords = PdfWords(own);
     QCOMPARE(ownWords.size(), ownPages);
-    const PdfPage& first = ownWords[0];
-    const qsizetype ownRow = [&] {
-      for (qsizetype i = 0; i < first.words.size(); ++i)
-        if (rowStart(first.words, i)) return i;
+    // The first row's word on a page, -1 for none.
+    const auto firstRow = [&rowStart](const PdfPage& sheet) {
+      for (qsizetype i = 0; i < sheet.words.size(); ++i)
+        if (rowStart(sheet.words, i)) return i;
       return qsizetype(-1);
-    }();
+    };
+    const PdfPage& first = ownWords[0];
+    const qsizetype ownRow = firstRow(first);
     QVERIFY(ownRow >= 0);
     const double rowHeight = first.words[ownRow].Height();
     const double rowLeft = first.words[ownRow].left;
     const qsizetype ownNumber = PdfWordIndex(first, QStringLiteral("Strona"));
     QVERIFY(ownNumber >= 0);
     const double numberAboveBottom = first.size.height() - first.words[ownNumber].top;
+    const double numberHeight = first.words[ownNumber].Height();
+    const qsizetype ownHeader = PdfWordIndex(first, QStringLiteral("CENTRALA"));
+    QVERIFY(ownHeader >= 0);
+    const PdfWord headerOnA4 = first.words[ownHeader];
+    // How far below the header the rows begin on the pages after the first
+    // (on the first the line height of the header's font moves them a little).
+    const PdfPage& ownSecond = ownWords[1];
+    const qsizetype secondRow = firstRow(ownSecond);
+    QVERIFY(secondRow >= 0);
+    const double rowsBelowHeader = ownSecond.words[secondRow].top -
+                                   ownSecond.words[PdfWordIndex(ownSecond, QStringLiteral("CENTRALA"))].top;
+    // Within 2 pt and 2 % of what is expected.
+    const auto near = [](double value, double target) {
+      return std::abs(value - target) < 2 + 0.02 * target;
+    };
 
     TMWPrintObject* p = w->PrintObject();
     p->SetOutputFileName(pdf);
@@ -789,6 +841,7 @@ class TestListing : public QObject {
       }
       const QString label = second ? QStringLiteral("second print") : QStringLiteral("first print");
       const double scale = second ? 1.0 : size;
+      const double furnitureScale = second ? 1.0 : furniture;
       QVERIFY2(PdfInfo(pdf, "Page size:").startsWith(second ? QStringLiteral("595 x 842") : points),
                qPrintable(label + QStringLiteral(": ") + PdfInfo(pdf, "Page size:")));
       const QList<PdfPage> pages = PdfWords(pdf);
@@ -806,7 +859,42 @@ class TestListing : public QObject {
         QVERIFY2(text.contains(QStringLiteral("CENTRALA KRT40")), qPrintable(where));
         for (const QString& line : text.split(u'\n')) ++seen[line.simplified()];
 
-        // The page number: centred, as far above the bottom edge as on A4.
+        // Nothing past the paper's edges.
+        for (const PdfWord& word : sheet.words)
+          QVERIFY2(word.left >= 0 && word.right <= sheet.size.width() + 0.5 &&
+                       word.bottom <= sheet.size.height() + 0.5,
+                   qPrintable(QStringLiteral("%1: \"%2\" past the edge").arg(where, word.text)));
+        // The header: as far below the top edge as on A4, as high, and the
+        // rows as far below it, all scaled as the header is.
+        const qsizetype h = PdfWordIndex(sheet, QStringLiteral("CENTRALA"));
+        QVERIFY2(h >= 0, qPrintable(where));
+        const PdfWord& header = sheet.words[h];
+        QVERIFY2(near(header.top, headerOnA4.top * furnitureScale) &&
+                     near(header.Height(), headerOnA4.Height() * furnitureScale),
+                 qPrintable(QStringLiteral("%1: header %2 pt from the top, %3 pt high; on A4 %4, %5")
+                                .arg(where)
+                                .arg(header.top)
+                                .arg(header.Height())
+                                .arg(headerOnA4.top)
+                                .arg(headerOnA4.Height())));
+        if (const qsizetype r = firstRow(sheet); page > 1 && r >= 0) {
+          const PdfWord& row = sheet.words[r];
+          QVERIFY2(near(row.top - header.top, rowsBelowHeader * furnitureScale),
+                   qPrintable(QStringLiteral("%1: the rows begin %2 pt below the header, on A4 %3")
+                                  .arg(where)
+                                  .arg(row.top - header.top)
+                                  .arg(rowsBelowHeader)));
+          // The logo in the header, at its size scaled as the header is.
+          const QRect red = page == 2 ? RedArea(pdf, page) : QRect();
+          QVERIFY2(page != 2 || (near(red.height(), 36 * furnitureScale) && red.bottom() < row.top),
+                   qPrintable(QStringLiteral("%1: the logo %2 pt high, %3 pt from the top, the rows at %4")
+                                  .arg(where)
+                                  .arg(red.height())
+                                  .arg(red.top())
+                                  .arg(row.top)));
+        }
+        // The page number: centred, as far above the bottom edge as on A4
+        // and as high, scaled as the header is.
         const qsizetype n = PdfWordIndex(sheet, QStringLiteral("Strona"));
         QVERIFY2(n >= 0 && n + 3 < sheet.words.size(), qPrintable(where));
         const PdfWord& number = sheet.words[n];
@@ -817,11 +905,14 @@ class TestListing : public QObject {
                                 .arg(centre)
                                 .arg(sheet.size.width())));
         const double above = sheet.size.height() - number.top;
-        QVERIFY2(std::abs(above - numberAboveBottom * scale) < 2 + 0.02 * numberAboveBottom,
-                 qPrintable(QStringLiteral("%1: page number %2 pt above the bottom, on A4 %3")
+        QVERIFY2(near(above, numberAboveBottom * furnitureScale) &&
+                     near(number.Height(), numberHeight * furnitureScale),
+                 qPrintable(QStringLiteral("%1: page number %2 pt above the bottom, %3 pt high; on A4 %4, %5")
                                 .arg(where)
                                 .arg(above)
-                                .arg(numberAboveBottom)));
+                                .arg(number.Height())
+                                .arg(numberAboveBottom)
+                                .arg(numberHeight)));
         // Every row at its size and at the left margin; the lines reach down
         // to the footer on every page but the last, and never into it.
         const PdfWord* previous = nullptr;
@@ -845,7 +936,7 @@ class TestListing : public QObject {
         const double gap = number.top - lowest;
         QVERIFY2(gap > 0, qPrintable(QStringLiteral("%1: a row in the footer").arg(where)));
         if (page < total)
-          QVERIFY2(gap < (0.15 * 72 + 4) * scale + pitch,
+          QVERIFY2(gap < (0.15 * 72 + 4) * furnitureScale + pitch,
                    qPrintable(QStringLiteral("%1: %2 pt left empty above the footer").arg(where).arg(gap)));
       }
       for (const QString& line : expected) {
