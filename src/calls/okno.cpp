@@ -169,6 +169,10 @@ void TMDIChild::BuildWindow() {
     return UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
   };
+  Drukuj->Prompts.Ask = [this](const QString& text) {
+    return UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+  };
   connect(Drukuj, &TMWPrintObject::OnNewPage, this, &TMDIChild::Dodaj);
   resize(900, 500);
 }

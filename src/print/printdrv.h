@@ -93,6 +93,9 @@ struct TMWPrintPrompts {
   std::function<void(const QString& text)> Message;
   // A Yes/No question; true for Yes. Without it a cancel is taken as meant.
   std::function<bool(const QString& text)> Confirm;
+  // A Yes/No question whose default is Yes; true for Yes. Without it Yes is
+  // taken.
+  std::function<bool(const QString& text)> Ask;
 };
 
 class TMWPrintObject : public QObject {
@@ -340,6 +343,7 @@ class TMWPrintObject : public QObject {
 
  private:
   void RenewPrinter();
+  bool ChoosePages(QPrinter& printer);
   void CalculateMeasurements();
   void FitPageOnPaper();
   void BeginRecording();

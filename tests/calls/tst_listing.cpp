@@ -952,8 +952,9 @@ class TestListing : public QObject {
   }
 
   // The range chosen with the paper is judged on that paper: pages only it
-  // has are printed with its numbers; a range that starts after its last page
-  // prints nothing and says how many pages there are.
+  // has are printed with its numbers, once the user has been told how many
+  // pages it gives and which of them print; a range that starts after its
+  // last page prints nothing and says how many pages there are.
   void listingRangeOnThePaperChosen_data() {
     QTest::addColumn<int>("paper");
     QTest::addColumn<bool>("landscape");
@@ -1019,7 +1020,14 @@ class TestListing : public QObject {
               .arg(first));
       return;
     }
-    QCOMPARE(UserPrompt::ShownMessages().size(), shown);
+    // Told first how many pages the paper gives and which of them print.
+    QCOMPARE(UserPrompt::ShownMessages().size(), shown + 1);
+    QCOMPARE(UserPrompt::ShownMessages().back().text,
+             QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nDrukować strony od %2 do %3?\n\n"
+                            "„Nie” wraca do okna drukowania.")
+                 .arg(pages)
+                 .arg(first)
+                 .arg(std::min(last, pages)));
     const int printed = std::min(last, pages) - first + 1;
     QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), printed);
     for (int k = 1; k <= printed; ++k) {
@@ -1027,6 +1035,100 @@ class TestListing : public QObject {
       QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(first + k - 1).arg(pages)),
                qPrintable(text));
     }
+  }
+
+  // The print dialog opens offering the pages of the paper it opens on, the
+  // preview's. When another paper is chosen in it, the user is told before
+  // anything prints how many pages that paper gives and which of them are
+  // to print; "Nie" opens the dialog again on that paper, offering its own
+  // pages, and what is chosen there prints without asking again.
+  void printDialogOffersThePagesOfItsPaper_data() {
+    QTest::addColumn<bool>("otherPaper");  // A6 landscape chosen in the first dialog
+    QTest::addColumn<bool>("no");          // the answer to the question
+    QTest::addColumn<int>("again");        // in the dialog opened again: a page, 0 all, -1 cancel
+    QTest::addColumn<QString>("offered");  // what each dialog offered, N the pages on A6 landscape
+    QTest::addColumn<QString>("printed");  // the pages printed, empty for none
+    QTest::newRow("the preview's paper") << false << false << 0 << "1-8 A4"
+                                         << "1-8";
+    QTest::newRow("another paper, told and printed") << true << false << 0 << "1-8 A4"
+                                                     << "1-N";
+    QTest::newRow("another paper, back to the dialog for one page") << true << true << 5 << "1-8 A4, 1-N A6L"
+                                                                    << "5-5";
+    QTest::newRow("another paper, back to the dialog, cancelled") << true << true << -1 << "1-8 A4, 1-N A6L"
+                                                                  << "";
+  }
+  void printDialogOffersThePagesOfItsPaper() {
+    QFETCH(bool, otherPaper);
+    QFETCH(bool, no);
+    QFETCH(int, again);
+    QFETCH(QString, offered);
+    QFETCH(QString, printed);
+    FillListing();
+    const QString pdf = TestSupport::PathIn(QStringLiteral("wydruk.pdf"));
+    auto w = Window(pdf);
+    TMWPrintObject* p = w->PrintObject();
+    p->Preview = true;
+    p->ShowPrintDialog = true;
+    QStringList offers;
+    p->PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      const QPageLayout layout = printer.pageLayout();
+      offers << QStringLiteral("%1-%2 %3%4")
+                    .arg(printer.printRange() == QPrinter::AllPages ? printer.fromPage() : -1)
+                    .arg(printer.toPage())
+                    .arg(layout.pageSize().key())
+                    .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QString());
+      if (offers.size() == 1) {
+        if (otherPaper) {
+          printer.setPageSize(QPageSize(QPageSize::A6));
+          printer.setPageOrientation(QPageLayout::Landscape);
+        }
+        return true;
+      }
+      if (again < 0) return false;
+      if (again > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(again, again);
+      }
+      return true;
+    };
+    p->PreviewRunner = [](TPreviewForm& f) {
+      f.FormShow();
+      f.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->click();
+    };
+    if (no) UserPrompt::QueueButton(QMessageBox::No);
+    const qsizetype before = UserPrompt::ShownMessages().size();
+    w->BitBtn1Click();
+
+    // The pages of A6 landscape, as the question said them.
+    QString n = QStringLiteral("8");
+    QStringList questions;
+    for (qsizetype i = before; i < UserPrompt::ShownMessages().size(); ++i)
+      questions << UserPrompt::ShownMessages()[i].text;
+    if (otherPaper) {
+      QCOMPARE(questions.size(), 1);
+      static const QRegularExpression told(QStringLiteral(
+          "^Na wybranym papierze wydruk ma stron: (\\d+) \\(w podglądzie: 8\\)\\.\\nDrukować strony od 1 do "
+          "(\\d+)\\?\\n\\n„Nie” wraca do okna drukowania\\.$"));
+      const QRegularExpressionMatch m = told.match(questions[0]);
+      QVERIFY2(m.hasMatch() && m.captured(1) == m.captured(2), qPrintable(questions[0]));
+      n = m.captured(1);
+      QVERIFY(n.toInt() > 8);
+    } else {
+      QCOMPARE(questions, QStringList());
+    }
+    QCOMPARE(offers.join(QStringLiteral(", ")), QString(offered).replace(u'N', n));
+    if (printed.isEmpty()) {
+      QVERIFY(!QFile::exists(pdf));
+      return;
+    }
+    const QStringList range = QString(printed).replace(u'N', n).split(u'-');
+    const int first = range[0].toInt();
+    const int last = range[1].toInt();
+    QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), last - first + 1);
+    QVERIFY(PdfInfo(pdf, "Page size:")
+                .startsWith(otherPaper ? QStringLiteral("420 x 297") : QStringLiteral("595 x 842")));
+    for (int page = first; page <= last; ++page)
+      QVERIFY(PdfText(pdf, page - first + 1).contains(QStringLiteral("Strona %1 z %2").arg(page).arg(n)));
   }
 
   // A print into a file that cannot take it (the process's limit on file
