@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const UserPrompt::FileDialog kSaveX{QStringLiteral("Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki |*.*"),
@@ -167,6 +169,10 @@ void TMDIChild::BuildWindow() {
     return UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
   };
+  Drukuj->Prompts.Ask = [this](const QString& text) {
+    return UserPrompt::Message(this, QStringLiteral("..UWAGA.."), text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::Yes) == QMessageBox::Yes;
+  };
   connect(Drukuj, &TMWPrintObject::OnNewPage, this, &TMDIChild::Dodaj);
   resize(900, 500);
 }
@@ -214,22 +220,36 @@ void TMDIChild::BitBtn1Click() {
 // it keeps its distances from that paper's edges: its bottom, with the
 // footer and the page number, and its right edge, with the footer's box and
 // the logo, follow the paper, and the lines flow onto the pages it gives.
+// On a sheet narrower than the own paper (A5 or A6 turned landscape) the
+// header and the footer, with the space above and below them, take the size
+// the whole page has on that sheet upright, where everything is scaled to
+// its width; kept at the own paper's size they would leave half of such a
+// low page to the header, the footer and the blank below it. The rows keep
+// their own size.
 void TMDIChild::WritePrintout(const QString& date, const QStringList& body, const QSizeF& own) {
-  const float wider = Drukuj->GetPageWidthInches() - static_cast<float>(own.width());
-  const float taller = Drukuj->GetPageHeightInches() - static_cast<float>(own.height());
-  const float top = 0.5f, bottom = 10.25f + taller, left = 0.6f, right = 7.6f + wider;
-  const TMWFontInfo header(QStringLiteral("Times New Roman"), 12, 0, Qt::blue);
+  const float pageWidth = Drukuj->GetPageWidthInches();
+  const float pageHeight = Drukuj->GetPageHeightInches();
+  const auto ownShort = static_cast<float>(std::min(own.width(), own.height()));
+  const float pageShort = std::min(pageWidth, pageHeight);
+  const float s = ownShort - pageShort < SamePaperInches ? 1.0f : pageShort / ownShort;
+  m_furnitureScale = s;
+  const float top = 0.5f * s;
+  const float bottom = pageHeight - (static_cast<float>(own.height()) - 10.25f) * s;
+  const float left = 0.6f;
+  const float right = 7.6f + pageWidth - static_cast<float>(own.width());
+  const TMWFontInfo header(QStringLiteral("Times New Roman"), 12 * s, 0, Qt::blue);
   Drukuj->SetMeasure(mtInches);
   Drukuj->SetFontInfo(header);
   Drukuj->SetMargins(top, bottom, left, right);
-  Drukuj->SetDetailTopBottom(top + 1.0f, bottom - 0.4f);
-  Drukuj->SetHeaderDim(left, top, right, top + 1.0f, false, 0, Qt::white);
-  Drukuj->SetFooterDim(left, bottom - 0.3f, right, bottom, true, 4, Qt::white);
-  Drukuj->SetHeaderInfo(1, 0.6f, QStringLiteral("CENTRALA KRT40"), 0, header);
-  Drukuj->SetHeaderInfo(2, 0.8f, m_listing.description, 0, header);
-  Drukuj->SetHeaderInfo(3, 1.0f, date, 0, header);
-  Drukuj->SetHeaderInfo(4, 1.2f, QStringLiteral("*******************************************"), 0, header);
-  Drukuj->SetPageNumberInfo(bottom - 0.25f, QStringLiteral("Strona %d"), 1, true, header);
+  Drukuj->SetDetailTopBottom(top + 1.0f * s, bottom - 0.4f * s);
+  Drukuj->SetHeaderDim(left, top, right, top + 1.0f * s, false, 0, Qt::white);
+  Drukuj->SetFooterDim(left, bottom - 0.3f * s, right, bottom, true, 4, Qt::white);
+  Drukuj->SetHeaderInfo(1, 0.6f * s, QStringLiteral("CENTRALA KRT40"), 0, header);
+  Drukuj->SetHeaderInfo(2, 0.8f * s, m_listing.description, 0, header);
+  Drukuj->SetHeaderInfo(3, 1.0f * s, date, 0, header);
+  Drukuj->SetHeaderInfo(4, 1.2f * s, QStringLiteral("*******************************************"), 0,
+                        header);
+  Drukuj->SetPageNumberInfo(bottom - 0.25f * s, QStringLiteral("Strona %d"), 1, true, header);
   Drukuj->SetFontInfo(CallFont);
   Drukuj->NextLine();
   for (const QString& line : body) {
@@ -239,10 +259,16 @@ void TMDIChild::WritePrintout(const QString& date, const QStringList& body, cons
   }
 }
 
-// The logo at the top right of the page, within the margins in force.
+// The logo at the top right of the page, within the margins in force, at
+// the size of the header it stands in.
 void TMDIChild::Dodaj() {
   const TMWPrintObject::MarginsInches m = Drukuj->GetMargins();
-  Drukuj->PrintGraphic(m.Right - 1.5f, m.Top + 0.1f, -1, -1, m_logo);
+  const float s = m_furnitureScale;
+  const auto inches = [s](int pixels) {
+    return s < 1 ? static_cast<float>(pixels) / static_cast<float>(MeasureDpi) * s : -1.0f;
+  };
+  Drukuj->PrintGraphic(m.Right - 1.5f * s, m.Top + 0.1f * s, inches(m_logo.width()), inches(m_logo.height()),
+                       m_logo);
 }
 
 void TMDIChild::Druk_asc() { WriteText(sender() != FlatButton3); }

@@ -88,4 +88,7 @@ class TMDIChild : public QWidget {
   QTableView* Kratka = nullptr;
   QStatusBar* Pasek = nullptr;
   TMWPrintObject* Drukuj = nullptr;
+  // The size of the header and footer of the printout being laid out, to
+  // that on the listing's own paper.
+  float m_furnitureScale = 1.0f;
 };

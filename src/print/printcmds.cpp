@@ -87,9 +87,10 @@ bool TMWPages::SetPrintOptions(QPrinter& printer, int totalPages, const TMWPrint
                                QWidget* parent, int mostPages) {
   const int total = std::max(totalPages, 1);
   const int most = std::max(mostPages, total);
-  // A range left over from an earlier print must not be taken for a choice.
+  // A range left over from an earlier print must not be taken for a choice:
+  // the dialog offers all pages, from 1 to those of the paper it opens on.
   printer.setPrintRange(QPrinter::AllPages);
-  printer.setFromTo(0, 0);
+  printer.setFromTo(1, total);
   const bool accepted =
       dialog ? dialog(printer, most, parent) : PlatformPrintDialog(printer, most, parent, total);
   if (!accepted) return false;

@@ -493,10 +493,12 @@ class TMWPages {
   void StoreGeneral(CommandSet code);
 
   // The page-range dialog: sets FirstPage and LastPage from the user's
-  // choice, within 1 to totalPages. False when cancelled. A document that is
-  // laid out again for the paper chosen in the same dialog may have more
-  // pages there: the dialog then takes any page up to mostPages, and the
-  // range is kept within that, to be judged on the paper chosen.
+  // choice, within 1 to totalPages, the pages of the paper the dialog opens
+  // on, which it offers (the printer's from and to pages). False when
+  // cancelled. A document that is laid out again for the paper chosen in
+  // the same dialog may have more pages there: the dialog then takes any
+  // page up to mostPages, and the range is kept within that, to be judged
+  // on the paper chosen.
   bool SetPrintOptions(QPrinter& printer, int totalPages, const TMWPrintDialogFn& dialog, QWidget* parent,
                        int mostPages = 0);
 

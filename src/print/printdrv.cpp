@@ -203,6 +203,37 @@ QPrinter* TMWPrintObject::Printer() {
   return m_printer.get();
 }
 
+// A printer whose output once failed to be written (a full disk, a limit on
+// file sizes) keeps failing: its PDF writer drops every later write, and
+// each print after it would come out empty. So every print is made on a new
+// printer that takes over what the one before was set to: the printer or
+// the file, the paper and the choices made in the print dialog.
+void TMWPrintObject::RenewPrinter() {
+  if (!m_printer) return;
+  const QPrinter& old = *m_printer;
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+    fresh->setPrinterName(old.printerName());
+  if (!old.outputFileName().isEmpty()) fresh->setOutputFileName(old.outputFileName());
+  // A file name sets the format by its ending; the old format stands.
+  if (fresh->outputFormat() != old.outputFormat()) fresh->setOutputFormat(old.outputFormat());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setColorMode(old.colorMode());
+  fresh->setCopyCount(old.copyCount());
+  fresh->setCollateCopies(old.collateCopies());
+  fresh->setDuplex(old.duplex());
+  fresh->setPageOrder(old.pageOrder());
+  fresh->setFullPage(old.fullPage());
+  fresh->setPaperSource(old.paperSource());
+  fresh->setResolution(old.resolution());
+  fresh->setFontEmbeddingEnabled(old.fontEmbeddingEnabled());
+  fresh->setDocName(old.docName());
+  fresh->setCreator(old.creator());
+  if (m_canvas.Device() == m_printer.get()) m_canvas.Detach();
+  m_printer = std::move(fresh);
+}
+
 void TMWPrintObject::SetOutputFileName(const QString& pdfPath) {
   m_outputFile = pdfPath;
   if (!m_printer) return;
@@ -590,29 +621,13 @@ void TMWPrintObject::ShowPreview() {
 void TMWPrintObject::PrintFromPreview() {
   if (!m_pages || m_pages->GetCount() == 0) return;
   AutomaticPaging = false;
+  RenewPrinter();
   WritePrinterSpecs(false);
   QPrinter* printer = Printer();
-  if (ShowPrintDialog) {
-    if (!m_pages->SetPrintOptions(*printer, m_totalPages, PrintDialog, QApplication::activeModalWidget(),
-                                  LayOut ? MostPages() : 0))
-      return;
-    // The paper and the orientation stay as the dialog leaves them: the
-    // user's choice, or the job's own when the user chose none. They are the
-    // printer's only: the pages are laid out again for the paper chosen, or
-    // fitted onto it (a next job is laid out as this one was).
-    if (printer->outputFormat() == QPrinter::PdfFormat) printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-  }
   // On other paper the pages are those laid out for it; the job's own come
   // back when the print ends, however it ends.
   const auto restore = qScopeGuard([this] { RestoreJobDocument(); });
-  LayOutOnPrinterPaper();
-  if (m_pages->FirstPage > m_pages->GetCount()) {
-    ShowMessage(
-        QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nStrony %2 nie ma, nic nie wydrukowano.")
-            .arg(m_pages->GetCount())
-            .arg(m_pages->FirstPage));
-    return;
-  }
+  if (!ChoosePages(*printer)) return;
   const int total = m_pages->GetCount();
   const int first = std::clamp(m_pages->FirstPage, 1, total);
   const int last = std::clamp(m_pages->LastPage, first, total);
@@ -701,6 +716,69 @@ void TMWPrintObject::PrintFromPreview() {
   CalculateMeasurements();
 }
 
+namespace {
+
+// The paper a printer prints on, turned as it prints, in inches.
+QSizeF PaperInches(const QPrinter& printer) {
+  return printer.pageLayout().fullRect(QPageLayout::Inch).size();
+}
+
+bool SamePaper(const QSizeF& a, const QSizeF& b) {
+  return std::abs(a.width() - b.width()) < SamePaperInches &&
+         std::abs(a.height() - b.height()) < SamePaperInches;
+}
+
+}  // namespace
+
+// The print dialog, and the paper and the pages chosen in it. The dialog
+// opens on the paper the pages it offers are counted on: the job's own, the
+// preview's. The paper is chosen in the same dialog ("Właściwości"), so the
+// pages of another paper can only be counted once the dialog has closed and
+// the document has been laid out again for it; the range typed is read on
+// that paper. Before anything prints, the user is told how many pages that
+// paper gives and which of them are to print: Yes prints them, No opens the
+// dialog again on that paper, now offering its own pages. A paper whose
+// pages the dialog offered prints without asking. False when nothing is to
+// be printed.
+bool TMWPrintObject::ChoosePages(QPrinter& printer) {
+  int offered = m_totalPages;
+  QSizeF offeredPaper = PaperInches(printer);
+  for (;;) {
+    if (ShowPrintDialog) {
+      if (!m_pages->SetPrintOptions(printer, offered, PrintDialog, QApplication::activeModalWidget(),
+                                    LayOut ? MostPages() : 0))
+        return false;
+      // The paper and the orientation stay as the dialog leaves them: the
+      // user's choice, or the job's own when the user chose none. They are
+      // the printer's only: the pages are laid out again for the paper
+      // chosen, or fitted onto it (a next job is laid out as this one was).
+      if (printer.outputFormat() == QPrinter::PdfFormat) printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    }
+    LayOutOnPrinterPaper();
+    const int total = m_pages->GetCount();
+    if (m_pages->FirstPage > total) {
+      ShowMessage(
+          QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nStrony %2 nie ma, nic nie wydrukowano.")
+              .arg(total)
+              .arg(m_pages->FirstPage));
+      return false;
+    }
+    const QSizeF paper = PaperInches(printer);
+    if (!ShowPrintDialog || !m_jobDocument || SamePaper(paper, offeredPaper)) return true;
+    const int first = std::clamp(m_pages->FirstPage, 1, total);
+    const int last = std::clamp(m_pages->LastPage, first, total);
+    QString question = QStringLiteral("Na wybranym papierze wydruk ma stron: %1").arg(total);
+    if (Preview) question += QStringLiteral(" (w podglądzie: %1)").arg(m_jobDocument->TotalPages);
+    question += QStringLiteral(".\nDrukować strony od %1 do %2?\n\n„Nie” wraca do okna drukowania.")
+                    .arg(first)
+                    .arg(last);
+    if (!Prompts.Ask || Prompts.Ask(question)) return true;
+    RestoreJobDocument();
+    offered = total;
+    offeredPaper = paper;
+  }
+}
+
 // The pages were laid out on the job's paper (the preview's page). On paper
 // smaller in either direction (A5, or landscape for a portrait page) the
 // whole page is shrunk to fit, keeping its proportions, and centred: no line,
@@ -750,12 +828,9 @@ void TMWPrintObject::LayOutOnPrinterPaper() {
   if (!LayOut || !m_pages || !m_running || m_recording || m_jobDocument) return;
   const bool landscape = Orientation == poLandscape;
   const QSizeF job(landscape ? tPageHeight : tPageWidth, landscape ? tPageWidth : tPageHeight);
-  const QSizeF paper = Printer()->pageLayout().fullRect(QPageLayout::Inch).size();
+  const QSizeF paper = PaperInches(*Printer());
   if (job.isEmpty() || paper.isEmpty()) return;
-  constexpr double kSamePaper = 0.1;  // inches: a paper's table size and its exact one differ by less
-  if (std::abs(paper.width() - job.width()) < kSamePaper &&
-      std::abs(paper.height() - job.height()) < kSamePaper)
-    return;
+  if (SamePaper(paper, job)) return;
   const double fit = std::min({1.0, paper.width() / job.width(), paper.height() * 3 / job.height()});
 
   m_jobDocument.emplace();

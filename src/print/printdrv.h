@@ -83,6 +83,9 @@ struct TMWPaper {
   float Height;
 };
 extern const std::array<TMWPaper, 38> PaperTable;
+// Inches by which two paper sizes may differ and still be one paper: a
+// paper's size in the table and its exact one differ by less.
+inline constexpr float SamePaperInches = 0.1f;
 
 // Message boxes of the engine, answered by the program's own prompts.
 struct TMWPrintPrompts {
@@ -90,6 +93,9 @@ struct TMWPrintPrompts {
   std::function<void(const QString& text)> Message;
   // A Yes/No question; true for Yes. Without it a cancel is taken as meant.
   std::function<bool(const QString& text)> Confirm;
+  // A Yes/No question whose default is Yes; true for Yes. Without it Yes is
+  // taken.
+  std::function<bool(const QString& text)> Ask;
 };
 
 class TMWPrintObject : public QObject {
@@ -336,6 +342,8 @@ class TMWPrintObject : public QObject {
   virtual void AfterPageChange();
 
  private:
+  void RenewPrinter();
+  bool ChoosePages(QPrinter& printer);
   void CalculateMeasurements();
   void FitPageOnPaper();
   void BeginRecording();

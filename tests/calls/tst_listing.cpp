@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHash>
 #include <QPageSize>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,7 +38,9 @@
 
 #include <cstring>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace CallFixture;
 
@@ -198,17 +202,33 @@ QList<PdfPage> PdfWords(const QString& file) {
   return pages;
 }
 
+// Where a page of a PDF, drawn at 72 dpi (a pixel to a point), is red.
+QRect RedArea(const QString& file, int page) {
+  const QString prefix = TestSupport::PathIn(QStringLiteral("page"));
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                   QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                   QString::number(page), QStringLiteral("-singlefile"), file, prefix});
+  const QImage image(prefix + QStringLiteral(".png"));
+  QRect red;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) red |= QRect(x, y, 1, 1);
+    }
+  return red;
+}
+
 qsizetype PdfWordIndex(const PdfPage& page, const QString& text) {
   for (qsizetype i = 0; i < page.words.size(); ++i)
     if (page.words[i].text == text) return i;
   return -1;
 }
 
-// 400 calls on lines 1 and 2, each with its cost.
-void FillListing() {
+// Calls on lines 1 and 2, each with its cost.
+void FillListing(int calls = 400) {
   LoadFixture(LongLayout);
   CallCount = 0;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < calls; ++i) {
     Call c;
     c.trunk = i % 2;
     c.port = i % 32;
@@ -725,32 +745,43 @@ class TestListing : public QObject {
   // A listing printed on paper other than its own is laid out again for it:
   // every row at the size it has on its own A4 where the paper's width
   // allows, shrunk by the width alone where it does not, never enlarged;
-  // each row at the left margin, once, with its cost; every page filled down
-  // to its footer, with "Strona n z N" centred above the paper's bottom edge
-  // as on A4, counting the pages of that paper. A second print from the same
-  // window, the dialog left as it opens, is the listing on its own paper
-  // again. Printed from the preview, the preview's pages stay as they were.
-  // The summary tab prints the same way.
+  // each row at the left margin, once, with its cost, and no word past the
+  // paper's edge; every page filled down to its footer, with "Strona n z N"
+  // centred, counting the pages of that paper. The header and the footer,
+  // with the space above and below them, are as on A4, scaled as the whole
+  // page is on that sheet upright: on A5 or A6 turned landscape they shrink
+  // with the sheet while the rows keep their size. A second print from the
+  // same window, the dialog left as it opens, is the listing on its own
+  // paper again. Printed from the preview, the preview's pages stay as they
+  // were. The summary tab prints the same way.
   void listingOnThePaperChosen_data() {
     QTest::addColumn<int>("paper");  // QPageSize id chosen in the dialog
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<bool>("summaryTab");
     QTest::addColumn<bool>("fromPreview");
     QTest::addColumn<QString>("points");
-    QTest::addColumn<double>("size");  // of a row, to that on the listing's own A4
-    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << false << "842 x 595" << 1.0;
-    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << false << "420 x 595" << 0.70;
-    QTest::newRow("A5 landscape") << int(QPageSize::A5) << true << false << false << "595 x 420" << 1.0;
-    QTest::newRow("A6 portrait") << int(QPageSize::A6) << false << false << false << "297 x 420" << 0.50;
+    QTest::addColumn<double>("size");       // of a row, to that on the listing's own A4
+    QTest::addColumn<double>("furniture");  // of the header and footer, to those on A4
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << true << false << false << "842 x 595" << 1.0
+                                  << 1.0;
+    QTest::newRow("A3") << int(QPageSize::A3) << false << false << false << "842 x 1191" << 1.0 << 1.0;
+    QTest::newRow("A5 portrait") << int(QPageSize::A5) << false << false << false << "420 x 595" << 0.70
+                                 << 0.70;
+    QTest::newRow("A5 landscape") << int(QPageSize::A5) << true << false << false << "595 x 420" << 1.0
+                                  << 0.70;
+    QTest::newRow("A6 portrait") << int(QPageSize::A6) << false << false << false << "297 x 420" << 0.50
+                                 << 0.50;
+    QTest::newRow("A6 landscape") << int(QPageSize::A6) << true << false << false << "420 x 297" << 0.70
+                                  << 0.50;
     QTest::newRow("Letter landscape")
-        << int(QPageSize::Letter) << true << false << false << "792 x 612" << 1.0;
+        << int(QPageSize::Letter) << true << false << false << "792 x 612" << 1.0 << 1.0;
     QTest::newRow("Letter portrait") << int(QPageSize::Letter) << false << false << false << "612 x 792"
-                                     << 1.0;
-    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << false << "612 x 1008" << 1.0;
+                                     << 1.0 << 1.0;
+    QTest::newRow("Legal") << int(QPageSize::Legal) << false << false << false << "612 x 1008" << 1.0 << 1.0;
     QTest::newRow("summary, A5 landscape")
-        << int(QPageSize::A5) << true << true << false << "595 x 420" << 1.0;
+        << int(QPageSize::A5) << true << true << false << "595 x 420" << 1.0 << 0.70;
     QTest::newRow("from the preview, A4 landscape")
-        << int(QPageSize::A4) << true << false << true << "842 x 595" << 1.0;
+        << int(QPageSize::A4) << true << false << true << "842 x 595" << 1.0 << 1.0;
   }
   void listingOnThePaperChosen() {
     QFETCH(int, paper);
@@ -759,10 +790,17 @@ class TestListing : public QObject {
     QFETCH(bool, fromPreview);
     QFETCH(QString, points);
     QFETCH(double, size);
+    QFETCH(double, furniture);
     FillListing();
+    // The font the program starts with.
+    CallFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QString own = TestSupport::PathIn(QStringLiteral("own-paper.pdf"));
     const QString pdf = TestSupport::PathIn(QStringLiteral("chosen-paper.pdf"));
     auto w = Window(own);
+    // A logo 0.5 in high.
+    QImage logo(96, 48, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    w->SetLogo(logo);
     QStringList expected;
     if (summaryTab) {
       Child<QTabWidget>(w.get(), "karty")->setCurrentIndex(0);
@@ -789,18 +827,35 @@ class TestListing : public QObject {
     QVERIFY(ownPages >= 4);
     const QList<PdfPage> ownWords = PdfWords(own);
     QCOMPARE(ownWords.size(), ownPages);
-    const PdfPage& first = ownWords[0];
-    const qsizetype ownRow = [&] {
-      for (qsizetype i = 0; i < first.words.size(); ++i)
-        if (rowStart(first.words, i)) return i;
+    // The first row's word on a page, -1 for none.
+    const auto firstRow = [&rowStart](const PdfPage& sheet) {
+      for (qsizetype i = 0; i < sheet.words.size(); ++i)
+        if (rowStart(sheet.words, i)) return i;
       return qsizetype(-1);
-    }();
+    };
+    const PdfPage& first = ownWords[0];
+    const qsizetype ownRow = firstRow(first);
     QVERIFY(ownRow >= 0);
     const double rowHeight = first.words[ownRow].Height();
     const double rowLeft = first.words[ownRow].left;
     const qsizetype ownNumber = PdfWordIndex(first, QStringLiteral("Strona"));
     QVERIFY(ownNumber >= 0);
     const double numberAboveBottom = first.size.height() - first.words[ownNumber].top;
+    const double numberHeight = first.words[ownNumber].Height();
+    const qsizetype ownHeader = PdfWordIndex(first, QStringLiteral("CENTRALA"));
+    QVERIFY(ownHeader >= 0);
+    const PdfWord headerOnA4 = first.words[ownHeader];
+    // How far below the header the rows begin on the pages after the first
+    // (on the first the line height of the header's font moves them a little).
+    const PdfPage& ownSecond = ownWords[1];
+    const qsizetype secondRow = firstRow(ownSecond);
+    QVERIFY(secondRow >= 0);
+    const double rowsBelowHeader = ownSecond.words[secondRow].top -
+                                   ownSecond.words[PdfWordIndex(ownSecond, QStringLiteral("CENTRALA"))].top;
+    // Within 2 pt and 2 % of what is expected.
+    const auto near = [](double value, double target) {
+      return std::abs(value - target) < 2 + 0.02 * target;
+    };
 
     TMWPrintObject* p = w->PrintObject();
     p->SetOutputFileName(pdf);
@@ -837,6 +892,7 @@ class TestListing : public QObject {
       }
       const QString label = second ? QStringLiteral("second print") : QStringLiteral("first print");
       const double scale = second ? 1.0 : size;
+      const double furnitureScale = second ? 1.0 : furniture;
       QVERIFY2(PdfInfo(pdf, "Page size:").startsWith(second ? QStringLiteral("595 x 842") : points),
                qPrintable(label + QStringLiteral(": ") + PdfInfo(pdf, "Page size:")));
       const QList<PdfPage> pages = PdfWords(pdf);
@@ -854,7 +910,42 @@ class TestListing : public QObject {
         QVERIFY2(text.contains(QStringLiteral("CENTRALA KRT40")), qPrintable(where));
         for (const QString& line : text.split(u'\n')) ++seen[line.simplified()];
 
-        // The page number: centred, as far above the bottom edge as on A4.
+        // Nothing past the paper's edges.
+        for (const PdfWord& word : sheet.words)
+          QVERIFY2(word.left >= 0 && word.right <= sheet.size.width() + 0.5 &&
+                       word.bottom <= sheet.size.height() + 0.5,
+                   qPrintable(QStringLiteral("%1: \"%2\" past the edge").arg(where, word.text)));
+        // The header: as far below the top edge as on A4, as high, and the
+        // rows as far below it, all scaled as the header is.
+        const qsizetype h = PdfWordIndex(sheet, QStringLiteral("CENTRALA"));
+        QVERIFY2(h >= 0, qPrintable(where));
+        const PdfWord& header = sheet.words[h];
+        QVERIFY2(near(header.top, headerOnA4.top * furnitureScale) &&
+                     near(header.Height(), headerOnA4.Height() * furnitureScale),
+                 qPrintable(QStringLiteral("%1: header %2 pt from the top, %3 pt high; on A4 %4, %5")
+                                .arg(where)
+                                .arg(header.top)
+                                .arg(header.Height())
+                                .arg(headerOnA4.top)
+                                .arg(headerOnA4.Height())));
+        if (const qsizetype r = firstRow(sheet); page > 1 && r >= 0) {
+          const PdfWord& row = sheet.words[r];
+          QVERIFY2(near(row.top - header.top, rowsBelowHeader * furnitureScale),
+                   qPrintable(QStringLiteral("%1: the rows begin %2 pt below the header, on A4 %3")
+                                  .arg(where)
+                                  .arg(row.top - header.top)
+                                  .arg(rowsBelowHeader)));
+          // The logo in the header, at its size scaled as the header is.
+          const QRect red = page == 2 ? RedArea(pdf, page) : QRect();
+          QVERIFY2(page != 2 || (near(red.height(), 36 * furnitureScale) && red.bottom() < row.top),
+                   qPrintable(QStringLiteral("%1: the logo %2 pt high, %3 pt from the top, the rows at %4")
+                                  .arg(where)
+                                  .arg(red.height())
+                                  .arg(red.top())
+                                  .arg(row.top)));
+        }
+        // The page number: centred, as far above the bottom edge as on A4
+        // and as high, scaled as the header is.
         const qsizetype n = PdfWordIndex(sheet, QStringLiteral("Strona"));
         QVERIFY2(n >= 0 && n + 3 < sheet.words.size(), qPrintable(where));
         const PdfWord& number = sheet.words[n];
@@ -865,11 +956,14 @@ class TestListing : public QObject {
                                 .arg(centre)
                                 .arg(sheet.size.width())));
         const double above = sheet.size.height() - number.top;
-        QVERIFY2(std::abs(above - numberAboveBottom * scale) < 2 + 0.02 * numberAboveBottom,
-                 qPrintable(QStringLiteral("%1: page number %2 pt above the bottom, on A4 %3")
+        QVERIFY2(near(above, numberAboveBottom * furnitureScale) &&
+                     near(number.Height(), numberHeight * furnitureScale),
+                 qPrintable(QStringLiteral("%1: page number %2 pt above the bottom, %3 pt high; on A4 %4, %5")
                                 .arg(where)
                                 .arg(above)
-                                .arg(numberAboveBottom)));
+                                .arg(number.Height())
+                                .arg(numberAboveBottom)
+                                .arg(numberHeight)));
         // Every row at its size and at the left margin; the lines reach down
         // to the footer on every page but the last, and never into it.
         const PdfWord* previous = nullptr;
@@ -893,7 +987,7 @@ class TestListing : public QObject {
         const double gap = number.top - lowest;
         QVERIFY2(gap > 0, qPrintable(QStringLiteral("%1: a row in the footer").arg(where)));
         if (page < total)
-          QVERIFY2(gap < (0.15 * 72 + 4) * scale + pitch,
+          QVERIFY2(gap < (0.15 * 72 + 4) * furnitureScale + pitch,
                    qPrintable(QStringLiteral("%1: %2 pt left empty above the footer").arg(where).arg(gap)));
       }
       for (const QString& line : expected) {
@@ -909,8 +1003,9 @@ class TestListing : public QObject {
   }
 
   // The range chosen with the paper is judged on that paper: pages only it
-  // has are printed with its numbers; a range that starts after its last page
-  // prints nothing and says how many pages there are.
+  // has are printed with its numbers, once the user has been told how many
+  // pages it gives and which of them print; a range that starts after its
+  // last page prints nothing and says how many pages there are.
   void listingRangeOnThePaperChosen_data() {
     QTest::addColumn<int>("paper");
     QTest::addColumn<bool>("landscape");
@@ -976,7 +1071,14 @@ class TestListing : public QObject {
               .arg(first));
       return;
     }
-    QCOMPARE(UserPrompt::ShownMessages().size(), shown);
+    // Told first how many pages the paper gives and which of them print.
+    QCOMPARE(UserPrompt::ShownMessages().size(), shown + 1);
+    QCOMPARE(UserPrompt::ShownMessages().back().text,
+             QStringLiteral("Na wybranym papierze wydruk ma stron: %1.\nDrukować strony od %2 do %3?\n\n"
+                            "„Nie” wraca do okna drukowania.")
+                 .arg(pages)
+                 .arg(first)
+                 .arg(std::min(last, pages)));
     const int printed = std::min(last, pages) - first + 1;
     QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), printed);
     for (int k = 1; k <= printed; ++k) {
@@ -984,6 +1086,204 @@ class TestListing : public QObject {
       QVERIFY2(text.contains(QStringLiteral("Strona %1 z %2").arg(first + k - 1).arg(pages)),
                qPrintable(text));
     }
+  }
+
+  // The print dialog opens offering the pages of the paper it opens on, the
+  // preview's. When another paper is chosen in it, the user is told before
+  // anything prints how many pages that paper gives and which of them are
+  // to print; "Nie" opens the dialog again on that paper, offering its own
+  // pages, and what is chosen there prints without asking again.
+  void printDialogOffersThePagesOfItsPaper_data() {
+    QTest::addColumn<bool>("otherPaper");  // A6 landscape chosen in the first dialog
+    QTest::addColumn<bool>("no");          // the answer to the question
+    QTest::addColumn<int>("again");        // in the dialog opened again: a page, 0 all, -1 cancel
+    QTest::addColumn<QString>("offered");  // what each dialog offered, N the pages on A6 landscape
+    QTest::addColumn<QString>("printed");  // the pages printed, empty for none
+    QTest::newRow("the preview's paper") << false << false << 0 << "1-8 A4"
+                                         << "1-8";
+    QTest::newRow("another paper, told and printed") << true << false << 0 << "1-8 A4"
+                                                     << "1-N";
+    QTest::newRow("another paper, back to the dialog for one page") << true << true << 5 << "1-8 A4, 1-N A6L"
+                                                                    << "5-5";
+    QTest::newRow("another paper, back to the dialog, cancelled") << true << true << -1 << "1-8 A4, 1-N A6L"
+                                                                  << "";
+  }
+  void printDialogOffersThePagesOfItsPaper() {
+    QFETCH(bool, otherPaper);
+    QFETCH(bool, no);
+    QFETCH(int, again);
+    QFETCH(QString, offered);
+    QFETCH(QString, printed);
+    FillListing();
+    const QString pdf = TestSupport::PathIn(QStringLiteral("wydruk.pdf"));
+    auto w = Window(pdf);
+    TMWPrintObject* p = w->PrintObject();
+    p->Preview = true;
+    p->ShowPrintDialog = true;
+    QStringList offers;
+    p->PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      const QPageLayout layout = printer.pageLayout();
+      offers << QStringLiteral("%1-%2 %3%4")
+                    .arg(printer.printRange() == QPrinter::AllPages ? printer.fromPage() : -1)
+                    .arg(printer.toPage())
+                    .arg(layout.pageSize().key())
+                    .arg(layout.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QString());
+      if (offers.size() == 1) {
+        if (otherPaper) {
+          printer.setPageSize(QPageSize(QPageSize::A6));
+          printer.setPageOrientation(QPageLayout::Landscape);
+        }
+        return true;
+      }
+      if (again < 0) return false;
+      if (again > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(again, again);
+      }
+      return true;
+    };
+    p->PreviewRunner = [](TPreviewForm& f) {
+      f.FormShow();
+      f.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->click();
+    };
+    if (no) UserPrompt::QueueButton(QMessageBox::No);
+    const qsizetype before = UserPrompt::ShownMessages().size();
+    w->BitBtn1Click();
+
+    // The pages of A6 landscape, as the question said them.
+    QString n = QStringLiteral("8");
+    QStringList questions;
+    for (qsizetype i = before; i < UserPrompt::ShownMessages().size(); ++i)
+      questions << UserPrompt::ShownMessages()[i].text;
+    if (otherPaper) {
+      QCOMPARE(questions.size(), 1);
+      static const QRegularExpression told(QStringLiteral(
+          "^Na wybranym papierze wydruk ma stron: (\\d+) \\(w podglądzie: 8\\)\\.\\nDrukować strony od 1 do "
+          "(\\d+)\\?\\n\\n„Nie” wraca do okna drukowania\\.$"));
+      const QRegularExpressionMatch m = told.match(questions[0]);
+      QVERIFY2(m.hasMatch() && m.captured(1) == m.captured(2), qPrintable(questions[0]));
+      n = m.captured(1);
+      QVERIFY(n.toInt() > 8);
+    } else {
+      QCOMPARE(questions, QStringList());
+    }
+    QCOMPARE(offers.join(QStringLiteral(", ")), QString(offered).replace(u'N', n));
+    if (printed.isEmpty()) {
+      QVERIFY(!QFile::exists(pdf));
+      return;
+    }
+    const QStringList range = QString(printed).replace(u'N', n).split(u'-');
+    const int first = range[0].toInt();
+    const int last = range[1].toInt();
+    QCOMPARE(PdfInfo(pdf, "Pages:").toInt(), last - first + 1);
+    QVERIFY(PdfInfo(pdf, "Page size:")
+                .startsWith(otherPaper ? QStringLiteral("420 x 297") : QStringLiteral("595 x 842")));
+    for (int page = first; page <= last; ++page)
+      QVERIFY(PdfText(pdf, page - first + 1).contains(QStringLiteral("Strona %1 z %2").arg(page).arg(n)));
+  }
+
+  // A print into a file that cannot take it (the process's limit on file
+  // sizes, a full disk) is reported once, with its reason, and leaves no
+  // file; the prints after it from the same listing work: from the same
+  // preview a part that fits, and from the preview opened again the whole
+  // where there is room. A print too large again gives its own reason again.
+  void failedPrintLeavesTheNextWorking_data() {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("size limit") << false;
+    QTest::newRow("full disk") << true;
+  }
+  void failedPrintLeavesTheNextWorking() {
+    QFETCH(bool, fullDisk);
+    // The whole listing takes about 120 kB, its first two pages about 24 kB;
+    // a part that fits is made aside and then saved, so it takes twice its
+    // size on the disk.
+    constexpr int kRoom = 64 * 1024;
+    QString small = TestSupport::Dir();
+    std::optional<QScopeGuard<std::function<void()>>> unmount;
+    if (fullDisk) {
+      if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a disk");
+      small = TestSupport::PathIn(QStringLiteral("disk"));
+      QVERIFY(QDir().mkpath(small));
+      if (QProcess::execute(QStringLiteral("mount"),
+                            {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                             QStringLiteral("size=%1").arg(kRoom), QStringLiteral("tmpfs"), small}) != 0)
+        QSKIP("the disk could not be mounted");
+      unmount.emplace(std::function<void()>([small] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), small});
+      }));
+    }
+    const QString tooSmall = small + QStringLiteral("/rozmowy.pdf");
+    const QString fits = small + QStringLiteral("/strony.pdf");
+    const QString whole = TestSupport::PathIn(QStringLiteral("calosc.pdf"));
+    const QString reason =
+        fullDisk ? QStringLiteral("Brak wolnego miejsca na urządzeniu") : QStringLiteral("Plik jest za duży");
+    FillListing(1500);
+    auto w = Window();
+    TMWPrintObject* p = w->PrintObject();
+    p->Preview = true;
+    p->ShowPrintDialog = true;
+    QString target;
+    int last = 0;  // 0: all pages
+    p->PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      printer.setOutputFileName(target);
+      if (last > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(1, last);
+      }
+      return true;
+    };
+    // Prints from the preview; what it said.
+    const auto print = [&](TPreviewForm& f, const QString& file, int pages, bool limited) {
+      target = file;
+      last = pages;
+      std::optional<TestSupport::FileSizeLimit> limit;
+      if (limited) limit.emplace(kRoom);
+      const qsizetype before = UserPrompt::ShownMessages().size();
+      f.findChild<QPushButton*>(QStringLiteral("PrintBtn"))->click();
+      QStringList said;
+      for (qsizetype i = before; i < UserPrompt::ShownMessages().size(); ++i)
+        said << UserPrompt::ShownMessages()[i].text;
+      return said;
+    };
+    const QStringList failed{
+        QStringLiteral("Nie można zapisać wydruku do pliku\n%1\n\n%2").arg(tooSmall, reason)};
+    // The pages of a printout, each with its number of all.
+    const auto printed = [](const QString& file, int total) {
+      const int pages = PdfInfo(file, "Pages:").toInt();
+      for (int page = 1; page <= pages; ++page)
+        if (!PdfText(file, page).contains(QStringLiteral("Strona %1 z %2").arg(page).arg(total))) return -1;
+      return pages;
+    };
+    int previews = 0;
+    int total = 0;
+    QList<QStringList> said;
+    QList<int> pages;
+    p->PreviewRunner = [&](TPreviewForm& f) {
+      f.FormShow();
+      total = f.PageTotal();
+      if (++previews == 1) {
+        said << print(f, tooSmall, 0, !fullDisk) << print(f, tooSmall, 0, !fullDisk);
+        said << print(f, fits, 2, !fullDisk);
+        pages << printed(fits, total);
+        QFile::remove(fits);
+      } else {
+        said << print(f, whole, 0, false);
+        pages << printed(whole, total);
+        said << print(f, tooSmall, 0, !fullDisk) << print(f, fits, 2, !fullDisk);
+        pages << printed(fits, total);
+      }
+    };
+    w->BitBtn1Click();
+    w->BitBtn1Click();  // the preview opened again
+    QCOMPARE(previews, 2);
+    QVERIFY(total > 20);
+    QCOMPARE(said, (QList<QStringList>{failed, failed, {}, {}, failed, {}}));
+    QCOMPARE(pages, (QList<int>{2, total, 2}));
+    QVERIFY(!QFile::exists(tooSmall));
+    // On the disk, nothing but the part that fitted was left behind.
+    if (fullDisk)
+      QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               QStringList{QStringLiteral("strony.pdf")});
   }
 
   // A window keeps the VAT rate and the exchange's description of its build:

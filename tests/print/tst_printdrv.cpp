@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
@@ -323,6 +324,43 @@ class TestPrintObject : public QObject {
     full.reset();
     QCOMPARE(error, reason);
     QCOMPARE(TestSupport::ReadAll(path), old);
+  }
+
+  // Every print starts on a new printer (one whose output failed once stays
+  // failed) that takes over what the print before left: the next dialog
+  // finds the file, the colours and the page order chosen in the last one.
+  void nextPrintKeepsTheChoicesMade() {
+    QStringList messages;
+    TMWPrintObject p;
+    Quiet(p, messages);
+    p.ShowPrintDialog = true;
+    p.Preview = true;
+    p.SetOutputFileName(TestSupport::PathIn(QStringLiteral("first.pdf")));
+    const QString chosen = TestSupport::PathIn(QStringLiteral("chosen.pdf"));
+    QStringList seen;
+    p.PrintDialog = [&](QPrinter& printer, int, QWidget*) {
+      seen << QStringLiteral("%1 %2 %3")
+                  .arg(QFileInfo(printer.outputFileName()).fileName())
+                  .arg(printer.colorMode())
+                  .arg(printer.pageOrder());
+      printer.setOutputFileName(chosen);
+      printer.setColorMode(QPrinter::GrayScale);
+      printer.setPageOrder(QPrinter::LastPageFirst);
+      return true;
+    };
+    p.PreviewRunner = [&p](TPreviewForm&) {
+      p.PrintFromPreview();
+      p.PrintFromPreview();
+    };
+    StartListing(p);
+    WriteBody(p, 10);
+    p.Quit();
+    QCOMPARE(seen,
+             (QStringList{
+                 QStringLiteral("first.pdf %1 %2").arg(QPrinter::Color).arg(QPrinter::FirstPageFirst),
+                 QStringLiteral("chosen.pdf %1 %2").arg(QPrinter::GrayScale).arg(QPrinter::LastPageFirst)}));
+    QCOMPARE(PdfPages(chosen), 1);
+    QVERIFY(messages.isEmpty());
   }
 
   // A PDF is taken for whole only with its start, its end and every object
