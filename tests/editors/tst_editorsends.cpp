@@ -294,8 +294,8 @@ class TestEditorSends : public QObject {
     TTaryfy d;
     ExecWith(&d, [&] {
       auto* grid = Child<QTableWidget>(&d, QStringLiteral("Tablica"));
-      grid->setCurrentCell(4, 2);  // zone 3, band 1
-      grid->editItem(grid->item(4, 2));
+      grid->setCurrentCell(3, 2);  // zone 3, band 1
+      grid->editItem(grid->item(3, 2));
       auto* editor = grid->viewport()->findChild<QLineEdit*>();
       QVERIFY(editor);
       editor->selectAll();

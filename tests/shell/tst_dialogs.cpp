@@ -200,7 +200,7 @@ class TestDialogs : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(&d));
       auto* grid = d.findChild<QTableWidget*>(QStringLiteral("Tablica"));
       grid->setFocus();
-      grid->setCurrentCell(3, 1);        // zone 2, the normal band
+      grid->setCurrentCell(2, 1);        // zone 2, the normal band
       QTest::keyClick(grid, Qt::Key_1);  // opens the cell's editor with it
       QWidget* cell = QApplication::focusWidget();
       QTest::keyClick(cell, Qt::Key_2);
