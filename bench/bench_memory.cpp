@@ -158,18 +158,6 @@ void Report(const char* what, const Memory& before, const Memory& after, int cou
               after.rssKb - before.rssKb);
 }
 
-// 400 calls on all lines and subscribers, from a fixed sequence.
-void FillRecords() {
-  bench::FillCallRecords(4711, 3, [](int r, auto& next) {
-    for (int k = 0; k < Area::CallRecordSize; ++k)
-      ConfigImage[r + k] = static_cast<std::uint8_t>(next() % 10 * 17);
-    ConfigImage[r + 8] = static_cast<std::uint8_t>((next() & 7) | ((next() % 3) << 3));
-    ConfigImage[r + 9] = static_cast<std::uint8_t>((1 + next() % 12) | ((next() % 16) << 4));
-    ConfigImage[r + 13] = static_cast<std::uint8_t>(next() % 40);
-  });
-  CallCount = 400;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +174,8 @@ int main(int argc, char** argv) {
 
   CreateForms({QStringLiteral("ve40")});
   MainWindow->show();
-  FillRecords();
+  bench::FillListingRecords(4711);
+  CallCount = 400;
   User user(pdf, text);
 
   // Warm-up: every window and dialog made once, and the caches Qt fills on
