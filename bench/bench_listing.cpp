@@ -15,26 +15,11 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// Plausible records: every field in range, on all lines and 32 subscribers.
-void FillRecords(std::uint32_t seed) {
-  bench::FillCallRecords(seed, 3, [](int r, auto& next) {
-    for (int k = 0; k < Area::CallRecordSize; ++k)
-      ConfigImage[r + k] = static_cast<std::uint8_t>(next() % 10 * 17);
-    ConfigImage[r + 8] = static_cast<std::uint8_t>((next() & 7) | ((next() % 3) << 3));
-    ConfigImage[r + 9] = static_cast<std::uint8_t>((1 + next() % 12) | ((next() % 16) << 4));
-    ConfigImage[r + 13] = static_cast<std::uint8_t>(next() % 40);
-  });
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-  FillRecords(12345);
+  bench::FillListingRecords(12345);
   const char* names[] = {"not grouped", "by subscriber", "by trunk line"};
   for (int grouping = 0; grouping < 3; ++grouping) {
     CallSelection.grouping = grouping;

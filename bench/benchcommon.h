@@ -44,4 +44,16 @@ void FillCallRecords(std::uint32_t seed, int dirStep, F&& fill) {
   ConfigImage[Area::TrunkSettings + 5] = 0x80;
 }
 
+// Plausible records, as a listing shows them: every field in range, on all
+// lines and 32 subscribers.
+inline void FillListingRecords(std::uint32_t seed) {
+  FillCallRecords(seed, 3, [](int r, auto& next) {
+    for (int k = 0; k < Area::CallRecordSize; ++k)
+      ConfigImage[r + k] = static_cast<std::uint8_t>(next() % 10 * 17);
+    ConfigImage[r + 8] = static_cast<std::uint8_t>((next() & 7) | ((next() % 3) << 3));
+    ConfigImage[r + 9] = static_cast<std::uint8_t>((1 + next() % 12) | ((next() % 16) << 4));
+    ConfigImage[r + 13] = static_cast<std::uint8_t>(next() % 40);
+  });
+}
+
 }  // namespace bench

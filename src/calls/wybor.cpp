@@ -3,6 +3,7 @@
 #include "callselection.h"
 #include "flatbutton.h"
 #include "globals.h"
+#include "gridtitles.h"
 #include "groupradiobutton.h"
 #include "typedinput.h"
 #include "typednumbers.h"
@@ -30,9 +31,11 @@
 Twybierz* wybierz = nullptr;
 
 namespace {
-constexpr int kListRows = NumbersListEntries + 1;  // title row and one row per entry
 constexpr int kNumberColumn = 1;
 constexpr int kDescriptionColumn = 2;
+
+// An entry's place in the list, from "01", as its row shows it.
+QString PositionText(int entry) { return QString::asprintf("%02d", entry + 1); }
 
 void SetText(QLineEdit* edit, const QString& text) {
   const QSignalBlocker block(edit);
@@ -105,28 +108,29 @@ void Twybierz::BuildWindow() {
   tylko->setObjectName(QStringLiteral("tylko"));
   connect(tylko, &QCheckBox::toggled, this, &Twybierz::Wybtylko);
 
-  wykaz1 = new QTableWidget(kListRows, 3, this);
+  // One row an entry; the titles are the grid's header.
+  wykaz1 = new QTableWidget(NumbersListEntries, 3, this);
   wykaz1->setObjectName(QStringLiteral("wykaz1"));
-  wykaz1->horizontalHeader()->hide();
+  const int rowHeight = wykaz1->fontMetrics().height() + 6;
+  GridTitles::Show(wykaz1, {QStringLiteral("Lp."), QStringLiteral("Numer"), QStringLiteral("Opis numeru")},
+                   rowHeight);
   wykaz1->verticalHeader()->hide();
-  wykaz1->verticalHeader()->setDefaultSectionSize(wykaz1->fontMetrics().height() + 6);
+  wykaz1->verticalHeader()->setDefaultSectionSize(rowHeight);
   wykaz1->setSelectionMode(QAbstractItemView::SingleSelection);
   wykaz1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   wykaz1->setMinimumHeight(220);
-  wykaz1->setAccessibleName(QStringLiteral("Numer, Opis numeru"));
-  // The title row is drawn as a row of the grid; a screen reader takes the
-  // same titles from the hidden headers, and a row by its position.
-  wykaz1->setHorizontalHeaderLabels(
-      {QStringLiteral("Lp."), QStringLiteral("Numer"), QStringLiteral("Opis numeru")});
-  QStringList positions{QString()};
-  for (int row = 1; row < kListRows; ++row) positions << QString::asprintf("%02d", row);
+  wykaz1->setAccessibleName(QString::fromUtf8("Wykaz numerów"));
+  // The positions are drawn as the first column's cells; a screen reader
+  // takes a row by the same from the hidden row headers.
+  QStringList positions;
+  for (int entry = 0; entry < NumbersListEntries; ++entry) positions << PositionText(entry);
   wykaz1->setVerticalHeaderLabels(positions);
-  for (int row = 0; row < kListRows; ++row) {
+  for (int row = 0; row < NumbersListEntries; ++row) {
     for (int column = 0; column < 3; ++column) {
       auto* item = new QTableWidgetItem;
-      // The title row and the position column are fixed, like a header.
-      if (row == 0 || column == 0) {
+      // The position column is fixed, like a header.
+      if (column == 0) {
         item->setFlags(Qt::ItemIsEnabled);
         item->setBackground(palette().button());
       }
@@ -236,10 +240,8 @@ void Twybierz::Startuj() {
   wykaz1->setColumnWidth(0, 30);
   wykaz1->setColumnWidth(kNumberColumn, 120);
   wykaz1->setColumnWidth(kDescriptionColumn, 350);
-  wykaz1->item(0, 0)->setText(QStringLiteral("Lp."));
-  wykaz1->item(0, kNumberColumn)->setText(QStringLiteral("Numer"));
-  wykaz1->item(0, kDescriptionColumn)->setText(QStringLiteral("Opis numeru"));
-  for (int row = 1; row < kListRows; ++row) wykaz1->item(row, 0)->setText(QString::asprintf("%02d", row));
+  for (int entry = 0; entry < NumbersListEntries; ++entry)
+    wykaz1->item(entry, 0)->setText(PositionText(entry));
   SelectionRefresh();
 }
 
@@ -269,8 +271,8 @@ void Twybierz::SelectionRefresh() {
 void Twybierz::FillNumbersList() {
   const QSignalBlocker block(wykaz1);
   for (int entry = 0; entry < NumbersListEntries; ++entry) {
-    wykaz1->item(entry + 1, kNumberColumn)->setText(NumbersListNumberText(entry));
-    wykaz1->item(entry + 1, kDescriptionColumn)->setText(NumbersListDescriptionText(entry));
+    wykaz1->item(entry, kNumberColumn)->setText(NumbersListNumberText(entry));
+    wykaz1->item(entry, kDescriptionColumn)->setText(NumbersListDescriptionText(entry));
   }
 }
 
@@ -384,19 +386,19 @@ void Twybierz::ShowListState() {
 }
 
 void Twybierz::StoreCell(int row, int column) {
-  if (row < 1 || row >= kListRows) return;
+  if (row < 0 || row >= NumbersListEntries) return;
   const QString text = wykaz1->item(row, column)->text();
   if (column == kNumberColumn) {
-    if (!SetNumbersListNumber(row - 1, text)) {
+    if (!SetNumbersListNumber(row, text)) {
       Refuse(NumbersListNumberRefusalText(text));
       {
         const QSignalBlocker block(wykaz1);
-        wykaz1->item(row, column)->setText(NumbersListNumberText(row - 1));  // the number kept
+        wykaz1->item(row, column)->setText(NumbersListNumberText(row));  // the number kept
       }
       RedrawAndTell();
     }
   } else if (column == kDescriptionColumn) {
-    SetNumbersListDescription(row - 1, text);
+    SetNumbersListDescription(row, text);
   }
 }
 
@@ -404,15 +406,15 @@ void Twybierz::ZmienWykaz1(int row, int column) {
   // A cell is stored when its edit ends (itemChanged), so a click only moves
   // the cursor: storing an unedited cell again would turn its "*" and "#"
   // into other digits.
-  if (row < 1 || column < kNumberColumn) return;
-  m_cursorEntry = row - 1;
+  if (row < 0 || column < kNumberColumn) return;
+  m_cursorEntry = row;
   m_cursorColumn = column - kNumberColumn;
 }
 
 void Twybierz::ZmienWykaz() {
   const int row = wykaz1->currentRow();
-  if (row < 1) return;
-  m_cursorEntry = row - 1;
+  if (row < 0) return;
+  m_cursorEntry = row;
   m_cursorColumn = 0;
   wykaz1->setCurrentCell(row, kNumberColumn);
   SelectionRefresh();

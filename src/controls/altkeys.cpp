@@ -25,12 +25,13 @@ class AltKeyFilter : public QObject {
 
 }  // namespace
 
-bool TypesNothing(const QKeyEvent& key) {
-  const Qt::KeyboardModifiers held = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-  if (held != Qt::AltModifier) return false;
-  const QString text = key.text();
+bool TypesNothing(Qt::KeyboardModifiers modifiers, const QString& text) {
+  const Qt::KeyboardModifiers held = modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (held != Qt::AltModifier && held != (Qt::AltModifier | Qt::GroupSwitchModifier)) return false;
   return !text.isEmpty() && text.at(0).isPrint();
 }
+
+bool TypesNothing(const QKeyEvent& key) { return TypesNothing(key.modifiers(), key.text()); }
 
 void Install() {
   static QPointer<AltKeyFilter> installed;  // goes with the application it was made for

@@ -8,13 +8,21 @@
 // on Windows or as a group switch), keeps typing; so does a letter pressed
 // in an open menu, which chooses its item with Alt held or not.
 
+#include <Qt>
+
 class QKeyEvent;
 class QObject;
+class QString;
 
 namespace AltKeys {
 
-// Whether the key is a plain Alt (or Alt+Shift) with a character, which
-// types nothing.
+// Whether a key pressed with these modifiers and giving this text is a
+// plain Alt (or Alt+Shift) with a character, which types nothing. Alt
+// reported together with the group switch is the Alt key too: where Alt Gr
+// is set up as a Mode_switch key sharing the Alt modifier, X reports that
+// modifier as both for the left Alt, while Alt Gr itself only switches the
+// group and arrives without Alt.
+bool TypesNothing(Qt::KeyboardModifiers modifiers, const QString& text);
 bool TypesNothing(const QKeyEvent& key);
 
 // Applies the rule to every window of the application, Qt's own dialogs

@@ -6,6 +6,7 @@
 #include "flatbutton.h"
 #include "flatutils.h"
 #include "globals.h"
+#include "gridtitles.h"
 #include "transfer.h"
 #include "userprompt.h"
 
@@ -80,18 +81,19 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Taryfy = this;
   SetUpDialog(this, QStringLiteral("Taryfy"), QStringLiteral("Taryfy"));
   auto* column = new QVBoxLayout(this);
-  Tablica = new QTableWidget(TariffZones + 1, TariffBands + 1, this);
+  // One row a zone; the titles over the zone column and the bands are the
+  // grid's header.
+  Tablica = new QTableWidget(TariffZones, TariffBands + 1, this);
   Tablica->setObjectName(QStringLiteral("Tablica"));
   Tablica->setAccessibleName(QStringLiteral("Taryfy"));  // the window's caption heads it
-  Tablica->horizontalHeader()->hide();
-  Tablica->verticalHeader()->hide();
-  // The titles and zone numbers are drawn as cells of the grid; a screen
-  // reader takes the same from the hidden headers, so that a cell is read
-  // with its band and zone.
   QStringList bands;
   for (const char* title : kBandTitles) bands << QString::fromLatin1(title);
-  Tablica->setHorizontalHeaderLabels(bands);
-  QStringList zones{QString()};
+  GridTitles::Show(Tablica, bands, 20);
+  // The zone numbers are drawn as the first column's cells; a screen reader
+  // takes the same from the hidden row headers, so that a cell is read with
+  // its band and zone.
+  Tablica->verticalHeader()->hide();
+  QStringList zones;
   for (int z = 0; z < TariffZones; ++z) zones << ZoneText(z).trimmed();
   Tablica->setVerticalHeaderLabels(zones);
   // The zone column is as wide as its "   23" needs in the font at hand.
@@ -102,11 +104,11 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Tablica->setSelectionMode(QAbstractItemView::SingleSelection);
   Tablica->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                            QAbstractItemView::EditKeyPressed);
-  for (int r = 0; r <= TariffZones; ++r) {
+  for (int r = 0; r < TariffZones; ++r) {
     for (int c = 0; c <= TariffBands; ++c) {
       auto* item = new QTableWidgetItem;
-      if (r == 0 || c == 0) {
-        item->setFlags(Qt::ItemIsEnabled);  // titles and zone numbers
+      if (c == 0) {
+        item->setFlags(Qt::ItemIsEnabled);  // zone numbers
         item->setBackground(palette().button());
       }
       Tablica->setItem(r, c, item);
@@ -115,7 +117,7 @@ TTaryfy::TTaryfy(QWidget* parent) : QDialog(parent) {
   Tablica->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Tablica->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Tablica->setFixedSize(zoneWidth + 80 * TariffBands + 2 * Tablica->frameWidth(),
-                        20 * (TariffZones + 1) + 2 * Tablica->frameWidth());
+                        20 + 20 * TariffZones + 2 * Tablica->frameWidth());
   OnEnter(Tablica, [this] { ustaw3(); });
   Napis = new QLabel(this);
   Napis->setObjectName(QStringLiteral("Napis"));
@@ -148,12 +150,11 @@ void TTaryfy::showEvent(QShowEvent* event) {
 
 void TTaryfy::Start() {
   KRT->setEnabled(AccessLevel >= 3);
-  for (int c = 0; c <= TariffBands; ++c) Tablica->item(0, c)->setText(QString::fromLatin1(kBandTitles[c]));
   m_zone = 0;
   m_band = 0;
   {
     const QSignalBlocker b(Tablica);
-    Tablica->setCurrentCell(1, 1);
+    Tablica->setCurrentCell(0, 1);
   }
   ShowTariffs();
 }
@@ -161,9 +162,9 @@ void TTaryfy::Start() {
 void TTaryfy::ShowTariffs() {
   const QSignalBlocker b(Tablica);
   for (int z = 0; z < TariffZones; ++z) {
-    Tablica->item(z + 1, 0)->setText(ZoneText(z));
+    Tablica->item(z, 0)->setText(ZoneText(z));
     for (int band = 0; band < TariffBands; ++band)
-      Tablica->item(z + 1, band + 1)->setText(TariffCellText(z, band));
+      Tablica->item(z, band + 1)->setText(TariffCellText(z, band));
   }
 }
 
@@ -175,7 +176,7 @@ void TTaryfy::StoreRemembered() {
   QString refusal;
   bool stored = true;
   if (m_zone >= 0 && m_zone < TariffZones && m_band >= 0 && m_band < TariffBands) {
-    const QString text = Tablica->item(m_zone + 1, m_band + 1)->text();
+    const QString text = Tablica->item(m_zone, m_band + 1)->text();
     if (text != TariffCellText(m_zone, m_band)) stored = StoreTariffCell(m_zone, m_band, text, &refusal);
   }
   if (!stored) {
@@ -188,8 +189,8 @@ void TTaryfy::StoreRemembered() {
 void TTaryfy::ustaw() {
   Napis->setText(QStringLiteral("%1,%2").arg(m_zone).arg(m_band));
   StoreRemembered();
-  // A title or zone-number cell is remembered as none: it writes nothing.
-  m_zone = Tablica->currentRow() >= 1 ? Tablica->currentRow() - 1 : -1;
+  // A zone-number cell is remembered as none: it writes nothing.
+  m_zone = Tablica->currentRow();
   m_band = Tablica->currentColumn() >= 1 ? Tablica->currentColumn() - 1 : -1;
   ShowTariffs();
 }

@@ -1,5 +1,6 @@
 #include "k_opiuj.h"
 
+#include "editorwidgets.h"
 #include "flatbutton.h"
 #include "flatcheckbox.h"
 #include "savedfiles.h"
@@ -28,6 +29,9 @@ TKopiuj::TKopiuj(QWidget* parent) : QDialog(parent) {
   Kopiuj = this;
   setObjectName(QStringLiteral("Kopiuj"));
   setWindowTitle(QStringLiteral("Kopiowanie plikow"));
+  // Like the other copying dialogs, it closes only by "Zamknij" or the
+  // close box, not by Esc.
+  EditorWidgets::KeepOpenOnEscape(this);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -57,6 +57,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QTranslator>
 
 #include <algorithm>
@@ -113,6 +114,16 @@ void SetupApplication(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
   // Alt+letter is an accelerator or nothing, in every window.
   AltKeys::Install();
+  // Qt's style and icons keep what they draw in one pixmap cache, keyed by
+  // the palette and the icon drawn with. Each print's progress window (its
+  // own colours), preview and print dialog and each file dialog (their own
+  // icons) come with new ones, so the cache filled with pixmaps no window
+  // asks for again, some 30 kB a print and 15 kB a file chosen, up to its
+  // 10 MB; and of what it lets go it keeps the keys until a flush that each
+  // clearing puts off. The program's own controls paint themselves, so Qt's
+  // drawing is done afresh each time instead, and memory stays flat however
+  // long the session.
+  QPixmapCache::setCacheLimit(0);
   // A display setting the LCD refuses is said to the user like any message.
   TLCDScreen::SetRefusalHandler([](QWidget* screen, const QString& text) {
     UserPrompt::Message(screen, QStringLiteral("..UWAGA.."), text);

@@ -70,7 +70,7 @@ class TestWybor : public QObject {
     QCOMPARE(dialog.objectName(), QStringLiteral("wybierz"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Wybór"));
     auto* grid = Child<QTableWidget>(&dialog, "wykaz1");
-    QCOMPARE(grid->rowCount(), 101);
+    QCOMPARE(grid->rowCount(), 100);
     QCOMPARE(grid->columnCount(), 3);
     QVERIFY(!grid->isEnabled());
   }
@@ -108,11 +108,11 @@ class TestWybor : public QObject {
     QVERIFY(radios.at(2)->isChecked());
     auto* grid = Child<QTableWidget>(d, "wykaz1");
     QVERIFY(grid->isEnabled());
-    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Opis numeru"));
-    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("01"));
-    QCOMPARE(grid->item(100, 0)->text(), QStringLiteral("100"));
-    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("......022123"));
-    QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("Oddział"));
+    QCOMPARE(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Opis numeru"));
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("01"));
+    QCOMPARE(grid->item(99, 0)->text(), QStringLiteral("100"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("......022123"));
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Oddział"));
     QVERIFY(CallSelection == before);
     QVERIFY(NumbersList == listBefore);
 
@@ -249,29 +249,29 @@ class TestWybor : public QObject {
     grid->setFocus();
 
     // Enter stores the cell, then the row's number cell becomes current.
-    grid->setCurrentCell(5, 1);
-    grid->editItem(grid->item(5, 1));
+    grid->setCurrentCell(4, 1);
+    grid->editItem(grid->item(4, 1));
     QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor && editor != grid);
     QTest::keyClicks(editor, QStringLiteral("022 123"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(EntryHex(4, 0, 6), QByteArray("000000a22123"));
-    QCOMPARE(grid->item(5, 1)->text(), QStringLiteral("......022123"));
+    QCOMPARE(grid->item(4, 1)->text(), QStringLiteral("......022123"));
 
     // A number the list cannot hold is refused with a word; the cell shows
     // the number kept.
-    grid->setCurrentCell(5, 1);
-    grid->editItem(grid->item(5, 1));
+    grid->setCurrentCell(4, 1);
+    grid->editItem(grid->item(4, 1));
     editor = QApplication::focusWidget();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("022 12x"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(UserPrompt::ShownMessages().size(), 1);
     QCOMPARE(EntryHex(4, 0, 6), QByteArray("000000a22123"));
-    QCOMPARE(grid->item(5, 1)->text(), QStringLiteral("......022123"));
+    QCOMPARE(grid->item(4, 1)->text(), QStringLiteral("......022123"));
 
-    grid->setCurrentCell(5, 2);
-    grid->editItem(grid->item(5, 2));
+    grid->setCurrentCell(4, 2);
+    grid->editItem(grid->item(4, 2));
     editor = QApplication::focusWidget();
     // Typed as one insertion: the test keyboard has no Polish letters.
     qobject_cast<QLineEdit*>(editor)->insert(QStringLiteral("Dział zbytu"));
@@ -281,8 +281,8 @@ class TestWybor : public QObject {
     QCOMPARE(grid->currentColumn(), 1);
 
     // A cell being edited is stored when the dialog closes.
-    grid->setCurrentCell(7, 1);
-    grid->editItem(grid->item(7, 1));
+    grid->setCurrentCell(6, 1);
+    grid->editItem(grid->item(6, 1));
     editor = QApplication::focusWidget();
     QTest::keyClicks(editor, QStringLiteral("601"));
     d->done(Twybierz::ResultBrowse);

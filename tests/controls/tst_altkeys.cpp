@@ -35,6 +35,58 @@ class TestAltKeys : public QObject {
  private Q_SLOTS:
   void initTestCase() { AltKeys::Install(); }
 
+  // Key presses as X delivers them in each way of setting up Alt Gr: the
+  // modifiers Qt reports and the text, and whether the key types nothing.
+  void decision_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typesNothing");
+    const int alt = Qt::AltModifier;
+    const int shift = Qt::ShiftModifier;
+    const int group = Qt::GroupSwitchModifier;
+    const int ctrl = Qt::ControlModifier;
+    const auto row = [](const char* name, int modifiers, const char* text, bool nothing) {
+      QTest::newRow(name) << modifiers << QString::fromUtf8(text) << nothing;
+    };
+    // Alt Gr as the third level on its own modifier (the Polish layouts).
+    row("level 3: Alt+Q", alt, "q", true);
+    row("level 3: Alt+Shift+Q", alt | shift, "Q", true);
+    row("level 3: Alt Gr+A", group, "ą", false);
+    row("level 3: Alt Gr+Shift+E", group | shift, "Ę", false);
+    // Alt Gr as a Mode_switch key sharing the Alt modifier: the left Alt
+    // comes as Alt and group switch, Alt Gr as the group alone.
+    row("shared: Alt+Q", alt | group, "q", true);
+    row("shared: Alt+J", alt | group, "j", true);
+    row("shared: Alt+Y", alt | group, "y", true);
+    row("shared: Alt+Shift+Q", alt | group | shift, "Q", true);
+    row("shared: Alt+1", alt | group, "1", true);
+    row("shared: Alt Gr+A", Qt::NoModifier, "ą", false);
+    row("shared: Alt Gr+Shift+E", shift, "Ę", false);
+    row("shared: Alt+Return", alt | group, "\r", false);
+    row("shared: Alt+Backspace", alt | group, "\b", false);
+    row("shared: Alt+Return, no text", alt | group, "", false);
+    // Alt Gr as Ctrl+Alt, as Windows reports it.
+    row("windows: Alt Gr+L", ctrl | alt, "ł", false);
+    row("windows: Alt Gr+Shift+E", ctrl | alt | shift, "Ę", false);
+    row("windows: Alt+Z", alt, "z", true);
+    // Alt with keys that are not text, or with Ctrl, keeps its meaning.
+    row("Alt+Return", alt, "\r", false);
+    row("Alt+Backspace", alt, "\b", false);
+    row("Alt+Tab", alt, "\t", false);
+    row("Ctrl+Alt+Z", ctrl | alt, "\x1a", false);
+    row("Alt+keypad 5", alt | Qt::KeypadModifier, "5", true);
+    row("Alt+Meta+Z", alt | int(Qt::MetaModifier), "z", false);
+    row("z", Qt::NoModifier, "z", false);
+  }
+  void decision() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, typesNothing);
+    QCOMPARE(AltKeys::TypesNothing(Qt::KeyboardModifiers(modifiers), text), typesNothing);
+    const QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(AltKeys::TypesNothing(key), typesNothing);
+  }
+
   // Each key into each kind of control: the text it holds afterwards.
   void keys_data() {
     QTest::addColumn<QString>("control");
@@ -59,6 +111,11 @@ class TestAltKeys : public QObject {
       row("Alt+Space", Qt::Key_Space, QStringLiteral(" "), alt, before);
       row("z", Qt::Key_Z, QStringLiteral("z"), Qt::NoModifier, before + QStringLiteral("z"));
       row("Alt Gr+a as a group switch", Qt::Key(0x0104), QString::fromUtf8("ą"), Qt::GroupSwitchModifier,
+          before + QString::fromUtf8("ą"));
+      // Alt Gr as a Mode_switch key sharing the Alt modifier.
+      row("Alt+Q, the group switch sharing Alt", Qt::Key_Q, QStringLiteral("q"),
+          alt | Qt::GroupSwitchModifier, before);
+      row("Alt Gr+a as a plain group", Qt::Key(0x0104), QString::fromUtf8("ą"), Qt::NoModifier,
           before + QString::fromUtf8("ą"));
       row("Alt Gr+l as Ctrl+Alt", Qt::Key(0x0141), QString::fromUtf8("ł"), Qt::ControlModifier | alt,
           before + QString::fromUtf8("ł"));

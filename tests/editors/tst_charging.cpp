@@ -212,26 +212,26 @@ class TestCharging : public QObject {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("shown");
     QTest::newRow("zone 5, band 0, 1.8")
-        << 6 << 1 << "1.8" << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
+        << 5 << 1 << "1.8" << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
     QTest::newRow("zone 5, band 0, 1,8 with a comma")
-        << 6 << 1 << "1,8" << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
-    QTest::newRow("655.35") << 24 << 5 << "655.35" << 0x1A00 + 48 * 4 + 46 << QByteArray("\xFF\xFF", 2)
+        << 5 << 1 << "1,8" << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
+    QTest::newRow("655.35") << 23 << 5 << "655.35" << 0x1A00 + 48 * 4 + 46 << QByteArray("\xFF\xFF", 2)
                             << "655.35s";
-    QTest::newRow("655.36 refused") << 3 << 2 << "655.36" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2)
+    QTest::newRow("655.36 refused") << 2 << 2 << "655.36" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2)
                                     << "002.58s";
     QTest::newRow("negative refused")
-        << 3 << 2 << "-1" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2) << "002.58s";
+        << 2 << 2 << "-1" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2) << "002.58s";
     QTest::newRow("letters clear it")
-        << 3 << 2 << "x" << 0x1A00 + 48 + 4 << QByteArray("\x00\x00", 2) << "---.--";
+        << 2 << 2 << "x" << 0x1A00 + 48 + 4 << QByteArray("\x00\x00", 2) << "---.--";
     // The whole text counts, not its first six characters.
-    QTest::newRow("0655,35") << 3 << 2 << "0655,35" << 0x1A00 + 48 + 4 << QByteArray("\xFF\xFF", 2)
+    QTest::newRow("0655,35") << 2 << 2 << "0655,35" << 0x1A00 + 48 + 4 << QByteArray("\xFF\xFF", 2)
                              << "655.35s";
     QTest::newRow("pasted non-breaking space")
-        << 6 << 1 << QString::fromUtf8("\u00A01,8\u00A0") << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
-    QTest::newRow("1.234,5 refused") << 3 << 2 << "1.234,5" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2)
+        << 5 << 1 << QString::fromUtf8("\u00A01,8\u00A0") << 0x1A0A << QByteArray("\x00\xB4", 2) << "001.80s";
+    QTest::newRow("1.234,5 refused") << 2 << 2 << "1.234,5" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2)
                                      << "002.58s";
     QTest::newRow("1 234,5 is too long a period")
-        << 3 << 2 << "1 234,5" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2) << "002.58s";
+        << 2 << 2 << "1 234,5" << 0x1A00 + 48 + 4 << QByteArray("\x01\x02", 2) << "002.58s";
   }
   void tariffCell() {
     QFETCH(int, row);
@@ -245,8 +245,8 @@ class TestCharging : public QObject {
     TTaryfy d;
     ExecWith(&d, [&] {
       auto* grid = Child<QTableWidget>(&d, QStringLiteral("Tablica"));
-      QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("normalna"));
-      QCOMPARE(grid->item(6, 0)->text(), QStringLiteral("   05"));
+      QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("normalna"));
+      QCOMPARE(grid->item(5, 0)->text(), QStringLiteral("   05"));
       grid->setCurrentCell(row, column);
       bool ended = false;
       connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, grid, [&ended] { ended = true; });
@@ -287,20 +287,20 @@ class TestCharging : public QObject {
   }
 
   // Moving over the cells stores nothing: "Bezpl." and "Jedn." are not read
-  // back into the words of zones 0 and 1, and a title cell writes nothing.
+  // back into the words of zones 0 and 1, and a zone-number cell writes
+  // nothing.
   void movingOverCellsStoresNothing() {
     FillImagePattern();
     const auto before = ConfigImage;
     TTaryfy d;
     ExecWith(&d, [&] {
       auto* grid = Child<QTableWidget>(&d, QStringLiteral("Tablica"));
-      QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("Bezpl."));
-      QCOMPARE(grid->item(2, 3)->text(), QStringLiteral("Jedn."));
-      for (const auto& [r, c] : {std::pair{2, 3}, {1, 5}, {0, 2}, {7, 0}, {9, 4}, {1, 1}})
-        grid->setCurrentCell(r, c);
-      grid->setCurrentCell(0, 3);
-      grid->item(0, 3)->setText(QStringLiteral("12"));  // a title cell is never stored
-      grid->setCurrentCell(4, 4);
+      QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("Bezpl."));
+      QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("Jedn."));
+      for (const auto& [r, c] : {std::pair{1, 3}, {0, 5}, {6, 0}, {8, 4}, {0, 1}}) grid->setCurrentCell(r, c);
+      grid->setCurrentCell(4, 0);
+      grid->item(4, 0)->setText(QStringLiteral("12"));  // a zone-number cell is never stored
+      grid->setCurrentCell(3, 4);
     });
     QVERIFY(ConfigImage == before);
   }

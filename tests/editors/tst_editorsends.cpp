@@ -340,8 +340,8 @@ class TestEditorSends : public QObject {
     TTaryfy d;
     ExecWith(&d, [&] {
       auto* grid = Child<QTableWidget>(&d, QStringLiteral("Tablica"));
-      grid->setCurrentCell(4, 2);  // zone 3, band 1
-      grid->editItem(grid->item(4, 2));
+      grid->setCurrentCell(3, 2);  // zone 3, band 1
+      grid->editItem(grid->item(3, 2));
       auto* editor = grid->viewport()->findChild<QLineEdit*>();
       QVERIFY(editor);
       editor->selectAll();
@@ -381,8 +381,8 @@ class TestEditorSends : public QObject {
         Type(d.get(), QStringLiteral("NCena"), typed, false);
       } else {
         auto* grid = Child<QTableWidget>(d.get(), QStringLiteral("Tablica"));
-        grid->setCurrentCell(4, 2);  // zone 3, band 1
-        grid->editItem(grid->item(4, 2));
+        grid->setCurrentCell(3, 2);  // zone 3, band 1
+        grid->editItem(grid->item(3, 2));
         auto* editor = grid->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->selectAll();

@@ -275,19 +275,19 @@ class TestAccessible : public QObject {
     QTest::addColumn<QString>("columnHeading");
     QTest::addColumn<QString>("rowHeading");
     QTest::newRow("Taryfy, zone 0, normal") << "Taryfy"
-                                            << "Tablica" << 1 << 1 << "normalna"
+                                            << "Tablica" << 0 << 1 << "normalna"
                                             << "00";
     QTest::newRow("Taryfy, zone 23, discount 4") << "Taryfy"
-                                                 << "Tablica" << 24 << 5 << "ulgowa4"
+                                                 << "Tablica" << 23 << 5 << "ulgowa4"
                                                  << "23";
     QTest::newRow("Taryfy, zone column") << "Taryfy"
-                                         << "Tablica" << 7 << 0 << "Tar"
+                                         << "Tablica" << 6 << 0 << "Tar"
                                          << "06";
     QTest::newRow("Wybor, number") << "wybierz"
-                                   << "wykaz1" << 1 << 1 << "Numer"
+                                   << "wykaz1" << 0 << 1 << "Numer"
                                    << "01";
     QTest::newRow("Wybor, description") << "wybierz"
-                                        << "wykaz1" << 12 << 2 << "Opis numeru"
+                                        << "wykaz1" << 11 << 2 << "Opis numeru"
                                         << "12";
   }
   void cellsReadWithHeadings() {
@@ -310,6 +310,67 @@ class TestAccessible : public QObject {
     DestroyForms();
     QCOMPARE(columnHeadings, QStringList{columnHeading});
     QCOMPARE(rowHeadings, QStringList{rowHeading});
+  }
+
+  // The titles over a grid are read once, as its columns' headings: the
+  // grid, shown and filled, holds as many rows as it has entries, its first
+  // row is its first entry, and it is named by what it is, not by its titles.
+  void titlesReadOnce_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("firstRow");
+    QTest::newRow("Taryfy") << "Taryfy"
+                            << "Tablica"
+                            << "Taryfy" << 24
+                            << QStringList{"Tar", "normalna", "ulgowa1", "ulgowa2", "ulgowa3", "ulgowa4"}
+                            << "00 Bezpl. Bezpl. Bezpl. Bezpl. Bezpl.";
+    QTest::newRow("Wybor") << "wybierz"
+                           << "wykaz1" << QString::fromUtf8("Wykaz numerów") << 100
+                           << QStringList{"Lp.", "Numer", "Opis numeru"} << "01 ............";
+  }
+  void titlesReadOnce() {
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, firstRow);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    auto* window = MainWindow->findChild<QWidget*>(form);
+    QVERIFY(window);
+    window->show();  // fills the grid
+    auto* grid = window->findChild<QTableView*>(table);
+    QVERIFY(grid);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface* cells = reader->tableInterface();
+    QVERIFY(cells);
+    const QString called = reader->text(QAccessible::Name);
+    const int rowCount = cells->rowCount();
+    QStringList headings, first;
+    int titlesAsCells = 0;
+    for (int column = 0; column < cells->columnCount(); ++column) {
+      QAccessibleInterface* cell = cells->cellAt(0, column);
+      QVERIFY(cell && cell->tableCellInterface());
+      headings << HeadingNames(cell->tableCellInterface()->columnHeaderCells());
+      first << cell->text(QAccessible::Name);
+    }
+    // Every child the grid hands out, headings and cells, says a title once.
+    for (int child = 0; child < reader->childCount(); ++child) {
+      QAccessibleInterface* part = reader->child(child);
+      if (part && titles.contains(part->text(QAccessible::Name)) && part->role() != QAccessible::ColumnHeader)
+        ++titlesAsCells;
+    }
+    window->hide();
+    DestroyForms();
+    QCOMPARE(called, name);
+    QCOMPARE(rowCount, rows);
+    QCOMPARE(headings, titles);
+    QCOMPARE(first.join(QLatin1Char(' ')).simplified(), firstRow);
+    QCOMPARE(titlesAsCells, 0);
   }
 
   // A combo box is announced by the item it shows, which on this platform is

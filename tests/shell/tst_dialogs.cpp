@@ -40,6 +40,7 @@
 #include "u_lgi.h"
 #include "upr_linii.h"
 #include "uprawnienia.h"
+#include "ustawcti.h"
 #include "ustawnoc.h"
 #include "v_ersja.h"
 #include "wybor.h"
@@ -200,7 +201,7 @@ class TestDialogs : public QObject {
       QVERIFY(QTest::qWaitForWindowActive(&d));
       auto* grid = d.findChild<QTableWidget*>(QStringLiteral("Tablica"));
       grid->setFocus();
-      grid->setCurrentCell(3, 1);        // zone 2, the normal band
+      grid->setCurrentCell(2, 1);        // zone 2, the normal band
       QTest::keyClick(grid, Qt::Key_1);  // opens the cell's editor with it
       QWidget* cell = QApplication::focusWidget();
       QTest::keyClick(cell, Qt::Key_2);
@@ -248,6 +249,47 @@ class TestDialogs : public QObject {
     w->MenuItem(QStringLiteral("Kopiowania1"))->trigger();
     QVERIFY(shown);
     QVERIFY(ConfigImage == before);
+  }
+
+  // The LCR, trunk-group, CTI, copying and blocking-code entry dialogs stay
+  // open on Esc, pressed in the dialog or in the control that has the focus;
+  // most others close on it.
+  void escape_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("staysOpen");
+    for (const char* form :
+         {"LCRForm", "Add_LCR", "WiazkiForm", "CTIForm", "Kopia", "KopiaW", "Kopiuj", "doste_p"})
+      QTest::newRow(form) << form << true;
+    for (const char* form : {"Taryfy", "Skrot", "Linie", "Kody_2"}) QTest::newRow(form) << form << false;
+  }
+  void escape() {
+    QFETCH(QString, form);
+    QFETCH(bool, staysOpen);
+    w.reset();
+    CreateForms({QStringLiteral("ve40")});
+    // The CTI dialog is made around each use.
+    std::unique_ptr<TCTIForm> cti;
+    if (form == QLatin1String("CTIForm")) cti = std::make_unique<TCTIForm>(MainWindow);
+    auto* d = MainWindow->findChild<QDialog*>(form);
+    QVERIFY(d);
+    bool openAfterFocused = false, openAfterDialog = false, hadFocus = false;
+    QTimer::singleShot(0, d, [&] {
+      d->activateWindow();
+      QWidget* focused = QTest::qWaitForWindowActive(d) ? QApplication::focusWidget() : nullptr;
+      QTest::keyClick(focused && focused->window() == d ? focused : d, Qt::Key_Escape);
+      hadFocus = focused && focused != d && focused->window() == d;
+      openAfterFocused = d->isVisible();
+      if (openAfterFocused) QTest::keyClick(d, Qt::Key_Escape);
+      openAfterDialog = d->isVisible();
+      if (d->isVisible()) d->done(QDialog::Rejected);
+    });
+    QTimer::singleShot(10000, d, &QDialog::reject);
+    d->exec();
+    cti.reset();
+    DestroyForms();
+    QVERIFY(hadFocus);
+    QCOMPARE(openAfterFocused, staysOpen);
+    QCOMPARE(openAfterDialog, staysOpen);
   }
 
   void firmwareRange_data() {
