@@ -36,6 +36,11 @@ ErrorBoxText ErrorBoxLines(int result) {
     case 302: return {readError, QStringLiteral("Blad CRC")};
     case 303: return {QStringLiteral("Odczyt przerwany"), QString()};
     case 400: return {QStringLiteral("Brak potwierdzenia"), QStringLiteral("(po przeslaniu)")};
+    // No "OK" for a programming frame: the block before it was answered, so
+    // the exchange holds the data; what it did not confirm is the programming.
+    case 401:
+    case 402:
+      return {QStringLiteral("Brak potwierdzenia programowania"), QStringLiteral("(centrala przyjęła dane)")};
     case 500: return {readError, QStringLiteral("(blad CRC)")};
     case 501: return {readError, QStringLiteral("(brak odpowiedzi 2)")};
     case 505: return {readError, QStringLiteral("(brak odpowiedzi 40)")};

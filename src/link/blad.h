@@ -15,7 +15,9 @@ struct ErrorBoxText {
   QString line2;
 };
 
-// The two lines for a transfer result code.
+// The two lines for a transfer result code. 401 and 402 (no "OK" for a
+// programming frame) come only after the exchange answered the block: their
+// lines say that it took the data but did not confirm the programming.
 ErrorBoxText ErrorBoxLines(int result);
 
 class TBlad1 : public QDialog {

@@ -33,10 +33,10 @@ int RunPreparedWrite(int operation, int offset, int length, const std::function<
   const std::vector<std::uint8_t> held(first, first + length);
   prepare();
   const int result = RunTransfer(operation, offset, 0, length);
-  // 19: the level that works without an exchange refused it; there is no
-  // exchange to disagree with.
-  const bool cut = Transmit->UserAbort() != 0 && !Transmit->Engine()->BlockStored();
-  const bool putBack = result != 19 && (result != 0 || cut);
+  // What the exchange stored stays, also when a programming frame after it
+  // failed or "Przerwij" stopped the write. 19: the level that works without
+  // an exchange refused it; there is no exchange to disagree with.
+  const bool putBack = result != 19 && !Transmit->Engine()->BlockStored();
   if (putBack) std::copy(held.begin(), held.end(), first);
   return result;
 }

@@ -60,10 +60,11 @@ class TestLinkWindows : public QObject {
                          << "";
     QTest::newRow("400") << 400 << "Brak potwierdzenia"
                          << "(po przeslaniu)";
-    QTest::newRow("401") << 401 << "Blad transmisji"
-                         << "(brak odpowiedzi)";
-    QTest::newRow("402") << 402 << "Blad transmisji"
-                         << "(brak odpowiedzi)";
+    // A programming frame unanswered: the block before it was taken.
+    QTest::newRow("401") << 401 << "Brak potwierdzenia programowania"
+                         << "(centrala przyjęła dane)";
+    QTest::newRow("402") << 402 << "Brak potwierdzenia programowania"
+                         << "(centrala przyjęła dane)";
     QTest::newRow("500") << 500 << "Blad odczytu"
                          << "(blad CRC)";
     QTest::newRow("501") << 501 << "Blad odczytu"
