@@ -101,7 +101,7 @@ void DropComHandle() {
       // The close comes once the line is through, unless the port has been
       // taken up again by then.
       const quint64 generation = g_portUses;
-      QTimer::singleShot(SerialLineBusyMs() + 50, ComHandle, [generation] {
+      QTimer::singleShot(SerialLineBusyMs() + LineTiming::kLineThroughMarginMs, ComHandle, [generation] {
         if (generation == g_portUses) DropComHandle();
       });
       return;
@@ -137,7 +137,10 @@ int SerialLineQuietMs() {
   const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
   const int ack = row.perByteMs * kAckSize + row.constantMs;
   const int quiet = std::max({reply, kLastPieceWaitMs + ack, kClockAckAttempts * ack, kExchangeFrameResetMs});
-  return quiet + kQuietMarginMs + SerialLineBusyMs();
+  // What is still going out is reckoned from the writes; the line may carry
+  // its end a little later than that.
+  const int busy = SerialLineBusyMs();
+  return quiet + kQuietMarginMs + busy + (busy > 0 ? kLineThroughMarginMs : 0);
 }
 void SetSerialLineSettled() {
   g_serialUnsettled = false;

@@ -83,6 +83,10 @@ inline constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
 inline constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 inline constexpr int kExchangeFrameResetMs = 1000;  // the exchange drops an unfinished frame
 inline constexpr int kQuietMarginMs = 200;
+// What the line carries is reckoned from the writes; the port may start on
+// them a little later. A close, and the quiet after it, wait this long
+// beyond the reckoning.
+inline constexpr int kLineThroughMarginMs = 200;
 }  // namespace LineTiming
 
 // The wait that settles it: 0 when the line is settled; otherwise how long a

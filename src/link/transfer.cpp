@@ -56,6 +56,9 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     const int total = SerialLineBusyMs() + kMarginMs;
     QElapsedTimer waited;
     waited.start();
+    // The reckoning runs from the writes; the port may have started on them
+    // a little later, so the close comes a little after it says "through".
+    QElapsedTimer through;
     QProgressDialog box(parent);
     box.setObjectName(QStringLiteral("LineDrain"));
     box.setWindowTitle(QStringLiteral("Ve40"));
@@ -69,7 +72,11 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     QTimer tick;
     const auto update = [&] {
       const int left = std::max(0, total - static_cast<int>(waited.elapsed()));
-      if (!sending() || left == 0) {
+      if (sending())
+        through.invalidate();
+      else if (!through.isValid())
+        through.start();
+      if ((through.isValid() && through.elapsed() >= LineTiming::kLineThroughMarginMs) || left == 0) {
         loop.quit();
         return;
       }
@@ -79,8 +86,8 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     QObject::connect(&tick, &QTimer::timeout, &loop, update);
     update();
     box.show();
-    tick.start(100);
-    if (sending()) loop.exec();
+    tick.start(50);
+    loop.exec();
     // Held past its bound (flow control): the close must not wait for it.
     if (sending()) ComHandle->clear(QSerialPort::Output);
   }
