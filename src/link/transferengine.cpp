@@ -271,8 +271,7 @@ void TransferEngine::StartSettle(int firstInterval) {
 // The wait for the line, shown with the seconds it still takes: after a cut
 // routing table it may last twenty.
 void TransferEngine::ShowSettleLeft() {
-  const int seconds = (m_link->DrainLeftMs() + 999) / 1000;
-  const QString text = QStringLiteral("Czekam na wolna linie: %1 s").arg(std::max(1, seconds));
+  const QString text = LineWaitText(m_link->DrainLeftMs());
   if (text != m_status) SetStatus(text);
 }
 
