@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,6 +130,51 @@ class TestSequences : public QObject {
     w->OnFullConfig();
     QCOMPARE(BlockWrites(*fake).size(), 1);
     QVERIFY(LinkFixture::BoxShown(QStringLiteral("Brak potwierdzenia\n(po przeslaniu)")));
+  }
+
+  // The program closed right after "Przerwij" cut a block on a serial line
+  // at 4,800 baud, whose port drops on its close what the line has not
+  // carried: the window waits, saying so, until the end of the cut frame is
+  // through, and only then lets the port go.
+  void closingRightAfterACutBlock() {
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("pty")));
+    TransferEngine::SetIntervalDivisorForTest(1);
+    FirmwareVersion = 3;
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.pace = 4800;
+    b.frameResetMs = 60000;
+    b.closeFlushes = true;
+    bool pressed = false;
+    connect(fake.get(), &FakeExchange::BytesArrived, w.get(), [&pressed](int total) {
+      if (pressed || total < 8 + 10) return;
+      pressed = true;
+      LinkFixture::PressPrzerwij();
+    });
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    w->OnFullConfig();
+    QVERIFY(Transmit->UserAbort());
+    QVERIFY2(!fake->LineIdle(), "the end of the cut block is still going out");
+
+    QString shown;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &look, [&shown] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->objectName() == QStringLiteral("LineDrain"))
+        shown = static_cast<QProgressDialog*>(modal)->labelText();
+    });
+    look.start(10);
+    w->close();
+    look.stop();
+
+    QVERIFY(ComHandle == nullptr);
+    QTRY_COMPARE(fake->PortCloses().size(), 1);
+    QCOMPARE(fake->PortCloses()[0].onTheWay, 0);
+    QCOMPARE(fake->FlushedBytes(), 0);
+    QVERIFY(fake->LineIdle());
+    QVERIFY2(shown.startsWith(QStringLiteral("Koncze wysylanie do centrali: ")), qPrintable(shown));
+    // The cut block went whole, with a check byte that cannot match.
+    QCOMPARE(FramesOf(*fake, Kind::Bad), 1);
+    QCOMPARE(FramesOf(*fake, Kind::BlockWrite), 0);
   }
 
   void cancelledConfirmationSendsNothing() {
