@@ -474,6 +474,13 @@ class TestSequences : public QObject {
     QTest::newRow("Zerowaniecentrali1Click, names not taken")
         << "Zerowaniecentrali1Click"
         << "second fails" << QStringList{QStringLiteral("table"), QStringLiteral("command")};
+    // The codes taken, their programming not confirmed: they stay, and the
+    // box says the exchange has them.
+    QTest::newRow("Zerujkody, programming mode unanswered")
+        << "Zerujkody"
+        << "no programming OK" << QStringList{QStringLiteral("codes")};
+    QTest::newRow("Zerujkody, trigger unanswered") << "Zerujkody"
+                                                   << "no trigger OK" << QStringList{QStringLiteral("codes")};
   }
   void failedResetLeavesTheImage() {
     QFETCH(QString, command);
@@ -488,6 +495,12 @@ class TestSequences : public QObject {
     if (!taken.isEmpty()) {
       if (taken.contains(QStringLiteral("table"))) PrepareRoutingTableReset();
       if (taken.contains(QStringLiteral("command"))) PrepareExchangeResetCommand();
+      if (taken.contains(QStringLiteral("codes"))) {
+        PrepareIndividualCodeReset();
+        // The programming frame that went last, as the image carries it.
+        const char* frame = fault == QStringLiteral("no trigger OK") ? "WR\x10\x00" : "\x00\x00\x10\x00";
+        std::copy_n(frame, 4, ConfigImage.begin() + Area::ProgrammingTrigger);
+      }
       expected = ConfigImage;
       ConfigImage = before;
     }
@@ -498,6 +511,10 @@ class TestSequences : public QObject {
       b.noOk = {FakeExchange::Ack::Block, FakeExchange::Ack::ProgramMode, FakeExchange::Ack::Trigger};
     } else if (fault == QStringLiteral("no server")) {
       fake.reset();  // nobody listens on the port any more
+    } else if (fault == QStringLiteral("no programming OK")) {
+      b.noOk = {FakeExchange::Ack::ProgramMode};
+    } else if (fault == QStringLiteral("no trigger OK")) {
+      b.noOk = {FakeExchange::Ack::Trigger};
     } else if (fault == QStringLiteral("second fails")) {
       b.acksToo = true;
       b.noReply = true;
@@ -526,9 +543,14 @@ class TestSequences : public QObject {
     for (int a = 0; a < ConfigImageSize && differs < 0; ++a)
       if (ConfigImage[a] != expected[a]) differs = a;
     QCOMPARE(differs, -1);
-    if (!taken.isEmpty()) {
+    if (taken.contains(QStringLiteral("table"))) {
       QVERIFY(LcrCrcMatches());
       QCOMPARE(Memory(*fake, 0x6000, 8146), LinkFixture::ImageRange(0x6000, 8146));
+    }
+    if (taken.contains(QStringLiteral("codes"))) {
+      QCOMPARE(Memory(*fake, Area::BlockingCodes, 192), LinkFixture::ImageRange(Area::BlockingCodes, 192));
+      QVERIFY(LinkFixture::BoxShown(
+          QString::fromUtf8("Brak potwierdzenia programowania\n(centrala przyjęła dane)")));
     }
   }
 
