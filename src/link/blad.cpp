@@ -79,7 +79,7 @@ TBlad1::TBlad1(QWidget* parent)
   bold.setBold(true);
   Napis1->setFont(bold);
 
-  auto* bevel = new QFrame(this);
+  auto* bevel = m_bevel = new QFrame(this);
   bevel->setObjectName(QStringLiteral("Bevel1"));
   bevel->setFrameShape(QFrame::StyledPanel);
   bevel->setFrameShadow(QFrame::Sunken);
@@ -113,6 +113,7 @@ TBlad1::~TBlad1() {
 
 void TBlad1::showEvent(QShowEvent* event) {
   Napisz();
+  FitLines();
   QDialog::showEvent(event);
   QAccessibleEvent alert(this, QAccessible::Alert);
   QAccessible::updateAccessibility(&alert);
@@ -138,6 +139,16 @@ void TBlad1::Napisz() {
   // The caption is a blank: the lines are what a screen reader says.
   setAccessibleName(text.line1);
   setAccessibleDescription(text.line2);
+}
+
+// The box takes the size of its lines, which the last showing may have left
+// narrower (its minimum width is its own, so the layout would not widen it):
+// the frame around the lines takes their new size first, then the box.
+void TBlad1::FitLines() {
+  m_bevel->layout()->activate();
+  layout()->invalidate();
+  layout()->activate();
+  adjustSize();
 }
 
 void TBlad1::FlatButton1Click() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }

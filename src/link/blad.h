@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class TFlatButton;
 
@@ -41,8 +42,11 @@ class TBlad1 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void FitLines();
+
   QLabel* Napis1;
   QLabel* Napis2;
+  QFrame* m_bevel;
   TFlatButton* FlatButton1;
 };
 

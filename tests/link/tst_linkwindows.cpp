@@ -126,6 +126,28 @@ class TestLinkWindows : public QObject {
     QCOMPARE(closed, closes);
   }
 
+  // The box opens at the size of its lines, also after a shorter message.
+  void errorBoxFitsItsLines() {
+    for (const int result : {201, 401, 19}) {
+      TransferResult = result;
+      int shortBy = -1;
+      QTimer::singleShot(0, Blad1, [&shortBy] {
+        auto* line1 = Blad1->findChild<QLabel*>(QStringLiteral("Napis1"));
+        auto* line2 = Blad1->findChild<QLabel*>(QStringLiteral("Napis2"));
+        shortBy =
+            std::max(line1->sizeHint().width() - line1->width(), line2->sizeHint().width() - line2->width());
+        Blad1->reject();
+      });
+      QTimer guard;  // a failed check must not leave it open
+      guard.setSingleShot(true);
+      connect(&guard, &QTimer::timeout, Blad1, &QDialog::reject);
+      guard.start(10000);
+      Blad1->exec();
+      QVERIFY2(shortBy <= 0,
+               qPrintable(QStringLiteral("result %1: a line %2 px short").arg(result).arg(shortBy)));
+    }
+  }
+
   // --- Transfer dialog --------------------------------------------------------
 
   void dialogTexts_data() {
