@@ -143,7 +143,10 @@ QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent);
 // Sends the areas in order, each through the transfer dialog, and stops at
 // the first one that fails or that the user stops with "Przerwij": the rest
 // would otherwise reach the exchange without the one before, and the user
-// would not know. Then a message names every area that did not go (an area
-// the exchange had taken before "Przerwij" stopped its transfer went).
+// would not know. Then a message names every area that did not go. An area
+// the exchange took before "Przerwij" stopped its transfer went: a plain
+// write once its block was answered "OK", a programming write once its
+// trigger was (the exchange then programs it). A programming write whose
+// trigger was not answered is named: it has to be sent again to take effect.
 // Returns the number of areas sent (areas.size() when all went).
 qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas);

@@ -36,6 +36,11 @@ ErrorBoxText ErrorBoxLines(int result) {
     case 302: return {readError, QStringLiteral("Blad CRC")};
     case 303: return {QStringLiteral("Odczyt przerwany"), QString()};
     case 400: return {QStringLiteral("Brak potwierdzenia"), QStringLiteral("(po przeslaniu)")};
+    // No "OK" for a programming frame: the block before it was answered, so
+    // the exchange holds the data; what it did not confirm is the programming.
+    case 401:
+    case 402:
+      return {QStringLiteral("Brak potwierdzenia programowania"), QStringLiteral("(centrala przyjęła dane)")};
     case 500: return {readError, QStringLiteral("(blad CRC)")};
     case 501: return {readError, QStringLiteral("(brak odpowiedzi 2)")};
     case 505: return {readError, QStringLiteral("(brak odpowiedzi 40)")};
@@ -74,7 +79,7 @@ TBlad1::TBlad1(QWidget* parent)
   bold.setBold(true);
   Napis1->setFont(bold);
 
-  auto* bevel = new QFrame(this);
+  auto* bevel = m_bevel = new QFrame(this);
   bevel->setObjectName(QStringLiteral("Bevel1"));
   bevel->setFrameShape(QFrame::StyledPanel);
   bevel->setFrameShadow(QFrame::Sunken);
@@ -108,6 +113,7 @@ TBlad1::~TBlad1() {
 
 void TBlad1::showEvent(QShowEvent* event) {
   Napisz();
+  FitLines();
   QDialog::showEvent(event);
   QAccessibleEvent alert(this, QAccessible::Alert);
   QAccessible::updateAccessibility(&alert);
@@ -133,6 +139,16 @@ void TBlad1::Napisz() {
   // The caption is a blank: the lines are what a screen reader says.
   setAccessibleName(text.line1);
   setAccessibleDescription(text.line2);
+}
+
+// The box takes the size of its lines, which the last showing may have left
+// narrower (its minimum width is its own, so the layout would not widen it):
+// the frame around the lines takes their new size first, then the box.
+void TBlad1::FitLines() {
+  m_bevel->layout()->activate();
+  layout()->invalidate();
+  layout()->activate();
+  adjustSize();
 }
 
 void TBlad1::FlatButton1Click() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }

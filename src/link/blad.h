@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class TFlatButton;
 
@@ -15,7 +16,9 @@ struct ErrorBoxText {
   QString line2;
 };
 
-// The two lines for a transfer result code.
+// The two lines for a transfer result code. 401 and 402 (no "OK" for a
+// programming frame) come only after the exchange answered the block: their
+// lines say that it took the data but did not confirm the programming.
 ErrorBoxText ErrorBoxLines(int result);
 
 class TBlad1 : public QDialog {
@@ -39,8 +42,11 @@ class TBlad1 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void FitLines();
+
   QLabel* Napis1;
   QLabel* Napis2;
+  QFrame* m_bevel;
   TFlatButton* FlatButton1;
 };
 

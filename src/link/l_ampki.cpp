@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -132,6 +133,10 @@ TLampki::TLampki(QWidget* parent)
   Pasek->setTextVisible(false);
   Pasek->setFixedHeight(12);
   Pasek->setAccessibleName(windowTitle());  // the poll's heartbeat: no caption of its own
+  // While the poll waits for the line a transfer left unsettled, every lamp
+  // is grey and every name disabled: this says why, and for how long.
+  Napis1 = new QLabel(this);
+  Napis1->setObjectName(QStringLiteral("Napis1"));
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
@@ -146,12 +151,16 @@ TLampki::TLampki(QWidget* parent)
   layout->addWidget(GroupBox1);
   layout->addWidget(GroupBox2);
   layout->addWidget(Pasek);
-  layout->addWidget(FlatButton1, 0, Qt::AlignRight);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Napis1, 1);
+  bottom->addWidget(FlatButton1);
+  layout->addLayout(bottom);
 
   connect(FlatButton1, &QAbstractButton::clicked, this, &TLampki::FlatButton1Click);
   connect(m_poller, &LampPoller::NamesArrived, this, &TLampki::RedrawLamps);
   connect(m_poller, &LampPoller::Heartbeat, Pasek, &QProgressBar::setValue);
   connect(m_poller, &LampPoller::Log, Memo1, &QPlainTextEdit::appendPlainText);
+  connect(m_poller, &LampPoller::LineWait, Napis1, &QLabel::setText);
   connect(m_poller, &LampPoller::UserMessage, this,
           [this](const QString& text) { UserPrompt::Message(this, QStringLiteral("Ve40"), text); });
   RedrawLamps();
@@ -176,6 +185,7 @@ void TLampki::hideEvent(QHideEvent* event) {
 
 void TLampki::Start() {
   Memo1->clear();
+  Napis1->clear();
   Pasek->setValue(0);
   m_poller->Start();
 }

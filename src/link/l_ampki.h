@@ -71,6 +71,7 @@ class TLampki : public QDialog {
   std::array<TLampShape*, 8> LM{};
   std::array<QLabel*, 8> OpisL{};
   QProgressBar* Pasek;
+  QLabel* Napis1;  // the wait for the serial line, while there is one
   QPlainTextEdit* Memo1;
   TFlatButton* FlatButton1;
 };

@@ -63,12 +63,15 @@ void ResumeLampPollAfterTransfer() {
   if (LampPoller* p = LampPoller::Current()) p->ResumeAfterTransfer();
 }
 
-LampPoller::LampPoller(QObject* parent) : QObject(parent), m_timer(this), m_serial(this), m_tcp(this) {
+LampPoller::LampPoller(QObject* parent)
+    : QObject(parent), m_timer(this), m_lineWaitTimer(this), m_serial(this), m_tcp(this) {
   m_timer.setObjectName(QStringLiteral("Timer1"));
   m_timer.setSingleShot(true);
   m_timer.setTimerType(Qt::PreciseTimer);
   m_timer.setInterval(Lamps::SlowIntervalMs);
   connect(&m_timer, &QTimer::timeout, this, &LampPoller::Czas);
+  m_lineWaitTimer.setInterval(250);
+  connect(&m_lineWaitTimer, &QTimer::timeout, this, &LampPoller::ShowLineWait);
   connect(&m_serial, &LinkTransport::ReadFinished, this, &LampPoller::OnReadFinished);
   connect(&m_tcp, &LinkTransport::ReadFinished, this, &LampPoller::OnReadFinished);
 }
@@ -169,6 +172,7 @@ void LampPoller::Stop() {
   if (m_wait == Wait::Reply && m_link == &m_serial) MarkSerialLineUnsettled();
   m_wait = Wait::None;
   m_settling = false;
+  EndLineWait();
   m_held = HeldReply();  // not yet known to be the answer it seemed
   m_serial.CancelRead();
   m_tcp.CancelRead();
@@ -228,8 +232,10 @@ void LampPoller::Commit() {
   } else {
     m_blocks[static_cast<std::size_t>(held.block)] = true;
     Q_EMIT NamesArrived();
+    // The bar moves once a pair, after its name: a move per reply would
+    // repaint it on every tick.
+    Q_EMIT Heartbeat(m_replyCount & 15);
   }
-  Q_EMIT Heartbeat(m_replyCount & 15);
 }
 
 // Everything that comes in is dropped until the line has been quiet for
@@ -239,9 +245,30 @@ void LampPoller::StartDrain(int quietMs, bool settlesLine) {
   m_wait = Wait::Drain;
   m_settling = settlesLine;
   m_link->StartDrain(quietMs, 4 * quietMs);
+  if (settlesLine) {
+    // It may take as long as the end of a cut frame: the window says so.
+    ShowLineWait();
+    m_lineWaitTimer.start();
+  }
+}
+
+void LampPoller::ShowLineWait() {
+  if (m_wait != Wait::Drain || !m_settling) return;
+  const QString text = LineWaitText(m_link->DrainLeftMs());
+  if (text == m_lineWait) return;
+  m_lineWait = text;
+  Q_EMIT LineWait(text);
+}
+
+void LampPoller::EndLineWait() {
+  m_lineWaitTimer.stop();
+  if (m_lineWait.isEmpty()) return;
+  m_lineWait.clear();
+  Q_EMIT LineWait(QString());
 }
 
 void LampPoller::OnDrained() {
+  EndLineWait();
   if (std::exchange(m_settling, false)) SetSerialLineSettled();
   if (!m_running || m_paused) return;
   if (!m_timer.isActive()) Czas();
@@ -260,16 +287,26 @@ void LampPoller::OnReadFinished(const QByteArray& bytes) {
 
 void LampPoller::OnReply(const QByteArray& reply) {
   const Wire::ReplyCheck check = Wire::CheckReadReply(reply, Lamps::LampBytes);
-  if (check == Wire::ReplyCheck::Good)
-    m_held = {true, m_state == 3 ? m_nameBlock : -1, reply.mid(1, Lamps::LampBytes)};
+  // More came straight behind it: an earlier request's reply may have come
+  // just before this one's, and this may be that one.
+  const bool followed = m_link->MoreCame();
+  const bool good = check == Wire::ReplyCheck::Good && !followed;
+  if (good) m_held = {true, m_state == 3 ? m_nameBlock : -1, reply.mid(1, Lamps::LampBytes)};
   if (m_state == 3) {
     m_nameBlock = (m_nameBlock + 1) % Lamps::NameBlocks;
-    Q_EMIT Heartbeat(m_replyCount & 15);
+    // A good name reply moves the bar as it is stored.
+    if (!good) Q_EMIT Heartbeat(m_replyCount & 15);
     m_state = 1;
   } else {
     m_state = 3;
   }
   if (!m_running || m_paused) return;
+  if (followed) {
+    Q_EMIT Log(QStringLiteral("Odpowiedz nie do pytania"));
+    StartDrain(ResyncQuietMs(), false);
+    m_timer.start(Lamps::SlowIntervalMs);
+    return;
+  }
   if (check != Wire::ReplyCheck::Good) {
     // Whatever still comes of it must not be taken for the next reply. A
     // reply that came whole but was wrong leaves nothing behind it; one that
@@ -301,6 +338,7 @@ void LampPoller::PauseForTransfer() {
     m_link->CancelRead();
     m_wait = Wait::None;
     m_settling = false;
+    EndLineWait();
   }
   if (m_wait == Wait::Connect) {
     disconnect(m_connectWait);

@@ -97,8 +97,12 @@ class LampPoller : public QObject {
   static LampPoller* Current();
 
  Q_SIGNALS:
-  void NamesArrived();           // a good name reply: time to redraw
-  void Heartbeat(int position);  // 0..15
+  void NamesArrived();  // a good name reply: time to redraw
+  // 0..15: the replies so far, once a lamp-and-name pair is through.
+  void Heartbeat(int position);
+  // While the poll waits for the serial line a transfer left unsettled: the
+  // seconds left ("Czekam na wolna linie: N s"); empty once it is over.
+  void LineWait(const QString& text);
   void Log(const QString& line);
   // A text for a message box ("Brak polaczenia z serwerem").
   void UserMessage(const QString& text);
@@ -123,11 +127,15 @@ class LampPoller : public QObject {
   qint64 StaleBytes() const;
   void StartDrain(int quietMs, bool settlesLine);
   void OnDrained();
+  void ShowLineWait();
+  void EndLineWait();
   int ResyncQuietMs() const;
   int NormalInterval() const;
   const ReadTimeouts& Row() const;
 
   QTimer m_timer;
+  QTimer m_lineWaitTimer;  // the countdown while the line settles
+  QString m_lineWait;
   SerialTransport m_serial;
   TcpTransport m_tcp;
   LinkTransport* m_link = nullptr;

@@ -101,7 +101,7 @@ void DropComHandle() {
       // The close comes once the line is through, unless the port has been
       // taken up again by then.
       const quint64 generation = g_portUses;
-      QTimer::singleShot(SerialLineBusyMs() + 50, ComHandle, [generation] {
+      QTimer::singleShot(SerialLineBusyMs() + LineTiming::kLineThroughMarginMs, ComHandle, [generation] {
         if (generation == g_portUses) DropComHandle();
       });
       return;
@@ -137,8 +137,15 @@ int SerialLineQuietMs() {
   const int reply = kLongestPreReadWaitMs + row.perByteMs * longestReply + row.constantMs;
   const int ack = row.perByteMs * kAckSize + row.constantMs;
   const int quiet = std::max({reply, kLastPieceWaitMs + ack, kClockAckAttempts * ack, kExchangeFrameResetMs});
-  return quiet + kQuietMarginMs + SerialLineBusyMs();
+  // What is still going out is reckoned from the writes; the line may carry
+  // its end a little later than that.
+  const int busy = SerialLineBusyMs();
+  return quiet + kQuietMarginMs + busy + (busy > 0 ? kLineThroughMarginMs : 0);
 }
+QString LineWaitText(int leftMs) {
+  return QStringLiteral("Czekam na wolna linie: %1 s").arg(std::max(1, (leftMs + 999) / 1000));
+}
+
 void SetSerialLineSettled() {
   g_serialUnsettled = false;
   g_lineFreeAtUs = std::min(g_lineFreeAtUs, LineNowUs());
@@ -159,6 +166,7 @@ void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extra
   CancelRead();
   m_mode = Mode::Read;
   m_want = count;
+  m_moreCame = false;
   if (!IsOpen()) {
     Finish();
     return;
@@ -177,6 +185,7 @@ void LinkTransport::StartRead(int count, const ReadTimeouts& timeouts, int extra
 void LinkTransport::StartDrain(int quietMs, int limitMs) {
   CancelRead();
   m_mode = Mode::Drain;
+  m_moreCame = false;
   if (!IsOpen()) {
     Finish();
     return;
@@ -222,10 +231,12 @@ void LinkTransport::Collect() {
     return;
   }
   if (ExactReads()) {
+    const qint64 available = AvailableBytes();
     if (Spoiled()) {
-      TakeBytes(AvailableBytes());
+      TakeBytes(available);
       Finish();
-    } else if (AvailableBytes() >= m_want) {
+    } else if (available >= m_want) {
+      m_moreCame = available > m_want;
       m_got = TakeBytes(m_want);
       Finish();
     }
@@ -261,6 +272,7 @@ void LinkTransport::Finish() {
   if (m_mode == Mode::Idle) return;
   m_total.stop();
   m_gap.stop();
+  if (m_mode == Mode::Read && !ExactReads()) m_moreCame = AvailableBytes() > 0;
   EndWatching();
   m_mode = Mode::Idle;
   const QByteArray bytes = std::exchange(m_got, QByteArray());

@@ -83,7 +83,14 @@ inline constexpr int kLongestPreReadWaitMs = 145;  // 45k + 100 with a modem
 inline constexpr int kLastPieceWaitMs = 800;  // the exchange checks and stores the block before it answers
 inline constexpr int kExchangeFrameResetMs = 1000;  // the exchange drops an unfinished frame
 inline constexpr int kQuietMarginMs = 200;
+// What the line carries is reckoned from the writes; the port may start on
+// them a little later. A close, and the quiet after it, wait this long
+// beyond the reckoning.
+inline constexpr int kLineThroughMarginMs = 200;
 }  // namespace LineTiming
+
+// What a window shows while the serial line settles: the seconds left.
+QString LineWaitText(int leftMs);
 
 // The wait that settles it: 0 when the line is settled; otherwise how long a
 // drain (StartDrain's quietMs) must find the line silent before the next
@@ -124,6 +131,10 @@ class LinkTransport : public QObject {
   void StartDrain(int quietMs, int limitMs);
   void CancelRead();
   bool Reading() const { return m_mode != Mode::Idle; }
+  // More bytes had come than the last read took: over TCP the read dropped
+  // them, on the serial line they wait in the port. A reply followed so
+  // closely by more may not be the answer it seems.
+  bool MoreCame() const { return m_moreCame; }
   // While a drain runs: how long until it ends if nothing more comes.
   int DrainLeftMs() const;
 
@@ -155,6 +166,7 @@ class LinkTransport : public QObject {
   void FinishSoon();
 
   int m_want = 0;
+  bool m_moreCame = false;
   QByteArray m_got;
   int m_quietMs = 0;
   int m_intervalMs = 0;

@@ -33,10 +33,10 @@ int RunPreparedWrite(int operation, int offset, int length, const std::function<
   const std::vector<std::uint8_t> held(first, first + length);
   prepare();
   const int result = RunTransfer(operation, offset, 0, length);
-  // 19: the level that works without an exchange refused it; there is no
-  // exchange to disagree with.
-  const bool cut = Transmit->UserAbort() != 0 && !Transmit->Engine()->BlockStored();
-  const bool putBack = result != 19 && (result != 0 || cut);
+  // What the exchange stored stays, also when a programming frame after it
+  // failed or "Przerwij" stopped the write. 19: the level that works without
+  // an exchange refused it; there is no exchange to disagree with.
+  const bool putBack = result != 19 && !Transmit->Engine()->BlockStored();
   if (putBack) std::copy(held.begin(), held.end(), first);
   return result;
 }
@@ -56,6 +56,9 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     const int total = SerialLineBusyMs() + kMarginMs;
     QElapsedTimer waited;
     waited.start();
+    // The reckoning runs from the writes; the port may have started on them
+    // a little later, so the close comes a little after it says "through".
+    QElapsedTimer through;
     QProgressDialog box(parent);
     box.setObjectName(QStringLiteral("LineDrain"));
     box.setWindowTitle(QStringLiteral("Ve40"));
@@ -69,7 +72,11 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     QTimer tick;
     const auto update = [&] {
       const int left = std::max(0, total - static_cast<int>(waited.elapsed()));
-      if (!sending() || left == 0) {
+      if (sending())
+        through.invalidate();
+      else if (!through.isValid())
+        through.start();
+      if ((through.isValid() && through.elapsed() >= LineTiming::kLineThroughMarginMs) || left == 0) {
         loop.quit();
         return;
       }
@@ -79,8 +86,8 @@ void CloseSerialPortWhenSent(QWidget* parent) {
     QObject::connect(&tick, &QTimer::timeout, &loop, update);
     update();
     box.show();
-    tick.start(100);
-    if (sending()) loop.exec();
+    tick.start(50);
+    loop.exec();
     // Held past its bound (flow control): the close must not wait for it.
     if (sending()) ComHandle->clear(QSerialPort::Output);
   }

@@ -12,14 +12,15 @@ class QWidget;
 int RunTransfer(int operation, int offset = 0, int extra = 0, int length = 0);
 
 // A write of image bytes that `prepare` puts into image[offset, offset+length)
-// just before the transfer. If the transfer fails, or "Przerwij" stopped it
-// before the exchange had the block, the range gets back what it held before
-// `prepare`: a command the user was told had failed, or that never reached
-// the exchange, leaves nothing behind that a later save or full send would
-// carry. Once the exchange has answered the block "OK", the range keeps it,
-// also after "Przerwij". At the level that works without an exchange (result
-// 19) the range keeps the prepared bytes: there is no exchange to disagree
-// with. Returns what RunTransfer returns.
+// just before the transfer. Unless the exchange stored the block (answered
+// it "OK"), the range gets back what it held before `prepare`, after a
+// failure as after "Przerwij": a command that never reached the exchange
+// leaves nothing behind that a later save or full send would carry. Once
+// the exchange has answered the block "OK", the range keeps it, whatever
+// fails or is stopped after (the programming frames of a programming write:
+// the error box then says the exchange took the data). At the level that
+// works without an exchange (result 19) the range keeps the prepared bytes:
+// there is no exchange to disagree with. Returns what RunTransfer returns.
 int RunPreparedWrite(int operation, int offset, int length, const std::function<void()>& prepare);
 
 // Closes the serial port once the line has carried what was written to it

@@ -16,6 +16,10 @@ using namespace LineTiming;
 
 constexpr int kMaxFailedReplies = 10;  // the first request and nine repetitions
 constexpr int kModemGuardTicks = 10;
+// The results of a missing "OK" in a block write.
+constexpr int kBlockAckFail = 400;
+constexpr int kProgramModeAckFail = 401;
+constexpr int kTriggerAckFail = 402;
 
 int Scaled(int ms) { return std::max(1, ms / g_intervalDivisor); }
 
@@ -267,8 +271,7 @@ void TransferEngine::StartSettle(int firstInterval) {
 // The wait for the line, shown with the seconds it still takes: after a cut
 // routing table it may last twenty.
 void TransferEngine::ShowSettleLeft() {
-  const int seconds = (m_link->DrainLeftMs() + 999) / 1000;
-  const QString text = QStringLiteral("Czekam na wolna linie: %1 s").arg(std::max(1, seconds));
+  const QString text = LineWaitText(m_link->DrainLeftMs());
   if (text != m_status) SetStatus(text);
 }
 
@@ -451,6 +454,10 @@ void TransferEngine::OnAck(const QByteArray& bytes) {
   if (ok) {
     m_step = m_ackOkStep;
     if (m_mode == WriteClock) TransferResult = 0;
+    // What the exchange took counts from its "OK", not from the next tick: a
+    // "Przerwij" or a failure in between must not undo it.
+    if (m_ackFailCode == kBlockAckFail) m_blockStored = true;
+    if (m_ackFailCode == kTriggerAckFail) m_programmingTriggered = true;
   } else {
     TransferResult = m_ackFailCode;
     m_step = m_ackFailStep;
@@ -491,10 +498,9 @@ void TransferEngine::WriteBlockStep() {
     }
     case 2:
       SetInterval(100);
-      StartAck(400, 3, 500, 1);
+      StartAck(kBlockAckFail, 3, 500, 1);
       break;
     case 3:
-      m_blockStored = true;
       TransferGauge = static_cast<std::uint32_t>(m_writeTotal);
       if (m_abortPending) {
         StopAborted(true);
@@ -512,7 +518,7 @@ void TransferEngine::WriteBlockStep() {
       break;
     case 5:
       TransferGauge = 0;
-      StartAck(401, 6, 500, 1);
+      StartAck(kProgramModeAckFail, 6, 500, 1);
       break;
     case 6:
       if (m_abortPending) {
@@ -525,10 +531,9 @@ void TransferEngine::WriteBlockStep() {
       break;
     case 8:
       TransferGauge = 0;
-      StartAck(402, 9, 500, 1);
+      StartAck(kTriggerAckFail, 9, 500, 1);
       break;
     case 9:
-      m_programmingTriggered = true;
       if (m_abortPending) {
         // Programming has begun: the wait for it may end at once.
         StopAborted(true);
@@ -654,7 +659,9 @@ void TransferEngine::Abort() {
     m_abortPending = true;
     return;
   }
-  StopAborted(false);
+  // Between the frames of a write whose block was answered: the last "OK"
+  // has been read and nothing is on its way.
+  StopAborted(m_mode == WriteBlock && m_blockStored);
 }
 
 // `answered`: the last frame's answer has been read, nothing else is on its way.

@@ -32,10 +32,11 @@ class TransferEngine : public QObject {
   // piece, a programming frame) is not cut: its "OK" is read first (the
   // step's own bounded wait), and the transfer stops after it
   // (BlockStored() and ProgrammingTriggered() tell what the exchange took).
-  // Otherwise the transfer stops at once. On the serial line nothing written is dropped: a block write
-  // cut short is finished with filler and a check byte that cannot match, so
-  // that the exchange drops it, every other frame goes out whole; the port
-  // stays open and the next transfer waits for the line first.
+  // Otherwise the transfer stops at once. On the serial line nothing written
+  // is dropped: a block write cut short is finished with filler and a check
+  // byte that cannot match, so that the exchange drops it, every other frame
+  // goes out whole; the port stays open and the next transfer waits for the
+  // line first, unless the last frame's "OK" had been read.
   void Abort();
   // The end of every transfer, after Finished: clears the port's buffers,
   // closes the serial port after a failure, puts back the image range of a
@@ -49,9 +50,11 @@ class TransferEngine : public QObject {
   std::uint32_t UserAbort() const { return m_userAbort; }
   int Step() const { return m_step; }
   int ErrorCount() const { return m_errorCount; }
-  // The block write of this transfer was answered "OK": the exchange has it.
+  // The block write of this transfer was answered "OK": the exchange has it,
+  // whatever failed or was stopped after. Set as the "OK" is read.
   bool BlockStored() const { return m_blockStored; }
-  // The programming trigger of a programming write was answered "OK".
+  // The programming trigger of a programming write was answered "OK": the
+  // exchange programs itself. Set as the "OK" is read.
   bool ProgrammingTriggered() const { return m_programmingTriggered; }
 
   // Test seam: divides every step interval (not the line's time-outs), so the

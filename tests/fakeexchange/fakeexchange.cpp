@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -47,8 +48,13 @@ struct FakeExchange::Channel {
   QTimer pump;
   QTimer idle;
   bool dropped = false;
+  QByteArray heldReply;  // a reply held back for the next request (holdToNext)
+  int closes = -1;       // inotify on the pseudo-terminal: the program's closes
+  std::unique_ptr<QSocketNotifier> closeNotifier;
 
   ~Channel() {
+    closeNotifier.reset();
+    if (closes >= 0) ::close(closes);
     notifier.reset();
     if (master >= 0) ::close(master);
     if (socket) {
@@ -82,6 +88,7 @@ void FakeExchange::ClearLog() {
   m_acks = 0;
   m_programmings = 0;
   m_flushed = 0;
+  m_portCloses.clear();
 }
 
 bool FakeExchange::LineIdle() const {
@@ -181,24 +188,19 @@ bool FakeExchange::OpenPty() {
   Channel* ch = m_pty.get();
   ch->master = master;
   ch->notifier = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Read);
-  connect(ch->notifier.get(), &QSocketNotifier::activated, this, [this, ch] {
-    char buf[4096];
-    for (;;) {
-      const ssize_t n = ::read(ch->master, buf, sizeof buf);
-      if (n > 0) {
-        // Each read is one packet: a status byte, data behind a zero one.
-        if (buf[0] == TIOCPKT_DATA) {
-          if (n > 1) OnInput(*ch, QByteArray(buf + 1, static_cast<qsizetype>(n - 1)));
-        } else if (buf[0] & TIOCPKT_FLUSHWRITE) {
-          OnOutputFlushed(*ch);
-        }
-        if (ch->dropped) return;
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      break;
-    }
-  });
+  connect(ch->notifier.get(), &QSocketNotifier::activated, this, [this, ch] { ReadPty(*ch); });
+  // The program's closes of its end: the only opener of the terminal's path
+  // besides the program is none (ours came with the pair).
+  ch->closes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (ch->closes >= 0 && ::inotify_add_watch(ch->closes, name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) >= 0) {
+    ch->closeNotifier = std::make_unique<QSocketNotifier>(ch->closes, QSocketNotifier::Read);
+    connect(ch->closeNotifier.get(), &QSocketNotifier::activated, this, [this, ch] {
+      alignas(inotify_event) char buf[4096];
+      bool closed = false;
+      while (::read(ch->closes, buf, sizeof buf) > 0) closed = true;
+      if (closed) OnPortClosed(*ch);
+    });
+  }
   connect(&ch->pump, &QTimer::timeout, this, [this, ch] { Pump(*ch); });
   connect(&ch->idle, &QTimer::timeout, this, [this, ch] { OnIdle(*ch); });
   return true;
@@ -233,6 +235,7 @@ void FakeExchange::DropChannel(std::unique_ptr<Channel>& ch) {
   ch->pump.stop();
   ch->idle.stop();
   if (ch->notifier) ch->notifier->setEnabled(false);
+  if (ch->closeNotifier) ch->closeNotifier->setEnabled(false);
   if (ch->socket) ch->socket->abort();
   // It may be the channel whose input is being handled right now.
   Channel* dead = ch.release();
@@ -261,6 +264,37 @@ void FakeExchange::OnInput(Channel& ch, const QByteArray& bytes) {
     ch.rx.emplace_back(ch.rxLast, c);
   }
   Pump(ch);
+}
+
+void FakeExchange::ReadPty(Channel& ch) {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(ch.master, buf, sizeof buf);
+    if (n > 0) {
+      // Each read is one packet: a status byte, data behind a zero one.
+      if (buf[0] == TIOCPKT_DATA) {
+        if (n > 1) OnInput(ch, QByteArray(buf + 1, static_cast<qsizetype>(n - 1)));
+      } else if (buf[0] & TIOCPKT_FLUSHWRITE) {
+        OnOutputFlushed(ch);
+      }
+      if (ch.dropped) return;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+}
+
+// What the program wrote before it closed is taken first: it was in the
+// driver. Then a close that flushes drops what the line has not carried.
+void FakeExchange::OnPortClosed(Channel& ch) {
+  ReadPty(ch);
+  if (ch.dropped) return;
+  const double now = NowMs();
+  const int onTheWay = static_cast<int>(
+      std::count_if(ch.rx.begin(), ch.rx.end(), [now](const auto& byte) { return byte.first > now; }));
+  m_portCloses.append({now, onTheWay});
+  if (m_behaviour.closeFlushes) OnOutputFlushed(ch);
 }
 
 // A UART's flush: the byte on the wire goes on, those behind it are gone.
@@ -442,6 +476,8 @@ void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, in
     DropConnection();
     return;
   }
+  // A reply held back goes before this one's, as if it had been this late.
+  if (!ch.heldReply.isEmpty()) Send(ch, std::exchange(ch.heldReply, QByteArray()), ch.inputTime);
   const bool faulty = Faulty(m_readReplies++);
   if (faulty && m_behaviour.noReply) return;
 
@@ -453,6 +489,10 @@ void FakeExchange::HandleRead(Channel& ch, const QByteArray& frame, int unit, in
   std::uint8_t sum = 0;
   for (int i = 1; i <= dataSize; ++i) sum = static_cast<std::uint8_t>(sum + U8(reply[i]));
   reply.append(static_cast<char>(sum));
+  if (faulty && m_behaviour.holdToNext) {
+    ch.heldReply = reply;
+    return;
+  }
   SendShaped(ch, reply, dataSize + 1, faulty);
 }
 

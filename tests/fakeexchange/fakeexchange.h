@@ -60,6 +60,13 @@ class FakeExchange : public QObject {
     // A frame left unfinished is dropped after this long without a byte; 0 =
     // 1000 ms. A real exchange may keep one longer.
     int frameResetMs = 0;
+    // A faulty read reply is held back until the next read request has come,
+    // and goes out just before that one's reply: an answer so late that it
+    // arrives as the next one's.
+    bool holdToNext = false;
+    // The program's close of the pseudo-terminal drops what it has not
+    // carried yet, as a flush does (some serial drivers purge on close).
+    bool closeFlushes = false;
   };
 
   struct Frame {
@@ -116,6 +123,13 @@ class FakeExchange : public QObject {
   // Bytes of the program's output its flushes dropped before they reached
   // the line (a paced pseudo-terminal only).
   int FlushedBytes() const { return m_flushed; }
+  // Each time the program closed the pseudo-terminal: when, and how many of
+  // its bytes the line had not carried yet (a paced line only).
+  struct PortClose {
+    double atMs;
+    int onTheWay;
+  };
+  const QList<PortClose>& PortCloses() const { return m_portCloses; }
   // Whether the program's bytes are all through the line.
   bool LineIdle() const;
   void ClearLog();
@@ -139,6 +153,8 @@ class FakeExchange : public QObject {
   struct Channel;
 
   void OnInput(Channel& ch, const QByteArray& bytes);
+  void ReadPty(Channel& ch);
+  void OnPortClosed(Channel& ch);
   void OnOutputFlushed(Channel& ch);
   void Parse(Channel& ch);
   void HandleRead(Channel& ch, const QByteArray& frame, int unit, int dataSize);
@@ -166,6 +182,7 @@ class FakeExchange : public QObject {
   int m_acks = 0;
   int m_programmings = 0;
   int m_flushed = 0;
+  QList<PortClose> m_portCloses;
   bool m_verbose = false;
   QElapsedTimer m_clockTimer;
 

@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
       QStringLiteral("frame-reset"),
       QStringLiteral("Drop a frame left unfinished after MS without a byte (default 1000)."),
       QStringLiteral("ms"));
+  const QCommandLineOption closeFlushes(
+      QStringLiteral("close-flushes"),
+      QStringLiteral("The program's close of the pty drops what the line has not carried (with --pace)."));
   const QCommandLineOption verbose(QStringLiteral("verbose"),
                                    QStringLiteral("Log every frame to standard error."));
   const QCommandLineOption demo(
@@ -76,8 +79,9 @@ int main(int argc, char** argv) {
                      "text, busy lamps that change every second, meters, answered-call counts, three\n"
                      "least-cost routes over two trunk groups and a few hundred call records. It goes\n"
                      "over what --load put there."));
-  p.addOptions({tcp, noTcp, pty, load, pace, noReply, noW, badSum, shortReply, split, late, faultFrom,
-                faultCount, noOk, lateOk, drop, frameReset, verbose, demo});
+  p.addOptions({tcp,    noTcp,      pty,        load,         pace,      noReply,    noW,
+                badSum, shortReply, split,      late,         faultFrom, faultCount, noOk,
+                lateOk, drop,       frameReset, closeFlushes, verbose,   demo});
   p.process(app);
 
   FakeExchange fake;
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
   b.dropAfterFrames = p.isSet(drop) ? p.value(drop).toInt() : -1;
   b.pace = p.value(pace).toInt();
   b.frameResetMs = p.value(frameReset).toInt();
+  b.closeFlushes = p.isSet(closeFlushes);
   fake.SetVerbose(p.isSet(verbose));
 
   if (p.isSet(load)) {

@@ -6,6 +6,9 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 QByteArray ReadRequestFrame(char letter, int unit) {
   const int lo = unit & 0xFF, hi = (unit >> 8) & 0x3F;
@@ -56,6 +59,59 @@ class TestFakeExchange : public QObject {
       sum = static_cast<std::uint8_t>(sum + static_cast<std::uint8_t>(reply[i]));
     }
     QCOMPARE(static_cast<std::uint8_t>(reply[dataSize + 1]), sum);
+  }
+
+  // A paced line whose close drops what it has not carried: the close is
+  // seen, and the bytes behind the one on the wire never arrive.
+  void closeDropsWhatTheLineHasNotCarried_data() {
+    QTest::addColumn<bool>("flushes");
+    QTest::newRow("a close that flushes") << true;
+    QTest::newRow("a close that lets it go") << false;
+  }
+  void closeDropsWhatTheLineHasNotCarried() {
+    QFETCH(bool, flushes);
+    FakeExchange ex;
+    QVERIFY(ex.OpenPty());
+    ex.Behave().pace = 4800;
+    ex.Behave().closeFlushes = flushes;
+    const int fd = ::open(ex.PtyPath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    const QByteArray bytes(200, 'x');  // some 460 ms on the line
+    QCOMPARE(::write(fd, bytes.constData(), std::size_t(bytes.size())), ssize_t(bytes.size()));
+    QTRY_VERIFY(!ex.Received().isEmpty());
+    ::close(fd);
+    QTRY_COMPARE(ex.PortCloses().size(), 1);
+    QVERIFY(ex.PortCloses()[0].onTheWay > 0);
+    QTRY_VERIFY(ex.LineIdle());
+    if (flushes) {
+      QVERIFY(ex.FlushedBytes() > 0);
+      QCOMPARE(ex.Received().size() + ex.FlushedBytes(), bytes.size());
+    } else {
+      QCOMPARE(ex.FlushedBytes(), 0);
+      QCOMPARE(ex.Received(), bytes);
+    }
+  }
+
+  // A reply held back goes out just before the next request's own.
+  void replyHeldForTheNext() {
+    FakeExchange ex;
+    for (int i = 0; i < 32; ++i) ex.Memory()[0x1000 + i] = static_cast<char>(i + 1);
+    ex.Behave().holdToNext = true;
+    ex.Behave().faultCount = 1;
+    QVERIFY(ex.ListenTcp());
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, ex.TcpPort());
+    QVERIFY(s.waitForConnected(3000));
+    s.write(ReadRequestFrame('Z', 0x100));
+    QTRY_COMPARE(ex.Frames().size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(s.bytesAvailable(), 0);
+    s.write(ReadRequestFrame('Z', 0x101));
+    QByteArray replies;
+    QTRY_VERIFY_WITH_TIMEOUT((replies += s.readAll()).size() >= 36, 3000);
+    QCOMPARE(replies.size(), 36);
+    QCOMPARE(replies.mid(1, 16), ex.Memory().mid(0x1000, 16));
+    QCOMPARE(replies.mid(19, 16), ex.Memory().mid(0x1010, 16));
   }
 
   // The same frames make the same log however the bytes are cut.

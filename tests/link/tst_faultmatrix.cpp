@@ -40,6 +40,8 @@ const QString kBox501 = QStringLiteral("Blad odczytu\n(brak odpowiedzi 2)");
 const QString kBox500 = QStringLiteral("Blad odczytu\n(blad CRC)");
 const QString kBox400 = QStringLiteral("Brak potwierdzenia\n(po przeslaniu)");
 const QString kBoxOther = QStringLiteral("Blad transmisji\n(brak odpowiedzi)");
+// A programming frame unanswered after the exchange took the block.
+const QString kBoxProgram = QString::fromUtf8("Brak potwierdzenia programowania\n(centrala przyjęła dane)");
 
 struct Operation {
   const char* name;
@@ -176,13 +178,14 @@ class TestFaultMatrix : public QObject {
     using A = FakeExchange::Ack;
     Row(kBlock, "no OK", true, NoOk, int(A::Block), 400, kBox400, false, 1);
     Row(kProgram, "no OK after the block", false, NoOk, int(A::Block), 400, kBox400, false, 1);
-    Row(kProgram, "no OK after programming mode", true, NoOk, int(A::ProgramMode), 401, kBoxOther, false, 2);
-    Row(kProgram, "no OK after the trigger", false, NoOk, int(A::Trigger), 402, kBoxOther, false, 3);
+    Row(kProgram, "no OK after programming mode", true, NoOk, int(A::ProgramMode), 401, kBoxProgram, false,
+        2);
+    Row(kProgram, "no OK after the trigger", false, NoOk, int(A::Trigger), 402, kBoxProgram, false, 3);
     Row(kClock, "no OK", true, NoOk, int(A::Byte), 201, kBoxOther, false, 1);
 
     Row(kBlock, "dropped connection", true, Drop, 1, 400, kBox400, false, 1);
-    Row(kProgram, "dropped connection at programming mode", false, Drop, 2, 401, kBoxOther, false, 2);
-    Row(kProgram, "dropped connection at the trigger", true, Drop, 3, 402, kBoxOther, false, 3);
+    Row(kProgram, "dropped connection at programming mode", false, Drop, 2, 401, kBoxProgram, false, 2);
+    Row(kProgram, "dropped connection at the trigger", true, Drop, 3, 402, kBoxProgram, false, 3);
     Row(kClock, "dropped connection at the 5th byte", true, Drop, 5, 201, kBoxOther, false, 5);
 
     // Over the serial line the cut frame is finished, for the exchange to drop.

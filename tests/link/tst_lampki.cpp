@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTcpServer>
 
@@ -137,7 +138,10 @@ class TestLampki : public QObject {
     for (int j = 1; j <= 8; ++j)
       QCOMPARE(Led(QStringLiteral("LM%1").arg(j))->BrushColor(), j == 2 || j == 8 ? Lamps::Red : Lamps::Grey);
     QCOMPARE(ImageRange(0x3D00, 512), fake->Memory().mid(0x3D00, 512));
-    QCOMPARE(lampki->findChild<QProgressBar*>(QStringLiteral("Pasek"))->value(), poll->ReplyCount() & 15);
+    // The bar stands at the replies so far, or one behind: a lamp reply is
+    // counted before its name reply moves the bar.
+    const int bar = lampki->findChild<QProgressBar*>(QStringLiteral("Pasek"))->value();
+    QVERIFY(((poll->ReplyCount() - bar) & 15) <= 1);
 
     // Lamp and name requests alternate, the names in block order; each
     // request waits at least the tick, and the one after the bad reply the
@@ -390,6 +394,122 @@ class TestLampki : public QObject {
       const bool busy = i == 0 || i == 5 || i == 17 || i == 31;
       QCOMPARE(Led(QStringLiteral("Led%1").arg(i))->BrushColor(), busy ? Lamps::Red : Lamps::Grey);
     }
+  }
+
+  // The reply of the request before comes just ahead of the current one's
+  // (an answer later than the poll waited for it, and than the quiet after
+  // it): whether the two come in one piece (TCP, a quick line) or one after
+  // the other (4,800 baud), neither is stored at the other's address.
+  void replyOfTheRequestBefore_data() {
+    QTest::addColumn<QString>("transport");
+    QTest::addColumn<int>("pace");
+    QTest::newRow("tcp") << "tcp" << 0;
+    QTest::newRow("pty") << "pty" << 0;
+    QTest::newRow("pty at 4800 baud") << "pty" << 4800;
+  }
+  void replyOfTheRequestBefore() {
+    QFETCH(QString, transport);
+    QFETCH(int, pace);
+    FillFake(*fake);
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.pace = pace;
+    // The third lamp reply (replies alternate lamps and names) comes with
+    // the name reply after it.
+    b.holdToNext = true;
+    b.faultFrom = 4;
+    b.faultCount = 1;
+    QVERIFY(UseTransport(*fake, transport));
+    ConfigImage.fill(kImageFill);
+
+    lampki->show();
+    LampPoller* poll = lampki->Poller();
+    // The held reply goes with the sixth request (the name block 2); a few
+    // more replies after it.
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFrames(*fake).size() >= 12, 20000);
+    lampki->close();
+
+    QVERIFY(poll->LampData());
+    QCOMPARE(ImageRange(0x50, 16), fake->Memory().mid(0x50, 16));
+    for (int k = 0; k < Lamps::NameBlocks; ++k) {
+      const int a = Lamps::NameBlockAddress(k);
+      const bool received = poll->BlocksReceived()[std::size_t(k)];
+      QCOMPARE(ImageRange(a, 16), received ? fake->Memory().mid(a, 16) : QByteArray(16, char(kImageFill)));
+    }
+    QCOMPARE(ImageRange(0x60, 0x3D00 - 0x60), QByteArray(0x3D00 - 0x60, char(kImageFill)));
+    // The reply was seen to be out of step, not just missed.
+    QVERIFY(lampki->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
+                ->toPlainText()
+                .contains(QStringLiteral("Odpowiedz nie do pytania")));
+  }
+
+  // While the poll waits for the line a transfer left unsettled (the end of
+  // a cut frame still going out), the window says so with the seconds left,
+  // and stops saying it once the lamps are live.
+  void lineWaitShown() {
+    FillFake(*fake);
+    fake->Behave().pace = 4800;
+    fake->Behave().frameResetMs = 60000;
+    QVERIFY(UseTransport(*fake, QStringLiteral("pty")));
+    TransferEngine::SetIntervalDivisorForTest(1);
+    bool pressed = false;
+    connect(fake.get(), &FakeExchange::BytesArrived, this, [&pressed](int total) {
+      if (!pressed && total >= 8 + 10) {
+        pressed = true;
+        PressPrzerwij();
+      }
+    });
+    RunTransfer(WriteBlock, 0x4000, 0, 1024);  // about 2 s of filler follow the press
+    disconnect(fake.get(), &FakeExchange::BytesArrived, this, nullptr);
+    QCOMPARE(Transmit->UserAbort(), 1u);
+
+    QLabel* wait = Label(QStringLiteral("Napis1"));
+    QList<int> seconds;
+    bool hidden = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+      const QString text = wait->text();
+      static const QString prefix = QStringLiteral("Czekam na wolna linie: ");
+      if (!text.startsWith(prefix)) return;
+      hidden |= !wait->isVisible();
+      const int s = text.mid(prefix.size()).chopped(2).toInt();
+      if (seconds.isEmpty() || seconds.constLast() != s) seconds.append(s);
+    });
+    look.start(20);
+    lampki->show();
+    LampPoller* poll = lampki->Poller();
+    QTRY_VERIFY_WITH_TIMEOUT(poll->LampData(), 30000);
+    look.stop();
+
+    QVERIFY2(seconds.size() >= 2, "the seconds left are shown and counted down");
+    QVERIFY(std::is_sorted(seconds.rbegin(), seconds.rend()));
+    QCOMPARE(seconds.constLast(), 1);
+    QVERIFY(!hidden);
+    QCOMPARE(wait->text(), QString());
+  }
+
+  // The bar is the poll's heartbeat: it moves once a lamp-and-name pair,
+  // not on every reply (which would repaint it on every tick).
+  void barMovesOncePerPair() {
+    FillFake(*fake);
+    QVERIFY(UseTransport(*fake, QStringLiteral("tcp")));
+    lampki->show();
+    LampPoller* poll = lampki->Poller();
+    QTRY_VERIFY(poll->ReplyCount() >= 2);
+    auto* bar = lampki->findChild<QProgressBar*>(QStringLiteral("Pasek"));
+    int moves = 0;
+    bool inStep = true;
+    const int from = poll->ReplyCount();
+    QObject watch;
+    connect(bar, &QProgressBar::valueChanged, &watch, [&](int value) {
+      ++moves;
+      inStep = inStep && value == (poll->ReplyCount() & 15);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(poll->ReplyCount() >= from + 40, 20000);
+    lampki->close();
+    const int pairs = (poll->ReplyCount() - from) / 2;
+    QVERIFY2(moves >= pairs - 1 && moves <= pairs + 1,
+             qPrintable(QStringLiteral("%1 moves for %2 pairs of replies").arg(moves).arg(pairs)));
+    QVERIFY(inStep);
   }
 
   // A transfer started while the poll runs has the line to itself: no lamp

@@ -60,10 +60,11 @@ class TestLinkWindows : public QObject {
                          << "";
     QTest::newRow("400") << 400 << "Brak potwierdzenia"
                          << "(po przeslaniu)";
-    QTest::newRow("401") << 401 << "Blad transmisji"
-                         << "(brak odpowiedzi)";
-    QTest::newRow("402") << 402 << "Blad transmisji"
-                         << "(brak odpowiedzi)";
+    // A programming frame unanswered: the block before it was taken.
+    QTest::newRow("401") << 401 << "Brak potwierdzenia programowania"
+                         << "(centrala przyjęła dane)";
+    QTest::newRow("402") << 402 << "Brak potwierdzenia programowania"
+                         << "(centrala przyjęła dane)";
     QTest::newRow("500") << 500 << "Blad odczytu"
                          << "(blad CRC)";
     QTest::newRow("501") << 501 << "Blad odczytu"
@@ -123,6 +124,28 @@ class TestLinkWindows : public QObject {
     QTimer::singleShot(10000, Blad1, &QDialog::reject);  // a failed check must not leave it open
     QCOMPARE(Blad1->exec(), int(QDialog::Rejected));
     QCOMPARE(closed, closes);
+  }
+
+  // The box opens at the size of its lines, also after a shorter message.
+  void errorBoxFitsItsLines() {
+    for (const int result : {201, 401, 19}) {
+      TransferResult = result;
+      int shortBy = -1;
+      QTimer::singleShot(0, Blad1, [&shortBy] {
+        auto* line1 = Blad1->findChild<QLabel*>(QStringLiteral("Napis1"));
+        auto* line2 = Blad1->findChild<QLabel*>(QStringLiteral("Napis2"));
+        shortBy =
+            std::max(line1->sizeHint().width() - line1->width(), line2->sizeHint().width() - line2->width());
+        Blad1->reject();
+      });
+      QTimer guard;  // a failed check must not leave it open
+      guard.setSingleShot(true);
+      connect(&guard, &QTimer::timeout, Blad1, &QDialog::reject);
+      guard.start(10000);
+      Blad1->exec();
+      QVERIFY2(shortBy <= 0,
+               qPrintable(QStringLiteral("result %1: a line %2 px short").arg(result).arg(shortBy)));
+    }
   }
 
   // --- Transfer dialog --------------------------------------------------------

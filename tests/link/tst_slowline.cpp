@@ -11,6 +11,7 @@
 #include "userprompt.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSerialPort>
 
@@ -333,6 +334,74 @@ class TestSlowLine : public QObject {
     LineKeptWhole(1);
     QVERIFY(fake->Memory().mid(0x3C00, 1024) == ImageRange(0x3C00, 1024));
     NextReadAndWriteWork();
+  }
+
+  // A failure with much of a block still going out (written quicker than
+  // the line carries it, as a line held by flow control would leave it),
+  // against a port whose close drops what the line has not carried: the
+  // port closes only once the line is through, and a transfer started
+  // before then has the port, open, to itself throughout.
+  void failureWithOutputPending_data() {
+    QTest::addColumn<bool>("nextTransfer");
+    QTest::newRow("the port closes once the line is through") << false;
+    QTest::newRow("a transfer started meanwhile keeps the port") << true;
+  }
+  void failureWithOutputPending() {
+    QFETCH(bool, nextTransfer);
+    fake->Behave().closeFlushes = true;
+    fake->Behave().noOk = {FakeExchange::Ack::Block};
+    TransferEngine::SetIntervalDivisorForTest(kIntervalDivisor);
+    QCOMPARE(RunPreparedWrite(WriteBlock, 0x3C00, 1024, [] { PrepareRange(0x3C00, 1024); }), 400);
+    QVERIFY2(!fake->LineIdle(), "the block is still going out");
+    QPointer<QSerialPort> port = ComHandle;
+    QVERIFY(port && port->isOpen());
+    int closes = 0;
+    connect(port, &QSerialPort::aboutToClose, this, [&closes] { ++closes; });
+
+    if (nextTransfer) {
+      UserPrompt::ClearScript();
+      fake->Behave().noOk.clear();
+      TransferEngine::SetIntervalDivisorForTest(1);
+      ConfigImage.fill(kImageFill);
+      QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+      QCOMPARE(closes, 0);
+      QVERIFY(ComHandle == port && port->isOpen());
+      QCOMPARE(ImageRange(0, 0x80), fake->Memory().left(0x80));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(port.isNull() || !port->isOpen(), 15000);
+      QCOMPARE(closes, 1);
+    }
+    QTRY_VERIFY(fake->LineIdle());
+    QTRY_COMPARE(fake->PortCloses().size(), nextTransfer ? 0 : 1);
+    QCOMPARE(fake->FlushedBytes(), 0);
+    for (const FakeExchange::PortClose& c : fake->PortCloses()) QCOMPARE(c.onTheWay, 0);
+    QCOMPARE(FramesOf(*fake, Kind::BlockWrite), 1);  // the block went whole
+    QCOMPARE(FramesOf(*fake, Kind::Bad), 0);
+  }
+
+  // After a cut frame the next request waits for the exchange to have
+  // dropped whatever it kept of the frame (it drops an unfinished one after
+  // a second without a byte), and some more.
+  void quietAfterACutFrameCoversTheFrameReset() {
+    fake->Behave().frameResetMs = LineTiming::kExchangeFrameResetMs;
+    PressAtByte(8 + 10);
+    RunPreparedWrite(WriteBlock, 0x800, 96, [] { PrepareRange(0x800, 96); });
+    QCOMPARE(Transmit->UserAbort(), 1u);
+    QCOMPARE(RunTransfer(ReadDisplay, 0, 0, 1), 0);
+
+    const QList<FakeExchange::Frame>& frames = fake->Frames();
+    QVERIFY(frames.size() > 1);
+    QCOMPARE(int(frames[0].kind), int(Kind::Bad));
+    QCOMPARE(int(frames[1].kind), int(Kind::Read));
+    // From the cut frame's last byte to the next request's first: the reset,
+    // the margin of the quiet and the margin for the line carrying the frame
+    // later than reckoned, of which 50 ms are left to a busy machine.
+    const double gap = ByteArrivalMs(*fake, frames[0].bytes.size()) - frames[0].atMs;
+    const int least = LineTiming::kExchangeFrameResetMs + LineTiming::kQuietMarginMs +
+                      LineTiming::kLineThroughMarginMs - 50;
+    QVERIFY2(gap >= least,
+             qPrintable(QStringLiteral("the next request came %1 ms after the cut frame").arg(gap)));
+    LineKeptWhole(1);
   }
 
   // The level that works without an exchange: a reset edits the image.

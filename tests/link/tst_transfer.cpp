@@ -281,8 +281,10 @@ class TestTransfer : public QObject {
     rows("wrong sum", BadSum, 500, 10, "Blad odczytu\n(blad CRC)");
     rows("short reply", ShortReply, 501, 10, "Blad odczytu\n(brak odpowiedzi 2)");
     rows("no OK after a block", NoOkBlock, 400, 1, "Brak potwierdzenia\n(po przeslaniu)");
-    rows("no OK after programming mode", NoOkProgram, 401, 2, "Blad transmisji\n(brak odpowiedzi)");
-    rows("no OK after the trigger", NoOkTrigger, 402, 3, "Blad transmisji\n(brak odpowiedzi)");
+    rows("no OK after programming mode", NoOkProgram, 401, 2,
+         "Brak potwierdzenia programowania\n(centrala przyjęła dane)");
+    rows("no OK after the trigger", NoOkTrigger, 402, 3,
+         "Brak potwierdzenia programowania\n(centrala przyjęła dane)");
     rows("no OK after a clock byte", NoOkByte, 201, 1, "Blad transmisji\n(brak odpowiedzi)");
     rows("connection dropped in a read", DropRead, 501, 3, "Blad odczytu\n(brak odpowiedzi 2)");
     rows("connection dropped in a write", DropWrite, 400, 1, "Brak potwierdzenia\n(po przeslaniu)");

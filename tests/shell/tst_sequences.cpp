@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -129,6 +130,51 @@ class TestSequences : public QObject {
     w->OnFullConfig();
     QCOMPARE(BlockWrites(*fake).size(), 1);
     QVERIFY(LinkFixture::BoxShown(QStringLiteral("Brak potwierdzenia\n(po przeslaniu)")));
+  }
+
+  // The program closed right after "Przerwij" cut a block on a serial line
+  // at 4,800 baud, whose port drops on its close what the line has not
+  // carried: the window waits, saying so, until the end of the cut frame is
+  // through, and only then lets the port go.
+  void closingRightAfterACutBlock() {
+    QVERIFY(LinkFixture::UseTransport(*fake, QStringLiteral("pty")));
+    TransferEngine::SetIntervalDivisorForTest(1);
+    FirmwareVersion = 3;
+    FakeExchange::Behaviour& b = fake->Behave();
+    b.pace = 4800;
+    b.frameResetMs = 60000;
+    b.closeFlushes = true;
+    bool pressed = false;
+    connect(fake.get(), &FakeExchange::BytesArrived, w.get(), [&pressed](int total) {
+      if (pressed || total < 8 + 10) return;
+      pressed = true;
+      LinkFixture::PressPrzerwij();
+    });
+    UserPrompt::QueueButton(QMessageBox::Ok);
+    w->OnFullConfig();
+    QVERIFY(Transmit->UserAbort());
+    QVERIFY2(!fake->LineIdle(), "the end of the cut block is still going out");
+
+    QString shown;
+    QTimer look;
+    connect(&look, &QTimer::timeout, &look, [&shown] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal && modal->objectName() == QStringLiteral("LineDrain"))
+        shown = static_cast<QProgressDialog*>(modal)->labelText();
+    });
+    look.start(10);
+    w->close();
+    look.stop();
+
+    QVERIFY(ComHandle == nullptr);
+    QTRY_COMPARE(fake->PortCloses().size(), 1);
+    QCOMPARE(fake->PortCloses()[0].onTheWay, 0);
+    QCOMPARE(fake->FlushedBytes(), 0);
+    QVERIFY(fake->LineIdle());
+    QVERIFY2(shown.startsWith(QStringLiteral("Koncze wysylanie do centrali: ")), qPrintable(shown));
+    // The cut block went whole, with a check byte that cannot match.
+    QCOMPARE(FramesOf(*fake, Kind::Bad), 1);
+    QCOMPARE(FramesOf(*fake, Kind::BlockWrite), 0);
   }
 
   void cancelledConfirmationSendsNothing() {
@@ -428,6 +474,13 @@ class TestSequences : public QObject {
     QTest::newRow("Zerowaniecentrali1Click, names not taken")
         << "Zerowaniecentrali1Click"
         << "second fails" << QStringList{QStringLiteral("table"), QStringLiteral("command")};
+    // The codes taken, their programming not confirmed: they stay, and the
+    // box says the exchange has them.
+    QTest::newRow("Zerujkody, programming mode unanswered")
+        << "Zerujkody"
+        << "no programming OK" << QStringList{QStringLiteral("codes")};
+    QTest::newRow("Zerujkody, trigger unanswered") << "Zerujkody"
+                                                   << "no trigger OK" << QStringList{QStringLiteral("codes")};
   }
   void failedResetLeavesTheImage() {
     QFETCH(QString, command);
@@ -442,6 +495,12 @@ class TestSequences : public QObject {
     if (!taken.isEmpty()) {
       if (taken.contains(QStringLiteral("table"))) PrepareRoutingTableReset();
       if (taken.contains(QStringLiteral("command"))) PrepareExchangeResetCommand();
+      if (taken.contains(QStringLiteral("codes"))) {
+        PrepareIndividualCodeReset();
+        // The programming frame that went last, as the image carries it.
+        const char* frame = fault == QStringLiteral("no trigger OK") ? "WR\x10\x00" : "\x00\x00\x10\x00";
+        std::copy_n(frame, 4, ConfigImage.begin() + Area::ProgrammingTrigger);
+      }
       expected = ConfigImage;
       ConfigImage = before;
     }
@@ -452,6 +511,10 @@ class TestSequences : public QObject {
       b.noOk = {FakeExchange::Ack::Block, FakeExchange::Ack::ProgramMode, FakeExchange::Ack::Trigger};
     } else if (fault == QStringLiteral("no server")) {
       fake.reset();  // nobody listens on the port any more
+    } else if (fault == QStringLiteral("no programming OK")) {
+      b.noOk = {FakeExchange::Ack::ProgramMode};
+    } else if (fault == QStringLiteral("no trigger OK")) {
+      b.noOk = {FakeExchange::Ack::Trigger};
     } else if (fault == QStringLiteral("second fails")) {
       b.acksToo = true;
       b.noReply = true;
@@ -480,9 +543,14 @@ class TestSequences : public QObject {
     for (int a = 0; a < ConfigImageSize && differs < 0; ++a)
       if (ConfigImage[a] != expected[a]) differs = a;
     QCOMPARE(differs, -1);
-    if (!taken.isEmpty()) {
+    if (taken.contains(QStringLiteral("table"))) {
       QVERIFY(LcrCrcMatches());
       QCOMPARE(Memory(*fake, 0x6000, 8146), LinkFixture::ImageRange(0x6000, 8146));
+    }
+    if (taken.contains(QStringLiteral("codes"))) {
+      QCOMPARE(Memory(*fake, Area::BlockingCodes, 192), LinkFixture::ImageRange(Area::BlockingCodes, 192));
+      QVERIFY(LinkFixture::BoxShown(
+          QString::fromUtf8("Brak potwierdzenia programowania\n(centrala przyjęła dane)")));
     }
   }
 
