@@ -229,10 +229,19 @@ int TerminalForText(const QString& text, NumberMatch match) {
 // ---------------------------------------------------------------------------
 // Sending
 
-QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent) {
-  QString text = QStringLiteral("Do centrali nie przesłano:");
-  for (qsizetype i = firstNotSent; i < areas.size(); ++i)
-    text += QLatin1Char('\n') + QString::fromUtf8(areas[i].what);
+QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent, bool unconfirmed) {
+  QString text;
+  qsizetype i = firstNotSent;
+  if (unconfirmed && i < areas.size()) {
+    text = QString::fromUtf8(
+               "Centrala przyjęła dane, ale nie potwierdziła programowania (wyślij je ponownie):\n") +
+           QString::fromUtf8(areas[i].what);
+    if (++i < areas.size()) text += QStringLiteral("\n\n");
+  }
+  if (i < areas.size()) {
+    text += QStringLiteral("Do centrali nie przesłano:");
+    for (; i < areas.size(); ++i) text += QLatin1Char('\n') + QString::fromUtf8(areas[i].what);
+  }
   return text;
 }
 
@@ -241,13 +250,19 @@ qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas) {
     const AreaSend& a = areas[i];
     const int result = RunTransfer(a.operation, a.offset, 0, a.length);
     if (result != 0 || Transmit->UserAbort()) {
-      // "Przerwij" after the exchange had taken the area: that one went.
+      // "Przerwij" after the exchange had taken the area: that one went. A
+      // programming write stopped or failed after the exchange took its block
+      // and before its trigger was answered reached the exchange, but is not
+      // in force: it is named apart, not as one that was not sent.
       const TransferEngine* engine = Transmit->Engine();
-      const bool went = result == 0 && engine->BlockStored() &&
-                        (a.operation == WriteBlock || engine->ProgrammingTriggered());
+      const bool stored = engine->BlockStored();
+      const bool went =
+          result == 0 && stored && (a.operation == WriteBlock || engine->ProgrammingTriggered());
+      const bool unconfirmed = !went && stored && a.operation != WriteBlock;
       const qsizetype firstNotSent = went ? i + 1 : i;
       if (firstNotSent < areas.size())
-        UserPrompt::Message(parent, QStringLiteral("..UWAGA.."), NotSentText(areas, firstNotSent));
+        UserPrompt::Message(parent, QStringLiteral("..UWAGA.."),
+                            NotSentText(areas, firstNotSent, unconfirmed));
       return firstNotSent;
     }
   }

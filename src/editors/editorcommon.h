@@ -137,8 +137,11 @@ struct AreaSend {
   const char* what;  // what the area holds, named when it did not reach the exchange
 };
 
-// The message naming the areas from `firstNotSent` on.
-QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent);
+// The message naming the areas from `firstNotSent` on. With `unconfirmed`,
+// the first of them is named apart: the exchange holds its data, but its
+// programming was not confirmed, so it is to be sent again; the areas after
+// it did not go at all.
+QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent, bool unconfirmed = false);
 
 // Sends the areas in order, each through the transfer dialog, and stops at
 // the first one that fails or that the user stops with "Przerwij": the rest
@@ -147,6 +150,8 @@ QString NotSentText(const QList<AreaSend>& areas, qsizetype firstNotSent);
 // the exchange took before "Przerwij" stopped its transfer went: a plain
 // write once its block was answered "OK", a programming write once its
 // trigger was (the exchange then programs it). A programming write whose
-// trigger was not answered is named: it has to be sent again to take effect.
+// block the exchange took but whose trigger was not answered is named apart,
+// as data the exchange holds unconfirmed: it has to be sent again to take
+// effect, though it did reach the exchange.
 // Returns the number of areas sent (areas.size() when all went).
 qsizetype SendAreas(QWidget* parent, const QList<AreaSend>& areas);

@@ -216,13 +216,20 @@ class TestWriteMoments : public QObject {
 
     // What the user is told: the box of a failure, and a chain's areas that
     // did not go. An area went once the exchange took it: a plain write its
-    // block, a programming write its trigger.
+    // block, a programming write its trigger. A programming write whose block
+    // the exchange took without an answered trigger is named apart, as data
+    // the exchange holds unconfirmed, never as one not sent.
     QStringList expected;
     if (result != 0) expected << kProgramBox;
     if (way == QStringLiteral("chain")) {
       const qsizetype went = stored && (!program || triggered) ? 1 : 0;
       QCOMPARE(sent, went);
-      expected << NotSentText(areas, went);
+      const bool unconfirmed = program && stored && !triggered;
+      expected << NotSentText(areas, went, unconfirmed);
+      if (unconfirmed)
+        QVERIFY(expected.last().startsWith(QString::fromUtf8("Centrala przyjęła dane")) &&
+                expected.last().indexOf(QStringLiteral("pierwszy")) <
+                    expected.last().indexOf(QString::fromUtf8("nie przesłano")));
     }
     QStringList shown;
     for (const UserPrompt::Shown& s : UserPrompt::ShownMessages()) shown << s.text;
