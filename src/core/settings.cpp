@@ -1,7 +1,7 @@
 #include "settings.h"
 
 #include "fileerrors.h"
-#include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 
 #include "configimage.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "testsupport.h"
 

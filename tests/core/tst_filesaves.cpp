@@ -9,6 +9,7 @@
 
 #include "configimage.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "savedfiles.h"
 #include "testsupport.h"

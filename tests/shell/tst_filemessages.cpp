@@ -6,6 +6,7 @@
 #include "callselection.h"
 #include "dode50v.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "testsupport.h"
 #include "userprompt.h"
