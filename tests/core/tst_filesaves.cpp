@@ -166,6 +166,55 @@ bool SetAttribute(const QString& path, const char* name, const QByteArray& value
                     static_cast<size_t>(value.size()), 0) == 0;
 }
 
+// A stick of 8 MiB made in an image in the test's folder and mounted
+// through its driver, as an office mounts one; unmounted when it goes.
+class Stick {
+ public:
+  Stick() = default;
+  ~Stick() {
+    if (m_mounted) Run(QStringLiteral("umount"), {m_folder});
+    if (!m_device.isEmpty()) Run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+  }
+  Stick(const Stick&) = delete;
+  Stick& operator=(const Stick&) = delete;
+
+  // Empty when mounted, else why the test is skipped.
+  QString Mount(const QString& format, const QString& mount, const QString& options) {
+    if (!TestSupport::RunAsSuperuser()) return QStringLiteral("only the superuser mounts a stick");
+    if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+            .isEmpty() &&
+        QStandardPaths::findExecutable(format).isEmpty())
+      return QStringLiteral("no tool to make the stick");
+    const QString image = PathIn(QStringLiteral("stick.img"));
+    m_folder = PathIn(QStringLiteral("stick"));
+    if (!QDir().mkpath(m_folder)) return QStringLiteral("no folder to mount on");
+    if (!QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 8 << 20))
+      return QStringLiteral("no room for the stick's image");
+    const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
+                                       ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
+                                       : QStringList{image};
+    if (!Run(format, formatArgs)) return QStringLiteral("the stick could not be made");
+    // The exFAT driver takes a device only.
+    QString device = image;
+    if (mount == QStringLiteral("mount.exfat-fuse")) {
+      QByteArray loop;
+      if (!Run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &loop))
+        return QStringLiteral("no loop device");
+      m_device = device = QString::fromLocal8Bit(loop);
+    }
+    if (!Run(mount, {QStringLiteral("-o"), options, device, m_folder}))
+      return QStringLiteral("the stick could not be mounted");
+    m_mounted = true;
+    return {};
+  }
+  QString Folder() const { return m_folder; }
+
+ private:
+  QString m_folder;
+  QString m_device;  // a loop device of its own
+  bool m_mounted = false;
+};
+
 }  // namespace
 
 class TestFileSaves : public QObject {
@@ -1172,32 +1221,9 @@ class TestFileSaves : public QObject {
     QFETCH(QString, format);
     QFETCH(QString, mount);
     QFETCH(QString, options);
-    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a stick");
-    if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-            .isEmpty() &&
-        QStandardPaths::findExecutable(format).isEmpty())
-      QSKIP("no tool to make the stick");
-    const QString image = PathIn(QStringLiteral("stick.img"));
-    const QString stick = PathIn(QStringLiteral("stick"));
-    QVERIFY(QDir().mkpath(stick));
-    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
-    QVERIFY(QFile::resize(image, 8 << 20));
-    const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
-                                       ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
-                                       : QStringList{image};
-    if (!Run(format, formatArgs)) QSKIP("the stick could not be made");
-    // The exFAT driver takes a device only.
-    QByteArray device = QFile::encodeName(image);
-    const bool loop = mount == QStringLiteral("mount.exfat-fuse");
-    if (loop &&
-        !Run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &device))
-      QSKIP("no loop device");
-    const auto detach = qScopeGuard([&] {
-      Run(QStringLiteral("umount"), {stick});
-      if (loop) Run(QStringLiteral("losetup"), {QStringLiteral("-d"), QString::fromLocal8Bit(device)});
-    });
-    if (!Run(mount, {QStringLiteral("-o"), options, QString::fromLocal8Bit(device), stick}))
-      QSKIP("the stick could not be mounted");
+    Stick mounted;
+    if (const QString skip = mounted.Mount(format, mount, options); !skip.isEmpty()) QSKIP(qPrintable(skip));
+    const QString stick = mounted.Folder();
     const QString path = stick + QStringLiteral("/A.K40");
     const auto save = [&path](std::uint8_t fill, qsizetype killAt) {
       std::fill_n(ConfigImage.begin(), ConfigFileLimit, fill);
@@ -1232,6 +1258,91 @@ class TestFileSaves : public QObject {
     QCOMPARE(save(4, 0), 0);
     QVERIFY(holds(4));
     QCOMPARE(Files(stick), QStringList{QStringLiteral("A.K40")});
+  }
+
+  // On a FAT or exFAT stick a save says plainly why the stick refused it: a
+  // name with characters these disks do not take, and a stick with no room
+  // left (which the FAT driver answers with "not permitted"). Nothing is
+  // left behind.
+  void stickRefusalsSayWhy_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("mount");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("FAT") << "mkfs.vfat"
+                         << "fusefat"
+                         << "rw+,allow_other,uid=65534";
+    QTest::newRow("exFAT") << "mkfs.exfat"
+                           << "mount.exfat-fuse"
+                           << "allow_other,uid=65534";
+  }
+  void stickRefusalsSayWhy() {
+    QFETCH(QString, format);
+    QFETCH(QString, mount);
+    QFETCH(QString, options);
+    Stick mounted;
+    if (const QString skip = mounted.Mount(format, mount, options); !skip.isEmpty()) QSKIP(qPrintable(skip));
+    const QString stick = mounted.Folder();
+    AsOrdinaryUser user;
+    for (const char* name : {"a:b.k40", "a|b.k40", "a<b.k40", "a\\b.k40", "a?b.k40"}) {
+      QString error;
+      QVERIFY(!SaveImageFile(stick + u'/' + QString::fromLatin1(name), ConfigFileLimit, &error));
+      QCOMPARE(error, QStringLiteral("Nazwa zawiera znaki, których nośnik nie przyjmuje"));
+    }
+    QVERIFY(Files(stick).isEmpty());
+    // Filled up, by the user, as a stick fills.
+    {
+      QFile fill(stick + QStringLiteral("/fill"));
+      QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray block(4096, 'f');
+      while (fill.write(block) == block.size()) {}
+    }
+    struct statvfs fs {};
+    QCOMPARE(::statvfs(QFile::encodeName(stick).constData(), &fs), 0);
+    if (fs.f_bavail != 0) QSKIP("the stick does not say it is full");
+    QString error;
+    QVERIFY(!SaveImageFile(stick + QStringLiteral("/A.K40"), ConfigFileLimit, &error));
+    QCOMPARE(error, kDiskFull);
+    QCOMPARE(Files(stick), QStringList{QStringLiteral("fill")});
+  }
+
+  // A stick whose folders the user may not change but whose files the user
+  // may write: the save goes in place, the old bytes kept in the user's own
+  // folder, and a save killed halfway is put back at the next load.
+  void killedInPlaceSaveOnAStick() {
+    Stick mounted;
+    if (const QString skip = mounted.Mount(QStringLiteral("mkfs.exfat"), QStringLiteral("mount.exfat-fuse"),
+                                           QStringLiteral("allow_other,dmask=022,fmask=000"));
+        !skip.isEmpty())
+      QSKIP(qPrintable(skip));
+    const QString path = mounted.Folder() + QStringLiteral("/A.K40");
+    const QByteArray old = Pattern(ConfigFileLimit, 41);
+    WriteAll(path, old);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      AsOrdinaryUser user;
+      FileTestHooks::afterWrite = [](qsizetype written) {
+        if (written >= 16384) ::raise(SIGKILL);
+      };
+      SaveImageFile(path, ConfigFileLimit, nullptr);
+      ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QVERIFY(ReadAll(path) != old);
+    QCOMPARE(QDir(UserCopies()).entryList(QDir::Files).size(), 1);
+    int asked = 0;
+    SetInterruptedSaveQuestion([&asked](const InterruptedSave&) { return ++asked > 0; });
+    QString error;
+    {
+      AsOrdinaryUser user;
+      QVERIFY2(LoadImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+    }
+    QCOMPARE(asked, 1);
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY(QDir(UserCopies()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(Files(mounted.Folder()), QStringList{QStringLiteral("A.K40")});
   }
 
   // A disk keeps blocks for the superuser: the superuser's in-place save may
