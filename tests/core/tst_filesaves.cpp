@@ -166,6 +166,24 @@ bool SetAttribute(const QString& path, const char* name, const QByteArray& value
                     static_cast<size_t>(value.size()), 0) == 0;
 }
 
+// Saves the configuration image to `path` as the ordinary user in a copy of
+// the program that is killed once `killAt` bytes of the file are written.
+// True when it was killed so.
+bool SaveKilledAt(const QString& path, qsizetype killAt) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    AsOrdinaryUser user;
+    FileTestHooks::afterWrite = [killAt](qsizetype written) {
+      if (written >= killAt) ::raise(SIGKILL);
+    };
+    SaveImageFile(path, ConfigFileLimit, nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 // A stick of 8 MiB made in an image in the test's folder and mounted
 // through its driver, as an office mounts one; unmounted when it goes.
 class Stick {
@@ -795,19 +813,7 @@ class TestFileSaves : public QObject {
     OffsetXor(coded.data(), ConfigFileLimit);
     const QByteArray fresh(reinterpret_cast<const char*>(coded.data()), ConfigFileLimit);
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      AsOrdinaryUser user;
-      FileTestHooks::afterWrite = [killAt](qsizetype written) {
-        if (written >= killAt) ::raise(SIGKILL);
-      };
-      SaveImageFile(path, ConfigFileLimit, nullptr);
-      ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
+    QVERIFY(SaveKilledAt(path, killAt));
     const QByteArray left = ReadAll(path);
     if (killAt < ConfigFileLimit)
       QCOMPARE(left, fresh.left(killAt) + old.mid(killAt));
@@ -1317,19 +1323,7 @@ class TestFileSaves : public QObject {
     const QString path = mounted.Folder() + QStringLiteral("/A.K40");
     const QByteArray old = Pattern(ConfigFileLimit, 41);
     WriteAll(path, old);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      AsOrdinaryUser user;
-      FileTestHooks::afterWrite = [](qsizetype written) {
-        if (written >= 16384) ::raise(SIGKILL);
-      };
-      SaveImageFile(path, ConfigFileLimit, nullptr);
-      ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
+    QVERIFY(SaveKilledAt(path, 16384));
     QVERIFY(ReadAll(path) != old);
     QCOMPARE(QDir(UserCopies()).entryList(QDir::Files).size(), 1);
     int asked = 0;
