@@ -654,7 +654,6 @@ bool MakeCopy(const SaveTarget& t, const QByteArray& old, const QByteArray& newH
         break;
       }
       SyncFolder(FolderOf(where));
-      ReadCopy(where, made);
       made->where = where;
       return true;
     }
@@ -699,6 +698,9 @@ Settled SettleInterruptedSave(const QString& named, const SaveTarget& t, bool sa
   if (!t.exists) return Settled::Go;
   SavedCopy copy;
   if (!FindCopy(t, &copy)) return Settled::Go;
+  // Only someone who may write the file can put it back; anyone else's load
+  // reads it as it stands and leaves the copy to them.
+  if (!saving && ::faccessat(AT_FDCWD, t.path.constData(), W_OK, AT_EACCESS) != 0) return Settled::Go;
   {
     // The file as it stands, once no other copy's save is writing it.
     const int fd = ::open(t.path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
