@@ -620,7 +620,7 @@ bool MakeCopy(const SaveTarget& t, const QByteArray& old, const QByteArray& newH
       if (where.isEmpty()) continue;
       const QByteArray folder = FolderOf(where);
       if (!QDir().mkpath(QFile::decodeName(folder))) {
-        lastError = errno != 0 ? errno : EACCES;
+        lastError = EACCES;  // the user's folder cannot be made: no place
         continue;
       }
       (void)::chmod(folder.constData(), 0700);
