@@ -1,5 +1,5 @@
 #include "dode50v.h"
-#include "files.h"
+#include "filesaves.h"
 #include "program.h"
 
 #include <QApplication>

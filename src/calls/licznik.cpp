@@ -2,7 +2,7 @@
 
 #include "callrecord.h"
 #include "configimage.h"
-#include "files.h"
+#include "filesaves.h"
 #include "flatbutton.h"
 #include "globals.h"
 #include "listing.h"

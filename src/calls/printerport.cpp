@@ -1,7 +1,7 @@
 #include "printerport.h"
 
 #include "fileerrors.h"
-#include "files.h"
+#include "filesaves.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QQueue>
 #include <QRegularExpression>
 
@@ -57,6 +58,29 @@ QString QtFilter(const QString& barFilter) {
   return out.join(QStringLiteral(";;"));
 }
 
+namespace {
+// Qt's own chooser reads a typed name that holds a double quote as a list of
+// quoted names, and would save "a\"b.k40" as "b.k40". A name is saved as
+// typed or not at all: one with a double quote, which FAT, exFAT and
+// Windows do not take either, is refused and the chooser stays open.
+class FileChooser : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const auto* typed = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (acceptMode() == AcceptSave && typed && typed->text().contains(u'"')) {
+      Message(this, QStringLiteral("..UWAGA.."),
+              QStringLiteral("Nazwa pliku nie może zawierać cudzysłowu (\"):\n%1").arg(typed->text()),
+              QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Warning);
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+}  // namespace
+
 static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::AcceptMode mode,
                              const QString& title) {
   if (g_scripted) {
@@ -64,7 +88,7 @@ static QString RunFileDialog(QWidget* parent, const FileDialog& d, QFileDialog::
         {title, mode == QFileDialog::AcceptOpen ? QStringLiteral("open") : QStringLiteral("save")});
     return NextScriptedFileName();
   }
-  QFileDialog dlg(parent);
+  FileChooser dlg(parent);
   if (!title.isEmpty()) dlg.setWindowTitle(title);
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -97,3 +97,21 @@ QString ReadOnlyFileReason() { return QStringLiteral("Plik jest tylko do odczytu
 QString IncompletePrintReason() { return QStringLiteral("Wydruk nie został zapisany w całości"); }
 
 QString CancelledPrintReason() { return QStringLiteral("Wydruk przerwano"); }
+
+QString UnreadableFileReason() {
+  return QStringLiteral("Pliku nie można odczytać, więc nie zostanie nadpisany");
+}
+
+QString OtherCopySavingReason() {
+  return QStringLiteral("Ten plik zapisuje w tej chwili inna kopia programu");
+}
+
+QString NoPlaceForCopyReason() {
+  return QStringLiteral(
+      "Plik trzeba zapisać w miejscu, a nie ma gdzie zachować kopii jego poprzedniej treści (ani w jego "
+      "folderze, ani w folderze programu w katalogu domowym)");
+}
+
+QString PutBackReason() {
+  return QStringLiteral("Przywrócono poprzednią treść pliku z kopii; nowych danych nie zapisano");
+}

@@ -24,3 +24,7 @@ QString NotRegularFileReason();   // a device, FIFO or socket where a file is ex
 QString ReadOnlyFileReason();     // a file the user may not write, or marked read-only
 QString IncompletePrintReason();  // a printout to a file that did not come out whole
 QString CancelledPrintReason();   // a printout to a file the user cancelled
+QString UnreadableFileReason();   // a file to be written over in place whose bytes cannot be read
+QString OtherCopySavingReason();  // another copy of the program is saving the same file
+QString NoPlaceForCopyReason();   // nowhere to keep a file's old bytes while it is written in place
+QString PutBackReason();          // a save stopped because the user put the file's old bytes back

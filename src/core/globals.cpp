@@ -1,6 +1,6 @@
 #include "globals.h"
 
-#include "files.h"
+#include "filesaves.h"
 
 #include <QSerialPort>
 

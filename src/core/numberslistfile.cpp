@@ -1,6 +1,7 @@
 #include "numberslistfile.h"
 
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 
 #include <QFileInfo>

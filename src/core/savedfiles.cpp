@@ -3,6 +3,7 @@
 #include "configimage.h"
 #include "fileerrors.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 
 #include <QDir>

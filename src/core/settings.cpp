@@ -1,7 +1,7 @@
 #include "settings.h"
 
 #include "fileerrors.h"
-#include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 
 #include <QDir>
@@ -9,13 +9,17 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -58,11 +62,10 @@ bool Stored(const QSettings& written) {
   return true;
 }
 
-// Whether the user may make and rename files in `folder`; false with the
-// reason.
+// Whether the user may make files in `folder`; false with the reason.
 bool FolderWritable(const QString& folder, QString* reason) {
 #ifdef Q_OS_UNIX
-  // As the program runs now (its effective user), as the store's write will.
+  // As the program runs now (its effective user).
   if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0) return true;
   *reason = FileErrorReason(errno);
   return false;
@@ -73,23 +76,15 @@ bool FolderWritable(const QString& folder, QString* reason) {
 #endif
 }
 
-// Why the store's file could not be written. The store writes a new file
-// beside the old one, which then takes its name, and keeps a lock file there
-// too: a folder the user may not change stops it even where the file itself
-// may be written, so the folder is looked at once the file has passed the
-// checks every save makes. A folder still to be made is made in the nearest
-// one that exists.
-QString StoreFailureReason(const QString& path) {
+// Why the store's folder could not be made: it is made in the nearest one
+// that exists.
+QString FolderFailureReason(const QString& path) {
   QString reason;
   QFileInfo folder(QFileInfo(path).absolutePath());
-  if (folder.exists()) {
-    if (!SaveTargetAllowed(path, &reason)) return reason;
-  } else {
-    while (!folder.exists() && !folder.isRoot()) folder.setFile(folder.absolutePath());
-    if (!folder.isDir()) return FileErrorReason(ENOTDIR);
-  }
+  while (!folder.exists() && !folder.isRoot()) folder.setFile(folder.absolutePath());
+  if (!folder.isDir()) return FileErrorReason(ENOTDIR);
   if (!FolderWritable(folder.absoluteFilePath(), &reason)) return reason;
-  return SaveFailureReason(path);
+  return FileErrorReason(0);
 }
 
 }  // namespace
@@ -145,30 +140,99 @@ int ReadSettings(const QSettings& s) {
   return zegar;
 }
 
-bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
-  s.setValue(QStringLiteral("COM"), PortIndex);
-  s.setValue(QStringLiteral("MODEM"), ModemOn);
-  s.setValue(QStringLiteral("DTMF"), DialMode);
-  s.setValue(QStringLiteral("VAT"), VatPercent);
-  s.setValue(QStringLiteral("SPEED"), FirmwareVersion);
-  s.setValue(QStringLiteral("LPTX"), AsciiPrinterPort);
-  s.setValue(QStringLiteral("NUMER"), DialNumber.left(DialNumberMax));
-  s.setValue(QStringLiteral("ModemString"), ModemInitString);
-  s.setValue(QStringLiteral("PORTTCP"), TcpMode);
-  s.setValue(QStringLiteral("NUMERIP"), TcpAddress.left(TcpAddressMax));
-  s.setValue(QStringLiteral("ZEGAR"), (clockShown ? 1 : 0) + (ExchangeVersionFlag == 1 ? 2 : 0));
-  s.sync();
-  // The status also keeps an error of reading the store (a damaged file that
-  // is now written anew), so the write is judged by reading it back.
-  if (s.status() != QSettings::NoError && !Stored(s)) {
-    if (error) {
-      *error = QStringLiteral("Nie można zapisać ustawień (%1)").arg(s.fileName());
-      // Where the store is a file, why it could not be written.
-      if (s.format() == QSettings::IniFormat || !SettingsFilePath().isEmpty())
-        *error += QStringLiteral("\n\n") + StoreFailureReason(s.fileName());
-    }
+namespace {
+
+// The eleven values in the order they are written.
+QList<std::pair<QString, QVariant>> ValuesToWrite(bool clockShown) {
+  return {{QStringLiteral("COM"), PortIndex},
+          {QStringLiteral("MODEM"), ModemOn},
+          {QStringLiteral("DTMF"), DialMode},
+          {QStringLiteral("VAT"), VatPercent},
+          {QStringLiteral("SPEED"), FirmwareVersion},
+          {QStringLiteral("LPTX"), AsciiPrinterPort},
+          {QStringLiteral("NUMER"), DialNumber.left(DialNumberMax)},
+          {QStringLiteral("ModemString"), ModemInitString},
+          {QStringLiteral("PORTTCP"), TcpMode},
+          {QStringLiteral("NUMERIP"), TcpAddress.left(TcpAddressMax)},
+          {QStringLiteral("ZEGAR"), (clockShown ? 1 : 0) + (ExchangeVersionFlag == 1 ? 2 : 0)}};
+}
+
+// The store's file as the store itself writes it with the values set: the
+// store's own writer works on a copy of the file aside, so that every other
+// value and group in it stays as the store keeps them.
+bool StoreBytes(const QString& path, bool clockShown, QByteArray* out, QString* reason) {
+  QByteArray current;
+  bool missing = false;
+  if (!ReadRegularFile(path, std::numeric_limits<int>::max(), &current, reason, &missing) && !missing)
+    return false;
+  const QTemporaryDir aside;
+  if (!aside.isValid()) {
+    *reason = FileErrorReason(errno);
     return false;
   }
+  const QString copy = aside.filePath(QFileInfo(path).fileName());
+  {
+    QFile f(copy);
+    if (!f.open(QIODevice::WriteOnly) || f.write(current) != current.size() || !f.flush()) {
+      *reason = FileErrorReason(f.error(), errno);
+      return false;
+    }
+  }
+  qsizetype least = 0;  // what the file holds at least: the values unquoted
+  {
+    QSettings s(copy, QSettings::IniFormat);
+    for (const auto& [key, value] : ValuesToWrite(clockShown)) {
+      s.setValue(key, value);
+      least += key.size() + 2 + value.toString().toUtf8().size();
+    }
+    s.sync();
+    // The status also keeps an error of reading the store (a damaged file
+    // that is now written anew), so the write is judged by reading it back.
+    if (s.status() != QSettings::NoError && !Stored(s)) {
+      // The store's writer does not say why; a limit on file sizes is the
+      // one cause the file itself brings.
+#ifdef Q_OS_UNIX
+      struct rlimit limit {};
+      if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+          static_cast<rlim_t>(std::max<qsizetype>(least, current.size())) > limit.rlim_cur) {
+        *reason = FileErrorReason(EFBIG);
+        return false;
+      }
+#endif
+      *reason = FileErrorReason(0);
+      return false;
+    }
+  }
+  return ReadRegularFile(copy, std::numeric_limits<int>::max(), out, reason);
+}
+
+}  // namespace
+
+bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
+  const auto failed = [&s, error](const QString& reason) {
+    if (error) *error = QStringLiteral("Nie można zapisać ustawień (%1)\n\n%2").arg(s.fileName(), reason);
+    return false;
+  };
+  if (s.format() != QSettings::IniFormat && SettingsFilePath().isEmpty()) {
+    // A store that is no file (the registry) is written by its own writer.
+    for (const auto& [key, value] : ValuesToWrite(clockShown)) s.setValue(key, value);
+    s.sync();
+    if (s.status() != QSettings::NoError && !Stored(s)) return failed(FileErrorReason(0));
+    return true;
+  }
+  // Where the store is a file it is saved as every file of the program is,
+  // so that it stays what it was (its mode, owner, group, names, access list
+  // and attributes) and holds its old values or its new ones, whole. What
+  // the caller set without writing goes first, through the store's writer.
+  s.sync();
+  const QString path = s.fileName();
+  QString reason;
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return failed(FolderFailureReason(path));
+  QByteArray bytes;
+  if (!StoreBytes(path, clockShown, &bytes, &reason)) return failed(reason);
+  if (!WriteRegularFile(path, bytes, &reason)) return failed(reason);
+  s.sync();  // the store now reads what was written
   return true;
 }
 

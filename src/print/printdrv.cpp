@@ -4,7 +4,7 @@
 #include "printdr2.h"
 
 #include "fileerrors.h"
-#include "files.h"
+#include "filesaves.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -9,6 +9,7 @@
 #include "d_zwonki.h"
 #include "exeversion.h"
 #include "files.h"
+#include "filesaves.h"
 #include "flathint.h"
 #include "flatspeedbutton.h"
 #include "globals.h"
@@ -238,6 +239,12 @@ bool PrintingAvailable() {
 DODE50V::DODE50V(const QStringList& args, QWidget* parent) : QMainWindow(parent) {
   MainWindow = this;
   BuildWindow();
+  // Every load and save from the start on, the settings' first, asks here.
+  SetInterruptedSaveQuestion([this](const InterruptedSave& found) {
+    return UserPrompt::Message(this, QStringLiteral("..UWAGA.."), InterruptedSaveText(found),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                               QMessageBox::Warning) == QMessageBox::Yes;
+  });
   FormCreate(args);
 }
 
@@ -247,6 +254,7 @@ DODE50V::~DODE50V() {
   // torn down.
   disconnect(m_mdi, nullptr, this, nullptr);
   FormDestroy();
+  SetInterruptedSaveQuestion(nullptr);
   if (MainWindow == this) MainWindow = nullptr;
 }
 
@@ -538,6 +546,23 @@ namespace {
 const QString kLeftAsItWas =
     QStringLiteral("Plik nie dał się odczytać przy uruchomieniu programu, więc pozostawiono go bez zmian.");
 }  // namespace
+
+QString InterruptedSaveText(const InterruptedSave& found) {
+  const QString began = QDateTime::fromMSecsSinceEpoch(found.began)
+                            .toLocalTime()
+                            .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+  return QStringLiteral(
+             "Zapis pliku:\n%1\nrozpoczęty %2 nie został dokończony (program przerwano albo zabrakło "
+             "zasilania). Plik może mieć część nowej i część poprzedniej treści.\n\n"
+             "Poprzednia treść pliku jest zachowana w kopii:\n%3\n\n%4")
+      .arg(found.file, began, found.copy,
+           found.saving
+               ? QStringLiteral(
+                     "Przywrócić poprzednią treść pliku zamiast go teraz zapisywać? \"Nie\" zapisze "
+                     "plik, a kopia zostanie usunięta.")
+               : QStringLiteral("Przywrócić poprzednią treść pliku przed odczytem? \"Nie\" odczyta plik w "
+                                "obecnej postaci, a kopia zostanie usunięta."));
+}
 
 QString NumbersListConflictText(const QString& path) {
   return QStringLiteral(

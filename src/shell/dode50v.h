@@ -193,7 +193,15 @@ class DODE50V : public QMainWindow {
 
 extern DODE50V* MainWindow;
 
+struct InterruptedSave;
+
 // The question at close when the numbers list on disk is no longer the one
 // read at start and this window's list changed too: "Tak" writes this
 // window's list over it, "Nie" (the default) keeps the file.
 QString NumbersListConflictText(const QString& path);
+
+// The question when a load or save finds that a save of the file written in
+// place was cut short (the program killed, the power gone) and the old bytes
+// were kept: "Tak" (the default) puts them back, "Nie" keeps the file as it
+// stands.
+QString InterruptedSaveText(const InterruptedSave& found);

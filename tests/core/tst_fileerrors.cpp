@@ -5,6 +5,7 @@
 
 #include "fileerrors.h"
 #include "files.h"
+#include "filesaves.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 
 #include "configimage.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "testsupport.h"
 
@@ -179,19 +180,46 @@ class TestFileFaults : public QObject {
     QCOMPARE(ReadAll(PathIn(s.fileName + QStringLiteral("/inside"))), QByteArray("kept"));
   }
 
+  // A file the user may write, in a folder the user may not change, is saved
+  // in place and nothing is made in its folder; where its old bytes can be
+  // kept nowhere while it is written (the user's own folder cannot be made
+  // either) the save is refused and the file left as it was.
+  void saveIntoReadOnlyFolder_data() {
+    QTest::addColumn<bool>("userFolder");
+    QTest::newRow("user's folder takes the copy") << true;
+    QTest::newRow("no place for the copy") << false;
+  }
   void saveIntoReadOnlyFolder() {
+    QFETCH(bool, userFolder);
     if (::geteuid() == 0) QSKIP("the superuser writes into read-only folders");
     const QString dir = PathIn(QStringLiteral("ro"));
     QVERIFY(QDir().mkpath(dir));
     const QString path = dir + QStringLiteral("/a.k40");
     WriteAll(path, "old");
+    // The user's own folder: in the test's folder, or below a file.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    WriteAll(PathIn(QStringLiteral("plain")), "x");
+    qputenv("XDG_DATA_HOME",
+            QFile::encodeName(PathIn(userFolder ? QStringLiteral("data") : QStringLiteral("plain/data"))));
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
     QString error;
     const bool saved = SaveImageFile(path, ConfigFileLimit, &error);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!saved);
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(ReadAll(path), QByteArray("old"));
+    if (hadDataHome)
+      qputenv("XDG_DATA_HOME", dataHome);
+    else
+      qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(saved, userFolder);
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.k40")});
+    if (userFolder) {
+      QVERIFY2(error.isEmpty(), qPrintable(error));
+      QCOMPARE(ReadAll(path).size(), ConfigFileLimit);
+      QVERIFY(QDir(PathIn(QStringLiteral("data/ZENKAR/VE40/kopie"))).isEmpty());
+    } else {
+      QVERIFY2(error.startsWith(QStringLiteral("Plik trzeba zapisać w miejscu")), qPrintable(error));
+      QCOMPARE(ReadAll(path), QByteArray("old"));
+    }
   }
 
   // A path that cannot be read is refused with a reason, and neither the

@@ -2,6 +2,7 @@
 
 #include "configimage.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "numberslistfile.h"
 #include "testsupport.h"

@@ -9,6 +9,7 @@
 
 #include "configimage.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "savedfiles.h"
 #include "testsupport.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -164,12 +166,91 @@ bool SetAttribute(const QString& path, const char* name, const QByteArray& value
                     static_cast<size_t>(value.size()), 0) == 0;
 }
 
+// Saves the configuration image to `path` as the ordinary user in a copy of
+// the program that is killed once `killAt` bytes of the file are written.
+// True when it was killed so.
+bool SaveKilledAt(const QString& path, qsizetype killAt) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    AsOrdinaryUser user;
+    FileTestHooks::afterWrite = [killAt](qsizetype written) {
+      if (written >= killAt) ::raise(SIGKILL);
+    };
+    SaveImageFile(path, ConfigFileLimit, nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A stick of 8 MiB made in an image in the test's folder and mounted
+// through its driver, as an office mounts one; unmounted when it goes.
+class Stick {
+ public:
+  Stick() = default;
+  ~Stick() {
+    if (m_mounted) Run(QStringLiteral("umount"), {m_folder});
+    if (!m_device.isEmpty()) Run(QStringLiteral("losetup"), {QStringLiteral("-d"), m_device});
+  }
+  Stick(const Stick&) = delete;
+  Stick& operator=(const Stick&) = delete;
+
+  // Empty when mounted, else why the test is skipped.
+  QString Mount(const QString& format, const QString& mount, const QString& options) {
+    if (!TestSupport::RunAsSuperuser()) return QStringLiteral("only the superuser mounts a stick");
+    if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+            .isEmpty() &&
+        QStandardPaths::findExecutable(format).isEmpty())
+      return QStringLiteral("no tool to make the stick");
+    const QString image = PathIn(QStringLiteral("stick.img"));
+    m_folder = PathIn(QStringLiteral("stick"));
+    if (!QDir().mkpath(m_folder)) return QStringLiteral("no folder to mount on");
+    if (!QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 8 << 20))
+      return QStringLiteral("no room for the stick's image");
+    const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
+                                       ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
+                                       : QStringList{image};
+    if (!Run(format, formatArgs)) return QStringLiteral("the stick could not be made");
+    // The exFAT driver takes a device only.
+    QString device = image;
+    if (mount == QStringLiteral("mount.exfat-fuse")) {
+      QByteArray loop;
+      if (!Run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &loop))
+        return QStringLiteral("no loop device");
+      m_device = device = QString::fromLocal8Bit(loop);
+    }
+    if (!Run(mount, {QStringLiteral("-o"), options, device, m_folder}))
+      return QStringLiteral("the stick could not be mounted");
+    m_mounted = true;
+    return {};
+  }
+  QString Folder() const { return m_folder; }
+
+ private:
+  QString m_folder;
+  QString m_device;  // a loop device of its own
+  bool m_mounted = false;
+};
+
 }  // namespace
 
 class TestFileSaves : public QObject {
   Q_OBJECT
 
+  QTemporaryDir m_home;
+  // Where the copies of files whose folder takes none are kept.
+  QString UserCopies() const { return m_home.filePath(QStringLiteral("ZENKAR/VE40/kopie")); }
+
  private Q_SLOTS:
+  void initTestCase() {
+    // The user's own folder, where the copies of files whose folder takes
+    // none are kept: one the ordinary user may write.
+    QVERIFY(m_home.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(m_home.path()).constData(), 0777), 0);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+  }
+
   void init() {
     TestSupport::ResetState();
     for (int i = 0; i < ConfigImageSize; ++i) ConfigImage[i] = static_cast<std::uint8_t>(i * 3 + 1);
@@ -178,6 +259,7 @@ class TestFileSaves : public QObject {
     // The test's folder is the ordinary user's, as a user's own folder is.
     GiveToOrdinaryUser(TestSupport::Dir());
   }
+  void cleanup() { SetInterruptedSaveQuestion(nullptr); }
 
   // An existing file the user may not write is refused with the reason and
   // left exactly as it was: bytes, mode and owner, and no other file made.
@@ -289,32 +371,44 @@ class TestFileSaves : public QObject {
     }
   }
 
-  // A save keeps the file what it was: where a new file would differ (another
-  // name, owner or group, a folder the user may not change) it is written in
-  // place, and every name, the owner, the group and the mode stay.
+  // A save keeps the file what it was: every name, the owner, the group, the
+  // mode and what it is tagged with stay. Where a new file can be given all
+  // of these (the superuser gives any owner and group) it replaces the old
+  // one; where it cannot (another name, another user's or group's file, a
+  // folder the user may not change, an attribute the user may not set) the
+  // file is written in place, and nothing else is left in its folder.
   void fileStaysWhatItWas_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("longer");  // the old file is longer than the save
+    QTest::addColumn<bool>("longer");    // the old file is longer than the save
+    QTest::addColumn<bool>("replaced");  // a new file takes its place
     for (const char* kind : {"configuration", "numbers list", "firmware", "update"}) {
-      QTest::addRow("%s, hard link", kind) << kind << "hard link" << false;
-      QTest::addRow("%s, writable file in a read-only folder", kind) << kind << "read-only folder" << false;
-      QTest::addRow("%s, another user's file in a shared folder", kind) << kind << "shared folder" << false;
+      QTest::addRow("%s, hard link", kind) << kind << "hard link" << false << false;
+      QTest::addRow("%s, writable file in a read-only folder", kind)
+          << kind << "read-only folder" << false << false;
+      QTest::addRow("%s, another user's file in a shared folder", kind)
+          << kind << "shared folder" << false << false;
       QTest::addRow("%s, another user's file of the saver's group in a shared folder", kind)
-          << kind << "shared folder, saver's group" << false;
-      QTest::addRow("%s, administrator saves a user's file", kind) << kind << "administrator" << false;
-      QTest::addRow("%s, file of another group", kind) << kind << "other group" << false;
+          << kind << "shared folder, saver's group" << false << false;
+      QTest::addRow("%s, administrator saves a user's file", kind)
+          << kind << "administrator" << false << true;
+      QTest::addRow("%s, administrator's own file of another group", kind)
+          << kind << "administrator, other group" << false << true;
+      QTest::addRow("%s, file of another group", kind) << kind << "other group" << false << false;
+      QTest::addRow("%s, own file tagged by the system", kind)
+          << kind << "security attribute" << false << false;
     }
     // The update writes its sections into the file and keeps the rest.
     for (const char* kind : {"configuration", "numbers list", "firmware"}) {
-      QTest::addRow("%s, hard link longer than the save", kind) << kind << "hard link" << true;
-      QTest::addRow("%s, administrator saves a longer file", kind) << kind << "administrator" << true;
+      QTest::addRow("%s, hard link longer than the save", kind) << kind << "hard link" << true << false;
+      QTest::addRow("%s, administrator saves a longer file", kind) << kind << "administrator" << true << true;
     }
   }
   void fileStaysWhatItWas() {
     QFETCH(QString, kind);
     QFETCH(QString, file);
     QFETCH(bool, longer);
+    QFETCH(bool, replaced);
     if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser makes files of other users and groups");
     const Save save = SaveOf(kind);
     const QString dir = PathIn(QStringLiteral("dir"));
@@ -358,12 +452,24 @@ class TestFileSaves : public QObject {
       GiveToOrdinaryUser(path);
       SetMode(path, 0640);
       administrator = true;
+    } else if (file == QStringLiteral("administrator, other group")) {
+      Own(path, 0, 1);  // the group "daemon"
+      SetMode(path, 0660);
+      administrator = true;
+    } else if (file == QStringLiteral("security attribute")) {
+      GiveToOrdinaryUser(dir);
+      GiveToOrdinaryUser(path);
+      SetMode(path, 0644);
+      // The user may read it, only the superuser may set it.
+      if (!SetAttribute(path, "security.ve40test", "biuro"))
+        QSKIP("the test folder's disk keeps no such tags");
     } else {
       GiveToOrdinaryUser(dir);
       Own(path, TestSupport::OrdinaryUid(), 0);
       SetMode(path, 0660);
     }
     const struct stat before = Stat(path);
+    const QString tags = Attributes(path);
     const QStringList files = Files(dir);
 
     bool saved = false;
@@ -375,11 +481,12 @@ class TestFileSaves : public QObject {
     SetMode(dir, 0755);
     QVERIFY2(saved, qPrintable(error));
     const struct stat after = Stat(path);
-    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_ino != before.st_ino, replaced);
     QCOMPARE(after.st_nlink, before.st_nlink);
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(Attributes(path), tags);
     if (kind == QStringLiteral("update")) {
       QVERIFY(after.st_size > 40);
       QVERIFY(ReadAll(path) != old);
@@ -648,37 +755,408 @@ class TestFileSaves : public QObject {
     QCOMPARE(Files(TestSupport::Dir()), files);
   }
 
+  // A save written in place and killed between its writes leaves the file
+  // half new, half old, and a whole copy of the old bytes. The next load or
+  // save of the file finds it and asks: "put back" gives the old file again,
+  // "keep" leaves the file as it stands; either way the copy goes. A save
+  // killed once the new bytes were all written leaves the new file, and its
+  // copy goes without a question. Nothing else stays behind.
+  void killedInPlaceSaveIsRecoverable_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qsizetype>("killAt");
+    QTest::addColumn<QString>("next");
+    const QStringList files{"hard link", "other group", "security attribute", "read-only folder"};
+    for (const QString& file : files) {
+      const QByteArray f = file.toUtf8();
+      QTest::addRow("%s, load puts back", f.constData()) << file << qsizetype(16384) << "load, put back";
+      QTest::addRow("%s, load keeps", f.constData()) << file << qsizetype(16384) << "load, keep";
+      QTest::addRow("%s, save puts back", f.constData()) << file << qsizetype(16384) << "save, put back";
+      QTest::addRow("%s, save goes on", f.constData()) << file << qsizetype(16384) << "save, keep";
+    }
+    QTest::newRow("hard link, load without a question")
+        << "hard link" << qsizetype(16384) << "load, no question";
+    QTest::newRow("hard link, killed after the last write")
+        << "hard link" << ConfigFileLimit << "load, put back";
+  }
+  void killedInPlaceSaveIsRecoverable() {
+    QFETCH(QString, file);
+    QFETCH(qsizetype, killAt);
+    QFETCH(QString, next);
+    if (file != QStringLiteral("hard link") && !TestSupport::RunAsSuperuser())
+      QSKIP("only the superuser makes files of other groups and tags them");
+    const QString dir = PathIn(QStringLiteral("dir"));
+    QVERIFY(QDir().mkpath(dir));
+    GiveToOrdinaryUser(dir);
+    const QString path = dir + QStringLiteral("/f.k40");
+    const QByteArray old = Pattern(ConfigFileLimit, 23);
+    WriteAll(path, old);
+    GiveToOrdinaryUser(path);
+    SetMode(path, 0640);
+    if (file == QStringLiteral("hard link")) {
+      QCOMPARE(::link(QFile::encodeName(path).constData(),
+                      QFile::encodeName(dir + QStringLiteral("/g.k40")).constData()),
+               0);
+    } else if (file == QStringLiteral("other group")) {
+      Own(path, TestSupport::OrdinaryUid(), 0);
+      SetMode(path, 0660);
+    } else if (file == QStringLiteral("security attribute")) {
+      if (!SetAttribute(path, "security.ve40test", "biuro"))
+        QSKIP("the test folder's disk keeps no such tags");
+    } else {
+      SetMode(dir, 0555);
+    }
+    const auto restoreDir = qScopeGuard([&] { SetMode(dir, 0755); });
+    const QStringList files = Files(dir);
+    const struct stat before = Stat(path);
+    std::fill_n(ConfigImage.begin(), ConfigFileLimit, std::uint8_t{0x5A});
+    std::vector<std::uint8_t> coded(ConfigFileLimit, 0x5A);
+    OffsetXor(coded.data(), ConfigFileLimit);
+    const QByteArray fresh(reinterpret_cast<const char*>(coded.data()), ConfigFileLimit);
+
+    QVERIFY(SaveKilledAt(path, killAt));
+    const QByteArray left = ReadAll(path);
+    if (killAt < ConfigFileLimit)
+      QCOMPARE(left, fresh.left(killAt) + old.mid(killAt));
+    else
+      QCOMPARE(left, fresh);
+    QCOMPARE(Stat(path).st_ino, before.st_ino);
+    // The copy is kept beside the file, or in the user's folder where the
+    // file's folder takes none.
+    const bool beside = file != QStringLiteral("read-only folder");
+    QCOMPARE(Files(dir).size(), files.size() + (beside ? 1 : 0));
+    QCOMPARE(QDir(UserCopies()).entryList(QDir::Files | QDir::Hidden).size(), beside ? 0 : 1);
+
+    QList<InterruptedSave> asked;
+    const bool putBack = next.endsWith(QStringLiteral("put back"));
+    if (!next.endsWith(QStringLiteral("no question")))
+      SetInterruptedSaveQuestion([&asked, putBack](const InterruptedSave& found) {
+        asked.append(found);
+        return putBack;
+      });
+    const auto noQuestion = qScopeGuard([] { SetInterruptedSaveQuestion(nullptr); });
+    QString error;
+    bool done = false;
+    std::fill_n(ConfigImage.begin(), ConfigFileLimit, std::uint8_t{0x33});
+    {
+      AsOrdinaryUser user;
+      if (next.startsWith(QStringLiteral("load")))
+        done = LoadImageFile(path, ConfigFileLimit, &error);
+      else
+        done = SaveImageFile(path, ConfigFileLimit, &error);
+    }
+    const bool saving = next.startsWith(QStringLiteral("save"));
+    if (killAt >= ConfigFileLimit || next.endsWith(QStringLiteral("no question"))) {
+      QVERIFY(asked.isEmpty());
+    } else {
+      QCOMPARE(asked.size(), 1);
+      QCOMPARE(asked[0].file, path);
+      QCOMPARE(asked[0].saving, saving);
+      QVERIFY(asked[0].began > 0);
+    }
+    if (next == QStringLiteral("load, no question")) {
+      QVERIFY2(done, qPrintable(error));
+      QCOMPARE(ReadAll(path), left);
+      QCOMPARE(Files(dir).size(), files.size() + 1);
+      return;
+    }
+    QByteArray expected = left;
+    if (killAt < ConfigFileLimit && putBack) expected = old;
+    if (next == QStringLiteral("save, keep")) {
+      std::vector<std::uint8_t> saved(ConfigFileLimit, 0x33);
+      OffsetXor(saved.data(), ConfigFileLimit);
+      expected = QByteArray(reinterpret_cast<const char*>(saved.data()), ConfigFileLimit);
+    }
+    if (next == QStringLiteral("save, put back")) {
+      QVERIFY(!done);
+      QCOMPARE(error,
+               QStringLiteral("Przywrócono poprzednią treść pliku z kopii; nowych danych nie zapisano"));
+    } else {
+      QVERIFY2(done, qPrintable(error));
+    }
+    QCOMPARE(ReadAll(path), expected);
+    if (next.startsWith(QStringLiteral("load"))) {
+      std::vector<std::uint8_t> loaded(ConfigImage.begin(), ConfigImage.begin() + ConfigFileLimit);
+      OffsetXor(loaded.data(), ConfigFileLimit);
+      QCOMPARE(QByteArray(reinterpret_cast<const char*>(loaded.data()), ConfigFileLimit), expected);
+    }
+    const struct stat after = Stat(path);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(Files(dir), files);
+    QVERIFY(QDir(UserCopies()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  }
+
+  // Two copies of the program save a file with a second name at the same
+  // moment: they take turns through the file's lock, and the file ends
+  // whole, the later save's. A copy that waits longer than it will gives up,
+  // says why, and leaves the file to the other.
+  void inPlaceSavesTakeTurns_data() {
+    QTest::addColumn<bool>("givesUp");
+    QTest::newRow("second waits its turn") << false;
+    QTest::newRow("second gives up") << true;
+  }
+  void inPlaceSavesTakeTurns() {
+    QFETCH(bool, givesUp);
+    const QString path = PathIn(QStringLiteral("f.k40"));
+    WriteAll(path, Pattern(ConfigFileLimit, 29));
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(PathIn(QStringLiteral("g.k40"))).constData()),
+             0);
+    const auto bytesOf = [](std::uint8_t fill) {
+      std::vector<std::uint8_t> b(ConfigFileLimit, fill);
+      OffsetXor(b.data(), ConfigFileLimit);
+      return QByteArray(reinterpret_cast<const char*>(b.data()), ConfigFileLimit);
+    };
+    int stopped[2];
+    int go[2];
+    QCOMPARE(::pipe(stopped), 0);
+    QCOMPARE(::pipe(go), 0);
+    // The first copy stops halfway, holding the file, until it is told to go on.
+    const pid_t first = ::fork();
+    QVERIFY(first >= 0);
+    if (first == 0) {
+      std::fill_n(ConfigImage.begin(), ConfigFileLimit, std::uint8_t{0xA1});
+      FileTestHooks::afterWrite = [&](qsizetype written) {
+        if (written != 16384) return;
+        (void)!::write(stopped[1], "s", 1);
+        char c;
+        (void)!::read(go[0], &c, 1);
+      };
+      ::_exit(SaveImageFile(path, ConfigFileLimit, nullptr) ? 0 : 1);
+    }
+    pid_t second = -1;
+    // Whatever fails, no copy is left waiting.
+    const auto reap = qScopeGuard([&] {
+      for (const pid_t child : {first, second}) {
+        if (child > 0 && ::waitpid(child, nullptr, WNOHANG) == 0) {
+          ::kill(child, SIGKILL);
+          ::waitpid(child, nullptr, 0);
+        }
+      }
+      for (int fd : {stopped[0], stopped[1], go[0], go[1]}) ::close(fd);
+    });
+    char c;
+    QCOMPARE(::read(stopped[0], &c, 1), ssize_t(1));
+    int result[2];
+    QCOMPARE(::pipe(result), 0);
+    second = ::fork();
+    QVERIFY(second >= 0);
+    if (second == 0) {
+      std::fill_n(ConfigImage.begin(), ConfigFileLimit, std::uint8_t{0xB2});
+      if (givesUp) FileTestHooks::lockWaitMs = 100;
+      QString error;
+      const bool saved = SaveImageFile(PathIn(QStringLiteral("g.k40")), ConfigFileLimit, &error);
+      const QByteArray said = error.toUtf8();
+      (void)!::write(result[1], said.constData(), static_cast<size_t>(said.size()));
+      ::_exit(saved ? 0 : 1);
+    }
+    ::close(result[1]);
+    int status = 0;
+    if (givesUp) {
+      QCOMPARE(::waitpid(second, &status, 0), second);
+      QVERIFY(WIFEXITED(status));
+      QCOMPARE(WEXITSTATUS(status), 1);
+    } else {
+      // However long it is given, the second cannot finish while the first
+      // holds the file.
+      ::usleep(200000);
+      QCOMPARE(::waitpid(second, &status, WNOHANG), 0);
+    }
+    QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+    QCOMPARE(::waitpid(first, &status, 0), first);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    if (!givesUp) {
+      QCOMPARE(::waitpid(second, &status, 0), second);
+      QVERIFY(WIFEXITED(status));
+      QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    char said[512] = {};
+    const ssize_t n = ::read(result[0], said, sizeof said - 1);
+    QCOMPARE(QString::fromUtf8(said, std::max<ssize_t>(n, 0)),
+             givesUp ? QStringLiteral("Ten plik zapisuje w tej chwili inna kopia programu") : QString());
+    ::close(result[0]);
+    QCOMPARE(ReadAll(path), bytesOf(givesUp ? 0xA1 : 0xB2));
+    QCOMPARE(Stat(path).st_nlink, nlink_t{2});
+    QCOMPARE(Files(TestSupport::Dir()), (QStringList{"f.k40", "g.k40"}));
+  }
+
+  // A file whose old bytes cannot be read is never written over in place:
+  // the save is refused with the reason and the file stays as it was, under
+  // a limit on file sizes too.
+  void unreadableFileIsNotWrittenInPlace_data() {
+    QTest::addColumn<bool>("limited");
+    QTest::newRow("no limit") << false;
+    QTest::newRow("under a size limit") << true;
+  }
+  void unreadableFileIsNotWrittenInPlace() {
+    QFETCH(bool, limited);
+    if (!TestSupport::RunAsSuperuser())
+      QSKIP("only the superuser makes a file others may write but not read");
+    const QString dir = PathIn(QStringLiteral("root"));
+    QVERIFY(QDir().mkpath(dir));  // the superuser's: the user may not make files there
+    const QString path = dir + QStringLiteral("/f.k40");
+    const QByteArray old = Pattern(ConfigFileLimit, 31);
+    WriteAll(path, old);
+    SetMode(path, 0622);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      IgnoreFileSizeSignal();
+      AsOrdinaryUser user;
+      if (limited) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16384;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      QString error;
+      const bool saved = SaveImageFile(path, ConfigFileLimit, &error);
+      ::_exit(!saved && error == QStringLiteral("Pliku nie można odczytać, więc nie zostanie nadpisany") ? 0
+                                                                                                         : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(Files(dir), QStringList{QStringLiteral("f.k40")});
+    // A save that asks first (a printout) is refused before it prints.
+    QString error;
+    {
+      AsOrdinaryUser user;
+      QVERIFY(!SaveTargetAllowed(path, &error));
+    }
+    QCOMPARE(error, QStringLiteral("Pliku nie można odczytać, więc nie zostanie nadpisany"));
+  }
+
+  // A second save of the same file while the first's named new file waits
+  // for its name does not take it for a leftover: both go through.
+  void namedTemporaryHeldUntilItHasTheName() {
+    const QString path = PathIn(QStringLiteral("a.k40"));
+    WriteAll(path, Pattern(ConfigFileLimit, 37));
+    FileTestHooks::noUnnamedFiles = true;
+    QString second;
+    bool secondSaved = false;
+    bool once = false;
+    FileTestHooks::beforeRename = [&] {
+      if (std::exchange(once, true)) return;
+      secondSaved = WriteRegularFile(path, QByteArray(100, 'b'), &second);
+    };
+    QString error;
+    QVERIFY2(SaveImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+    QVERIFY2(secondSaved, qPrintable(second));
+    QCOMPARE(ReadAll(path).size(), ConfigFileLimit);
+    QCOMPARE(Files(TestSupport::Dir()), QStringList{QStringLiteral("a.k40")});
+  }
+
+  // Whether a disk keeps owners decides whether a leftover shown as another
+  // user's can be the saver's own: the types of the disks whose mount makes
+  // owners up against the others.
+  void diskTypeDecidesWhoseLeftoversGo_data() {
+    QTest::addColumn<quint32>("type");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("FAT") << 0x4d44u << true;
+    QTest::newRow("exFAT") << 0x2011bab0u << true;
+    QTest::newRow("NTFS") << 0x5346544eu << true;
+    QTest::newRow("NTFS, newer driver") << 0x7366746eu << true;
+    QTest::newRow("driver in user space") << 0x65735546u << true;
+    QTest::newRow("ext4") << 0xef53u << false;
+    QTest::newRow("tmpfs") << 0x01021994u << false;
+    QTest::newRow("XFS") << 0x58465342u << false;
+    QTest::newRow("Btrfs") << 0x9123683eu << false;
+    QTest::newRow("NFS") << 0x6969u << false;
+  }
+  void diskTypeDecidesWhoseLeftoversGo() {
+    QFETCH(quint32, type);
+    QFETCH(bool, removed);
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser makes files of other users");
+    const QString path = PathIn(QStringLiteral("a.k40"));
+    WriteAll(path, Pattern(100, 3));
+    GiveToOrdinaryUser(path);
+    const QString leftover = PathIn(QStringLiteral(".a.k40.0badf00d"));
+    WriteAll(leftover, Pattern(100, 5));  // the superuser's
+    FileTestHooks::noUnnamedFiles = true;
+    FileTestHooks::fileSystemType = type;
+    QString error;
+    {
+      AsOrdinaryUser user;
+      QVERIFY2(WriteRegularFile(path, "new", &error), qPrintable(error));
+    }
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QCOMPARE(ReadAll(path), QByteArray("new"));
+  }
+
   // Where files without a name cannot be made, a save killed halfway leaves
-  // its named temporary file; the next save of the same file removes it, but
-  // not one a save still running holds, nor one of another file.
+  // its named temporary file; the next save of the same file removes it. It
+  // removes nothing it cannot tell is such a file: one a save still running
+  // holds, one of another file, another user's (also one nobody may read),
+  // a second name of another file. Where files without a name are made, no
+  // save leaves one, and the folder is not looked through.
   void leftoversGoWithTheNextSave_data() {
     QTest::addColumn<QString>("leftover");
-    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("of this file") << ".a.k40.0badf00d" << false << true;
-    QTest::newRow("held by a save still running") << ".a.k40.0badf00d" << true << false;
-    QTest::newRow("of another file") << ".b.k40.0badf00d" << false << false;
-    QTest::newRow("not a save's name") << ".a.k40.0badf00" << false << false;
-    QTest::newRow("not a save's name, upper case") << ".a.k40.0BADF00D" << false << false;
+    QTest::newRow("of this file") << ".a.k40.0badf00d"
+                                  << "own" << true;
+    QTest::newRow("own, write-only") << ".a.k40.0badf00d"
+                                     << "own 0200" << true;
+    QTest::newRow("held by a save still running") << ".a.k40.0badf00d"
+                                                  << "held" << false;
+    QTest::newRow("of another file") << ".b.k40.0badf00d"
+                                     << "own" << false;
+    QTest::newRow("not a save's name") << ".a.k40.0badf00"
+                                       << "own" << false;
+    QTest::newRow("not a save's name, upper case") << ".a.k40.0BADF00D"
+                                                   << "own" << false;
+    QTest::newRow("another user's") << ".a.k40.12345678"
+                                    << "other" << false;
+    QTest::newRow("another user's, no rights") << ".a.k40.0000000f"
+                                               << "other 0000" << false;
+    QTest::newRow("second name of another file") << ".a.k40.0000000d"
+                                                 << "second name" << false;
+    QTest::newRow("own, where unnamed files are made") << ".a.k40.0badf00d"
+                                                       << "own, unnamed" << false;
   }
   void leftoversGoWithTheNextSave() {
     QFETCH(QString, leftover);
-    QFETCH(bool, held);
+    QFETCH(QString, kind);
     QFETCH(bool, removed);
+    if (kind.startsWith(QStringLiteral("other")) && !TestSupport::RunAsSuperuser())
+      QSKIP("only the superuser makes files of other users");
+    // A folder every user may change, as an office shares one.
+    SetMode(TestSupport::Dir(), 0777);
     const QString path = PathIn(QStringLiteral("a.k40"));
     WriteAll(path, Pattern(ConfigFileLimit, 5));
+    GiveToOrdinaryUser(path);
     WriteAll(PathIn(leftover), Pattern(16384, 3));
+    if (!kind.startsWith(QStringLiteral("other"))) GiveToOrdinaryUser(PathIn(leftover));
+    if (kind.endsWith(QStringLiteral("0000"))) SetMode(PathIn(leftover), 0);
+    if (kind.endsWith(QStringLiteral("0200"))) SetMode(PathIn(leftover), 0200);
+    if (kind == QStringLiteral("second name"))
+      QCOMPARE(::link(QFile::encodeName(PathIn(leftover)).constData(),
+                      QFile::encodeName(PathIn(QStringLiteral("unrelated"))).constData()),
+               0);
     QFile holder(PathIn(leftover));
-    QVERIFY(holder.open(QIODevice::ReadOnly));
-    if (held) QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
-    FileTestHooks::noUnnamedFiles = true;
+    if (kind == QStringLiteral("held")) {
+      QVERIFY(holder.open(QIODevice::ReadOnly));
+      QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    FileTestHooks::noUnnamedFiles = !kind.endsWith(QStringLiteral("unnamed"));
+    const QStringList before = Files(TestSupport::Dir());
     QString error;
-    QVERIFY2(SaveImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+    {
+      AsOrdinaryUser user;
+      QVERIFY2(SaveImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+    }
     QCOMPARE(QFileInfo::exists(PathIn(leftover)), !removed);
-    QStringList expected{QStringLiteral("a.k40")};
-    if (!removed) expected << leftover;
-    expected.sort();
+    QStringList expected = before;
+    if (removed) expected.removeOne(leftover);
     QCOMPARE(Files(TestSupport::Dir()), expected);
+    if (kind == QStringLiteral("second name"))
+      QCOMPARE(ReadAll(PathIn(QStringLiteral("unrelated"))), Pattern(16384, 3));
   }
 
   // A limit on the size of files (ulimit -f in the shell that starts the
@@ -749,32 +1227,9 @@ class TestFileSaves : public QObject {
     QFETCH(QString, format);
     QFETCH(QString, mount);
     QFETCH(QString, options);
-    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser mounts a stick");
-    if (QStandardPaths::findExecutable(format, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-            .isEmpty() &&
-        QStandardPaths::findExecutable(format).isEmpty())
-      QSKIP("no tool to make the stick");
-    const QString image = PathIn(QStringLiteral("stick.img"));
-    const QString stick = PathIn(QStringLiteral("stick"));
-    QVERIFY(QDir().mkpath(stick));
-    QVERIFY(QFile(image).open(QIODevice::WriteOnly));
-    QVERIFY(QFile::resize(image, 8 << 20));
-    const QStringList formatArgs = format == QStringLiteral("mkfs.ntfs")
-                                       ? QStringList{QStringLiteral("-F"), QStringLiteral("-q"), image}
-                                       : QStringList{image};
-    if (!Run(format, formatArgs)) QSKIP("the stick could not be made");
-    // The exFAT driver takes a device only.
-    QByteArray device = QFile::encodeName(image);
-    const bool loop = mount == QStringLiteral("mount.exfat-fuse");
-    if (loop &&
-        !Run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &device))
-      QSKIP("no loop device");
-    const auto detach = qScopeGuard([&] {
-      Run(QStringLiteral("umount"), {stick});
-      if (loop) Run(QStringLiteral("losetup"), {QStringLiteral("-d"), QString::fromLocal8Bit(device)});
-    });
-    if (!Run(mount, {QStringLiteral("-o"), options, QString::fromLocal8Bit(device), stick}))
-      QSKIP("the stick could not be mounted");
+    Stick mounted;
+    if (const QString skip = mounted.Mount(format, mount, options); !skip.isEmpty()) QSKIP(qPrintable(skip));
+    const QString stick = mounted.Folder();
     const QString path = stick + QStringLiteral("/A.K40");
     const auto save = [&path](std::uint8_t fill, qsizetype killAt) {
       std::fill_n(ConfigImage.begin(), ConfigFileLimit, fill);
@@ -809,6 +1264,79 @@ class TestFileSaves : public QObject {
     QCOMPARE(save(4, 0), 0);
     QVERIFY(holds(4));
     QCOMPARE(Files(stick), QStringList{QStringLiteral("A.K40")});
+  }
+
+  // On a FAT or exFAT stick a save says plainly why the stick refused it: a
+  // name with characters these disks do not take, and a stick with no room
+  // left (which the FAT driver answers with "not permitted"). Nothing is
+  // left behind.
+  void stickRefusalsSayWhy_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("mount");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("FAT") << "mkfs.vfat"
+                         << "fusefat"
+                         << "rw+,allow_other,uid=65534";
+    QTest::newRow("exFAT") << "mkfs.exfat"
+                           << "mount.exfat-fuse"
+                           << "allow_other,uid=65534";
+  }
+  void stickRefusalsSayWhy() {
+    QFETCH(QString, format);
+    QFETCH(QString, mount);
+    QFETCH(QString, options);
+    Stick mounted;
+    if (const QString skip = mounted.Mount(format, mount, options); !skip.isEmpty()) QSKIP(qPrintable(skip));
+    const QString stick = mounted.Folder();
+    AsOrdinaryUser user;
+    for (const char* name : {"a:b.k40", "a|b.k40", "a<b.k40", "a\\b.k40", "a?b.k40"}) {
+      QString error;
+      QVERIFY(!SaveImageFile(stick + u'/' + QString::fromLatin1(name), ConfigFileLimit, &error));
+      QCOMPARE(error, QStringLiteral("Nazwa zawiera znaki, których nośnik nie przyjmuje"));
+    }
+    QVERIFY(Files(stick).isEmpty());
+    // Filled up, by the user, as a stick fills.
+    {
+      QFile fill(stick + QStringLiteral("/fill"));
+      QVERIFY(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray block(4096, 'f');
+      while (fill.write(block) == block.size()) {}
+    }
+    struct statvfs fs {};
+    QCOMPARE(::statvfs(QFile::encodeName(stick).constData(), &fs), 0);
+    if (fs.f_bavail != 0) QSKIP("the stick does not say it is full");
+    QString error;
+    QVERIFY(!SaveImageFile(stick + QStringLiteral("/A.K40"), ConfigFileLimit, &error));
+    QCOMPARE(error, kDiskFull);
+    QCOMPARE(Files(stick), QStringList{QStringLiteral("fill")});
+  }
+
+  // A stick whose folders the user may not change but whose files the user
+  // may write: the save goes in place, the old bytes kept in the user's own
+  // folder, and a save killed halfway is put back at the next load.
+  void killedInPlaceSaveOnAStick() {
+    Stick mounted;
+    if (const QString skip = mounted.Mount(QStringLiteral("mkfs.exfat"), QStringLiteral("mount.exfat-fuse"),
+                                           QStringLiteral("allow_other,dmask=022,fmask=000"));
+        !skip.isEmpty())
+      QSKIP(qPrintable(skip));
+    const QString path = mounted.Folder() + QStringLiteral("/A.K40");
+    const QByteArray old = Pattern(ConfigFileLimit, 41);
+    WriteAll(path, old);
+    QVERIFY(SaveKilledAt(path, 16384));
+    QVERIFY(ReadAll(path) != old);
+    QCOMPARE(QDir(UserCopies()).entryList(QDir::Files).size(), 1);
+    int asked = 0;
+    SetInterruptedSaveQuestion([&asked](const InterruptedSave&) { return ++asked > 0; });
+    QString error;
+    {
+      AsOrdinaryUser user;
+      QVERIFY2(LoadImageFile(path, ConfigFileLimit, &error), qPrintable(error));
+    }
+    QCOMPARE(asked, 1);
+    QCOMPARE(ReadAll(path), old);
+    QVERIFY(QDir(UserCopies()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(Files(mounted.Folder()), QStringList{QStringLiteral("A.K40")});
   }
 
   // A disk keeps blocks for the superuser: the superuser's in-place save may

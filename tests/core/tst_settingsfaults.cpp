@@ -7,11 +7,20 @@
 #include "settings.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,7 +56,17 @@ void SetThreePorts() {
 class TestSettingsFaults : public QObject {
   Q_OBJECT
 
+  QTemporaryDir m_home;
+
  private Q_SLOTS:
+  void initTestCase() {
+    // The user's own folder, where the copies of files whose folder takes
+    // none are kept: one the ordinary user may write.
+    QVERIFY(m_home.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(m_home.path()).constData(), 0777), 0);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.path()));
+  }
+
   void init() {
     TestSupport::ResetState();
     SetThreePorts();
@@ -147,14 +166,13 @@ class TestSettingsFaults : public QObject {
   }
 
   // A store the user may not write is reported with the reason, as every
-  // other save is, and left as it was. The store writes through a new file
-  // in its folder, so a folder the user may not change stops it even where
-  // the file itself may be written.
+  // other save is, and left as it was. A folder the user may not change
+  // does not stop a store the user may write: it is written in place.
   void unwritableStoreGivesTheReason_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder read-only") << "folder"
-                                      << "Brak uprawnień";
+                                      << "";
     QTest::newRow("folder to be made in a read-only one") << "new folder"
                                                           << "Brak uprawnień";
     QTest::newRow("file read-only") << "file"
@@ -184,7 +202,15 @@ class TestSettingsFaults : public QObject {
     {
       TestSupport::AsOrdinaryUser user;
       QSettings s(path, QSettings::IniFormat);
-      QVERIFY(!WriteSettings(s, false, &error));
+      QCOMPARE(WriteSettings(s, false, &error), reason.isEmpty());
+    }
+    if (reason.isEmpty()) {
+      QVERIFY2(error.isEmpty(), qPrintable(error));
+      QSettings s(path, QSettings::IniFormat);
+      QCOMPARE(s.value(QStringLiteral("VAT")).toInt(), 8);
+      QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VE40.conf")});
+      QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);  // for the clean-up
+      return;
     }
     QCOMPARE(error, QStringLiteral("Nie można zapisać ustawień (%1)\n\n%2").arg(path, reason));
     if (kind == QStringLiteral("new folder"))
@@ -192,6 +218,101 @@ class TestSettingsFaults : public QObject {
     else
       QCOMPARE(TestSupport::ReadAll(path), stored);
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);  // for the clean-up
+  }
+
+  // The store's file is saved as every file is: its mode, owner, group, its
+  // second name, the access list and the attributes stay, also where the
+  // superuser writes the user's settings (as a start through sudo that
+  // keeps the user's home does), and the user can read them after.
+  void storeStaysWhatItWas_data() {
+    QTest::addColumn<bool>("superuser");
+    QTest::newRow("the user") << false;
+    QTest::newRow("the superuser") << true;
+  }
+  void storeStaysWhatItWas() {
+    QFETCH(bool, superuser);
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser writes another user's settings");
+    const QString folder = TestSupport::PathIn(QStringLiteral("ZENKAR"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/VE40.conf");
+    TestSupport::WriteAll(path, "[General]\nVAT=7\n");
+    TestSupport::GiveToOrdinaryUser(TestSupport::Dir());
+    TestSupport::GiveToOrdinaryUser(folder);
+    TestSupport::GiveToOrdinaryUser(path);
+    const QByteArray file = QFile::encodeName(path);
+    QCOMPARE(::chmod(file.constData(), 0600), 0);
+    QCOMPARE(::link(file.constData(),
+                    QFile::encodeName(TestSupport::PathIn(QStringLiteral("second"))).constData()),
+             0);
+    // The owner, "daemon" may read, no group, nobody else.
+    const QByteArray acl = QByteArray::fromHex(
+        "02000000"
+        "0100060"
+        "0ffffffff"
+        "02000400"
+        "01000000"
+        "04000000ffffffff"
+        "10000400ffffffff"
+        "20000000ffffffff");
+    if (::setxattr(file.constData(), "system.posix_acl_access", acl.constData(),
+                   static_cast<size_t>(acl.size()), 0) != 0 ||
+        ::setxattr(file.constData(), "user.note", "biuro", 5, 0) != 0)
+      QSKIP("the test folder's disk keeps no access lists or attributes");
+    struct stat before {};
+    QCOMPARE(::stat(file.constData(), &before), 0);
+    VatPercent = 8;
+    QString error;
+    bool written = false;
+    {
+      std::optional<TestSupport::AsOrdinaryUser> user;
+      if (!superuser) user.emplace();
+      QSettings s(path, QSettings::IniFormat);
+      written = WriteSettings(s, false, &error);
+    }
+    QVERIFY2(written, qPrintable(error));
+    struct stat after {};
+    QCOMPARE(::stat(file.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_nlink, nlink_t{2});
+    char value[256];
+    const ssize_t n = ::getxattr(file.constData(), "system.posix_acl_access", value, sizeof value);
+    QCOMPARE(QByteArray(value, std::max<ssize_t>(n, 0)), acl);
+    QCOMPARE(::getxattr(file.constData(), "user.note", value, sizeof value), ssize_t(5));
+    // What was written, the user reads back.
+    TestSupport::AsOrdinaryUser user;
+    QString reason;
+    QVERIFY2(SettingsReadable(&reason), qPrintable(reason));
+    QSettings s(path, QSettings::IniFormat);
+    QCOMPARE(s.value(QStringLiteral("VAT")).toInt(), 8);
+    QCOMPARE(TestSupport::ReadAll(TestSupport::PathIn(QStringLiteral("second"))), TestSupport::ReadAll(path));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VE40.conf")});
+  }
+
+  // A store that would pass the limit on file sizes is reported as too
+  // large, and left as it was.
+  void storeOverSizeLimit() {
+    const QByteArray stored = "[General]\nVAT=7\n";
+    TestSupport::WriteAll(TestSupport::SettingsFile(), stored);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 0;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      QString error;
+      QSettings s(TestSupport::SettingsFile(), QSettings::IniFormat);
+      const bool written = WriteSettings(s, false, &error);
+      ::_exit(!written && error.endsWith(QStringLiteral("\n\nPlik jest za duży")) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(TestSupport::ReadAll(TestSupport::SettingsFile()), stored);
   }
 
   // What the program writes itself reads back, commas in the dial number too.

@@ -2,6 +2,7 @@
 // ranges, page numbers, cancelling, paging and the writing calls.
 
 #include "files.h"
+#include "filesaves.h"
 #include "printdr1.h"
 #include "printdr2.h"
 #include "printtest.h"

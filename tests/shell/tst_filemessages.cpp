@@ -6,6 +6,7 @@
 #include "callselection.h"
 #include "dode50v.h"
 #include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "testsupport.h"
 #include "userprompt.h"
@@ -20,7 +21,10 @@
 #include <memory>
 #include <optional>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
@@ -433,6 +437,60 @@ class TestFileMessages : public QObject {
     }
     QVERIFY(UserPrompt::ShownMessages().isEmpty());
     QVERIFY(ReadAll(TestSupport::SettingsFile()).contains("VAT=8"));
+  }
+
+  // A configuration saved in place (a file with a second name) and killed
+  // halfway: the next load from the menu says the save was not finished,
+  // names the file and the copy, and "Tak" (the default) loads the old
+  // configuration whole, the file put back; "Nie" loads the file as it
+  // stands. Either way the copy goes.
+  void interruptedSaveIsOfferedAtTheNextLoad_data() {
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("Tak") << true;
+    QTest::newRow("Nie") << false;
+  }
+  void interruptedSaveIsOfferedAtTheNextLoad() {
+    QFETCH(bool, putBack);
+    const QString path = PathIn(QStringLiteral("f.k40"));
+    QByteArray old(ConfigFileLimit, '\0');
+    for (int i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 + 3);
+    WriteAll(path, old);
+    QCOMPARE(::link(QFile::encodeName(path).constData(),
+                    QFile::encodeName(PathIn(QStringLiteral("g.k40"))).constData()),
+             0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      std::fill_n(ConfigImage.begin(), ConfigFileLimit, std::uint8_t{0x44});
+      FileTestHooks::afterWrite = [](qsizetype written) {
+        if (written >= 16384) ::raise(SIGKILL);
+      };
+      SaveImageFile(path, ConfigFileLimit, nullptr);
+      ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QByteArray mixed = ReadAll(path);
+    QVERIFY(mixed != old);
+
+    DODE50V w(QStringList{kProg});
+    UserPrompt::ClearScript();
+    UserPrompt::QueueFileName(path);
+    UserPrompt::QueueButton(putBack ? QMessageBox::Yes : QMessageBox::No);
+    w.FileOpenItemClick();
+    QCOMPARE(UserPrompt::ShownMessages().size(), 2);  // the chooser, then the question
+    const QString asked = UserPrompt::ShownMessages().constLast().text;
+    QVERIFY2(asked.startsWith(QStringLiteral("Zapis pliku:\n") + path + u'\n'), qPrintable(asked));
+    QVERIFY2(asked.contains(QStringLiteral("nie został dokończony")), qPrintable(asked));
+    QVERIFY2(asked.contains(TestSupport::Dir() + QStringLiteral("/.f.k40.ve40-kopia")), qPrintable(asked));
+    const QByteArray expected = putBack ? old : mixed;
+    QCOMPARE(ReadAll(path), expected);
+    for (int i = 0; i < ConfigFileLimit; ++i) {
+      if (ConfigImage[i] != (static_cast<std::uint8_t>(expected[i]) ^ (i & 0xFF)))
+        QFAIL(qPrintable(QStringLiteral("image byte %1").arg(i)));
+    }
+    QVERIFY(!QFileInfo::exists(TestSupport::Dir() + QStringLiteral("/.f.k40.ve40-kopia")));
   }
 };
 
