@@ -361,7 +361,8 @@ class TestEditorCommon : public QObject {
 
   // "Przerwij" once the exchange has taken an area: that area went, and the
   // message names only those after it. A programming write went once its
-  // programming was triggered.
+  // programming was triggered; stopped before, the exchange holds its data
+  // unconfirmed, and the message names it apart from those not sent.
   void sendChainPrzerwijAfterTheExchangeTookTheArea_data() {
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("when");
@@ -397,7 +398,8 @@ class TestEditorCommon : public QObject {
     QCOMPARE(fake->Memory().mid(0x3D00, 512), Image(0x3D00, 512));
     for (const FakeExchange::Frame& f : fake->Frames()) QVERIFY(f.address != 0x2000);
     QCOMPARE(UserPrompt::ShownMessages().size(), 1);
-    QCOMPARE(UserPrompt::ShownMessages()[0].text, NotSentText(areas, sent));
+    const bool unconfirmed = operation == WriteProgram && sent == 0;
+    QCOMPARE(UserPrompt::ShownMessages()[0].text, NotSentText(areas, sent, unconfirmed));
   }
 };
 
