@@ -20,6 +20,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -50,6 +51,36 @@ void SetSettingsFileForTest(const QString& iniPath) { g_testFile = iniPath; }
 bool SettingsExist(const QSettings& s) { return !s.childKeys().isEmpty(); }
 
 namespace {
+// The nearest folder of `folder` that exists: itself, or the one a store's
+// folder would be made in.
+QString NearestFolder(const QString& folder) {
+  QFileInfo f(folder);
+  while (!f.isDir() && !f.isRoot()) f.setFile(f.absolutePath());
+  return f.absoluteFilePath();
+}
+
+// A store the superuser makes anew in a folder of another user's (the
+// program run with sudo, the user's home kept) is given to that user, with
+// the folders made for it: left the superuser's, the user could read and
+// write the settings no more. What existed keeps its owner anyway.
+void GiveNewStoreToFolderOwner(const QString& path, const QString& existingFolder) {
+#ifdef Q_OS_UNIX
+  if (::geteuid() != 0) return;
+  struct stat folder {};
+  if (::stat(QFile::encodeName(existingFolder).constData(), &folder) != 0 || folder.st_uid == 0) return;
+  QStringList made;
+  for (QString p = QFileInfo(path).absolutePath(); p != existingFolder && p.size() > existingFolder.size();
+       p = QFileInfo(p).absolutePath())
+    made.prepend(p);
+  made << path;
+  for (const QString& p : made)
+    (void)::lchown(QFile::encodeName(p).constData(), folder.st_uid, folder.st_gid);
+#else
+  Q_UNUSED(path);
+  Q_UNUSED(existingFolder);
+#endif
+}
+
 // Whether the store now holds what WriteSettings put there.
 bool Stored(const QSettings& written) {
   const QSettings s(written.fileName(), written.format());
@@ -228,10 +259,13 @@ bool WriteSettings(QSettings& s, bool clockShown, QString* error) {
   const QString path = s.fileName();
   QString reason;
   const QString folder = QFileInfo(path).absolutePath();
+  const QString existingFolder = NearestFolder(folder);
+  const bool made = !QFileInfo::exists(path);
   if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return failed(FolderFailureReason(path));
   QByteArray bytes;
   if (!StoreBytes(path, clockShown, &bytes, &reason)) return failed(reason);
   if (!WriteRegularFile(path, bytes, &reason)) return failed(reason);
+  if (made) GiveNewStoreToFolderOwner(path, existingFolder);
   s.sync();  // the store now reads what was written
   return true;
 }

@@ -290,6 +290,38 @@ class TestSettingsFaults : public QObject {
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("VE40.conf")});
   }
 
+  // The program run by the superuser with a user's home (sudo keeping HOME)
+  // and no settings yet: the store and the folders made for it are the
+  // user's, who reads and writes them afterwards.
+  void newStoreMadeBySuperuserIsTheUsers() {
+    if (!TestSupport::RunAsSuperuser()) QSKIP("only the superuser makes files for another user");
+    const QString home = TestSupport::PathIn(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    TestSupport::GiveToOrdinaryUser(TestSupport::Dir());
+    TestSupport::GiveToOrdinaryUser(home);
+    const QString path = home + QStringLiteral("/.config/ZENKAR/VE40.conf");
+    VatPercent = 8;
+    QString error;
+    {
+      QSettings s(path, QSettings::IniFormat);
+      QVERIFY2(WriteSettings(s, false, &error), qPrintable(error));
+    }
+    for (const QString& made :
+         {path, home + QStringLiteral("/.config/ZENKAR"), home + QStringLiteral("/.config")}) {
+      struct stat st {};
+      QCOMPARE(::stat(QFile::encodeName(made).constData(), &st), 0);
+      QCOMPARE(unsigned(st.st_uid), TestSupport::OrdinaryUid());
+      QCOMPARE(unsigned(st.st_gid), TestSupport::OrdinaryGid());
+    }
+    TestSupport::AsOrdinaryUser user;
+    QString reason;
+    QVERIFY2(SettingsReadable(&reason), qPrintable(reason));
+    VatPercent = 9;
+    QSettings s(path, QSettings::IniFormat);
+    QVERIFY2(WriteSettings(s, false, &error), qPrintable(error));
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("VAT")).toInt(), 9);
+  }
+
   // A store that would pass the limit on file sizes is reported as too
   // large, and left as it was.
   void storeOverSizeLimit() {
