@@ -40,6 +40,7 @@ using TestSupport::AsOrdinaryUser;
 using TestSupport::GiveToOrdinaryUser;
 using TestSupport::PathIn;
 using TestSupport::ReadAll;
+using TestSupport::SaveKilledAt;
 using TestSupport::WriteAll;
 
 namespace {
@@ -164,24 +165,6 @@ bool Run(const QString& program, const QStringList& args, QByteArray* out = null
 bool SetAttribute(const QString& path, const char* name, const QByteArray& value) {
   return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(),
                     static_cast<size_t>(value.size()), 0) == 0;
-}
-
-// Saves the configuration image to `path` as the ordinary user in a copy of
-// the program that is killed once `killAt` bytes of the file are written.
-// True when it was killed so.
-bool SaveKilledAt(const QString& path, qsizetype killAt) {
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    AsOrdinaryUser user;
-    FileTestHooks::afterWrite = [killAt](qsizetype written) {
-      if (written >= killAt) ::raise(SIGKILL);
-    };
-    SaveImageFile(path, ConfigFileLimit, nullptr);
-    ::_exit(0);
-  }
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 // A stick of 8 MiB made in an image in the test's folder and mounted
@@ -602,19 +585,7 @@ class TestFileSaves : public QObject {
     if (earlier) WriteAll(path, old);
     const QStringList files = Files(TestSupport::Dir());
     FileTestHooks::noUnnamedFiles = !unnamed;
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      FileTestHooks::afterWrite = [](qsizetype written) {
-        if (written >= 16384) ::raise(SIGKILL);
-      };
-      SaveImageFile(path, ConfigFileLimit, nullptr);
-      ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
-    QCOMPARE(WTERMSIG(status), SIGKILL);
+    QVERIFY(SaveKilledAt(path, 16384, false));
     if (earlier) QCOMPARE(ReadAll(path), old);
     if (unnamed) {
       QCOMPARE(Files(TestSupport::Dir()), files);

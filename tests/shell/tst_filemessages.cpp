@@ -458,19 +458,7 @@ class TestFileMessages : public QObject {
     QCOMPARE(::link(QFile::encodeName(path).constData(),
                     QFile::encodeName(PathIn(QStringLiteral("g.k40"))).constData()),
              0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-      std::fill_n(ConfigImage.begin(), ConfigFileLimit, std::uint8_t{0x44});
-      FileTestHooks::afterWrite = [](qsizetype written) {
-        if (written >= 16384) ::raise(SIGKILL);
-      };
-      SaveImageFile(path, ConfigFileLimit, nullptr);
-      ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFSIGNALED(status));
+    QVERIFY(TestSupport::SaveKilledAt(path, 16384, false, 0x44));
     const QByteArray mixed = ReadAll(path);
     QVERIFY(mixed != old);
 

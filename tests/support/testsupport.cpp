@@ -1,5 +1,8 @@
 #include "testsupport.h"
 
+#include "configimage.h"
+#include "files.h"
+#include "filesaves.h"
 #include "globals.h"
 #include "settings.h"
 #include "userprompt.h"
@@ -10,12 +13,15 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <optional>
 #include <vector>
 
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -133,6 +139,23 @@ QStringList TabStops(bool backwards, int limit) {
 bool IsFifo(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+bool SaveKilledAt(const QString& path, qsizetype killAt, bool asOrdinaryUser, int fill) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    std::optional<AsOrdinaryUser> user;
+    if (asOrdinaryUser) user.emplace();
+    if (fill >= 0) std::fill_n(ConfigImage.begin(), ConfigFileLimit, static_cast<std::uint8_t>(fill));
+    FileTestHooks::afterWrite = [killAt](qsizetype written) {
+      if (written >= killAt) ::raise(SIGKILL);
+    };
+    SaveImageFile(path, ConfigFileLimit, nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace TestSupport

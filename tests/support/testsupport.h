@@ -63,6 +63,12 @@ unsigned OrdinaryGid();
 // Gives `path` (not what a link names) to the ordinary user and group.
 void GiveToOrdinaryUser(const QString& path);
 
+// Saves the configuration image (its first `fill`ed bytes when `fill` is
+// given) to `path` in a copy of the program, as the ordinary user when
+// `asOrdinaryUser`, that is killed once `killAt` bytes of the file are
+// written. True when it was killed so.
+bool SaveKilledAt(const QString& path, qsizetype killAt, bool asOrdinaryUser = true, int fill = -1);
+
 // For the rest of the scope the system refuses writes beyond `bytes` in any
 // file, as a full disk would (EFBIG instead of ENOSPC).
 class FileSizeLimit {
